@@ -1,0 +1,129 @@
+#include "engine/Director.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/AutoreleasePool.h"
+#include "engine/MainThread.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+namespace {
+Director* g_director = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!g_director) {
+        setMainThreadToCurrent();
+        g_director = new Director();
+    }
+    return g_director;
+}
+
+void Director::destroyInstance() {
+    if (!g_director) return;
+    Director* director = g_director;
+    if (director->_runningScene) {
+        Scene* scene = director->_runningScene;
+        director->_runningScene = nullptr;
+        scene->onExit();
+        scene->cleanup();
+        scene->release();
+    }
+    director->_scheduler->unscheduleAll();
+    director->_scheduler->drainMainThreadQueue();
+    AutoreleasePool::getInstance()->clear();
+    g_director = nullptr;
+    delete director;
+}
+
+Director::Director() : _scheduler(std::make_unique<Scheduler>()) {}
+
+Director::~Director() = default;
+
+void Director::mainLoop(float dt) {
+    ENGINE_ASSERT_MAIN_THREAD();
+    ++_totalFrames;
+    _totalTime += dt;
+    _deltaTime = _paused ? 0.0f : dt;
+    if (!_paused) _scheduler->update(dt);
+    _scheduler->drainMainThreadQueue();
+    AutoreleasePool::getInstance()->clear();
+}
+
+void Director::runWithScene(Scene* scene) {
+    ENGINE_ASSERT(_runningScene == nullptr, "runWithScene with a scene already running");
+    if (_runningScene) return replaceScene(scene);
+    if (!scene) return;
+    scene->retain();
+    _runningScene = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    ENGINE_ASSERT_MAIN_THREAD();
+    if (!scene || scene == _runningScene) return;
+    Scene* old = _runningScene;
+    scene->retain();
+    _runningScene = scene;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+        // The old scene may be in one of its own callbacks: let it go at frame end.
+        old->autorelease();
+    }
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::setFrameSize(float width, float height) {
+    _frameSize = Size(width, height);
+    updateDesignResolution();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    _requestedDesignSize = Size(width, height);
+    _policy = policy;
+    updateDesignResolution();
+}
+
+void Director::updateDesignResolution() {
+    const Size& design = _requestedDesignSize;
+    if (design.width <= 0 || design.height <= 0 || _frameSize.width <= 0 || _frameSize.height <= 0) return;
+    _scaleX = _frameSize.width / design.width;
+    _scaleY = _frameSize.height / design.height;
+    _designSize = design;
+    switch (_policy) {
+    case ResolutionPolicy::EXACT_FIT: break;
+    case ResolutionPolicy::NO_BORDER: _scaleX = _scaleY = std::max(_scaleX, _scaleY); break;
+    case ResolutionPolicy::SHOW_ALL: _scaleX = _scaleY = std::min(_scaleX, _scaleY); break;
+    case ResolutionPolicy::FIXED_WIDTH:
+        // The width is kept; the height grows or shrinks with the screen's aspect.
+        _scaleY = _scaleX;
+        _designSize.height = std::ceil(_frameSize.height / _scaleY);
+        break;
+    case ResolutionPolicy::FIXED_HEIGHT:
+        _scaleX = _scaleY;
+        _designSize.width = std::ceil(_frameSize.width / _scaleX);
+        break;
+    }
+}
+
+Size Director::getVisibleSize() const {
+    if (_policy == ResolutionPolicy::NO_BORDER)
+        return Size(_frameSize.width / _scaleX, _frameSize.height / _scaleY);
+    return _designSize;
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    if (_policy == ResolutionPolicy::NO_BORDER) {
+        Size visible = getVisibleSize();
+        return Vec2((_designSize.width - visible.width) / 2, (_designSize.height - visible.height) / 2);
+    }
+    return Vec2::ZERO;
+}
+
+} // namespace engine

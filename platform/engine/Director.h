@@ -1,0 +1,81 @@
+#pragma once
+// The director owns the simulated clock, the scheduler and the running scene, and runs one
+// frame per mainLoop(dt):
+//   1. actions step (the action manager is the scheduler's system-priority update);
+//   2. per-frame updates by priority;
+//   3. interval timers and keyed one-shots;
+//   4. the main-thread queue (also while paused);
+//   5. the autorelease pool is drained.
+// The clock advances by dt every frame, paused or not; tests drive it frame by frame.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class Scene;
+class Scheduler;
+
+enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXED_WIDTH };
+
+class Director {
+public:
+    static Director* getInstance();
+    // Ends the running scene, drops every timer and queued closure and drains the pool; the
+    // next getInstance starts a fresh engine on the calling thread.
+    static void destroyInstance();
+
+    void mainLoop(float dt);
+
+    Scheduler* getScheduler() const { return _scheduler.get(); }
+
+    void runWithScene(Scene* scene);
+    // Without transition: the old scene exits, is cleaned up and released at frame end.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return _runningScene; }
+
+    void pause() { _paused = true; }
+    void resume() { _paused = false; }
+    bool isPaused() const { return _paused; }
+
+    double getTotalTime() const { return _totalTime; }
+    uint64_t getTotalFrames() const { return _totalFrames; }
+    float getDeltaTime() const { return _deltaTime; }
+
+    void setAnimationInterval(double seconds) { _animationInterval = seconds; }
+    double getAnimationInterval() const { return _animationInterval; }
+
+    // The device's screen in pixels; headless it is the design size unless set.
+    void setFrameSize(float width, float height);
+    const Size& getFrameSize() const { return _frameSize; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return _designSize; }
+    ResolutionPolicy getResolutionPolicy() const { return _policy; }
+    Size getWinSize() const { return _designSize; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    float getScaleX() const { return _scaleX; }
+    float getScaleY() const { return _scaleY; }
+
+private:
+    Director();
+    ~Director();
+    void updateDesignResolution();
+
+    std::unique_ptr<Scheduler> _scheduler;
+    Scene* _runningScene = nullptr;
+    bool _paused = false;
+    double _totalTime = 0;
+    uint64_t _totalFrames = 0;
+    float _deltaTime = 0;
+    double _animationInterval = 1.0 / 60;
+    Size _frameSize{750, 1334};
+    Size _requestedDesignSize{750, 1334};
+    Size _designSize{750, 1334};
+    ResolutionPolicy _policy = ResolutionPolicy::FIXED_WIDTH;
+    float _scaleX = 1, _scaleY = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,283 @@
+#include "engine/FileUtils.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+FileUtils* g_fileUtils = nullptr;
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+// A trailing slash would make the system resolve a symbolic link at the end of the path.
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+bool statIs(const std::string& path, mode_t kind) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+bool makeDirectory(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0) {
+        // Exactly 0700 whatever the umask; the umask itself stays as it is.
+        ::chmod(path.c_str(), 0700);
+        return true;
+    }
+    return errno == EEXIST && statIs(path, S_IFDIR);
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string defaultDataRoot() {
+    if (const char* dir = std::getenv("BNE_DATA_DIR"); dir && *dir) return withSlash(dir);
+    const char* home = std::getenv("HOME");
+    return withSlash(std::string(home && *home ? home : "/tmp") + "/.local/share/nativeengine");
+}
+
+FileUtils* FileUtils::getInstance() {
+    if (!g_fileUtils) g_fileUtils = new FileUtils();
+    return g_fileUtils;
+}
+
+void FileUtils::destroyInstance() {
+    delete g_fileUtils;
+    g_fileUtils = nullptr;
+}
+
+FileUtils::FileUtils() {
+    std::error_code ec;
+    _defaultRoot = withSlash(fs::current_path(ec).string());
+    // Made on disk by setWritablePath, which start-up calls.
+    _writablePath = defaultDataRoot() + "files/";
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    std::string full = withSlash(path);
+    if (!isAbsolutePath(full)) full = withSlash(fs::absolute(full).lexically_normal().string());
+    createDirectory(full);
+    std::lock_guard<std::mutex> lock(_mutex);
+    _writablePath = full;
+    _cache.clear();
+}
+
+void FileUtils::setDefaultResourceRootPath(const std::string& path) {
+    std::string full = withSlash(isAbsolutePath(path) ? path : fs::absolute(path).lexically_normal().string());
+    std::lock_guard<std::mutex> lock(_mutex);
+    _defaultRoot = full;
+    _cache.clear();
+}
+
+std::string FileUtils::resolveSearchPath(const std::string& path) const {
+    return withSlash(isAbsolutePath(path) ? path : _defaultRoot + path);
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::string resolved = resolveSearchPath(path);
+    if (std::find(_searchPaths.begin(), _searchPaths.end(), resolved) != _searchPaths.end()) return;
+    if (front)
+        _searchPaths.insert(_searchPaths.begin(), resolved);
+    else
+        _searchPaths.push_back(resolved);
+    _cache.clear();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _searchPaths.clear();
+    for (const auto& p : paths) {
+        std::string resolved = resolveSearchPath(p);
+        if (std::find(_searchPaths.begin(), _searchPaths.end(), resolved) == _searchPaths.end())
+            _searchPaths.push_back(resolved);
+    }
+    _cache.clear();
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::vector<std::string> out = _searchPaths;
+    if (std::find(out.begin(), out.end(), _defaultRoot) == out.end()) out.push_back(_defaultRoot);
+    return out;
+}
+
+std::string FileUtils::lookup(const std::string& filename) const {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        auto it = _cache.find(filename);
+        if (it != _cache.end()) return it->second;
+    }
+    for (const std::string& root : getSearchPaths()) {
+        std::string candidate = root + filename;
+        struct stat st;
+        if (::stat(candidate.c_str(), &st) == 0) {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _cache[filename] = candidate;
+            return candidate;
+        }
+    }
+    return {};
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return {};
+    if (isAbsolutePath(filename)) return filename;
+    std::string found = lookup(filename);
+    if (found.empty()) log("fullPathForFilename: No file found at %s. Possible missing file.", filename.c_str());
+    return found;
+}
+
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _cache.clear();
+}
+
+std::string FileUtils::toFullPath(const std::string& filename) const {
+    if (filename.empty() || isAbsolutePath(filename)) return filename;
+    return lookup(filename);
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    std::string full = toFullPath(filename);
+    return !full.empty() && statIs(full, S_IFREG);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
+    std::string full = toFullPath(dirPath);
+    return !full.empty() && statIs(full, S_IFDIR);
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::vector<uint8_t> out;
+    std::string full = fullPathForFilename(filename);
+    if (full.empty()) return out;
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log("getDataFromFile: cannot read %s", full.c_str());
+        if (fd >= 0) ::close(fd);
+        return out;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(got);
+    return out;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::vector<uint8_t> data = getDataFromFile(filename);
+    return std::string(data.begin(), data.end());
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    return writeDataToFile(data.data(), data.size(), fullPath);
+}
+
+bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) const {
+    std::string temp = fullPath + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        log("writeDataToFile: cannot create %s: %s", temp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), fullPath.c_str()) == 0) return true;
+    log("writeDataToFile: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const {
+    std::vector<std::string> out;
+    std::string full = toFullPath(dirPath);
+    DIR* dir = full.empty() ? nullptr : ::opendir(full.c_str());
+    if (!dir) return out;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (statIs(withSlash(full) + name, S_IFDIR)) name += '/';
+        out.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool FileUtils::createDirectory(const std::string& dirPath) const {
+    if (dirPath.empty()) return false;
+    std::string path = withoutTrailingSlash(dirPath);
+    if (statIs(path, S_IFDIR)) return true;
+    for (size_t pos = 1; (pos = path.find('/', pos)) != std::string::npos; ++pos) {
+        std::string part = path.substr(0, pos);
+        if (!statIs(part, S_IFDIR) && !makeDirectory(part)) return false;
+    }
+    if (!makeDirectory(path)) {
+        log("createDirectory: cannot create %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::removeDirectory(const std::string& dirPath) const {
+    std::error_code ec;
+    // remove_all never follows links: a link inside, or the path itself when it is a link, is
+    // removed as a link.
+    fs::remove_all(withoutTrailingSlash(dirPath), ec);
+    if (ec) log("removeDirectory: %s: %s", dirPath.c_str(), ec.message().c_str());
+    return !ec;
+}
+
+bool FileUtils::removeFile(const std::string& path) const { return ::unlink(path.c_str()) == 0; }
+
+bool FileUtils::renameFile(const std::string& oldPath, const std::string& newPath) const {
+    return ::rename(oldPath.c_str(), newPath.c_str()) == 0;
+}
+
+long long FileUtils::getFileSize(const std::string& filename) const {
+    std::string full = toFullPath(filename);
+    struct stat st;
+    if (full.empty() || ::stat(full.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+} // namespace engine

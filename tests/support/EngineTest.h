@@ -1,0 +1,37 @@
+#pragma once
+// A fresh engine for every test: director and scheduler, a temporary writable folder, a
+// package root, the start-up search paths and a settings file of its own. Time is the
+// simulated clock at 1/60 s a frame.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "TempDir.h"
+
+namespace engine::test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Runs n frames of 1/60 s.
+void runFrames(int n);
+// Runs frames until the predicate holds or maxSeconds of simulated time have passed; true when
+// it held.
+bool runUntil(const std::function<bool()>& predicate, double maxSeconds = 10.0);
+
+} // namespace engine::test
+
+namespace bnetest {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TempDir _temp;
+    std::string _writable; // <temp>/files/
+    std::string _package;  // <temp>/package/ (the package root)
+    std::string _settingsFile;
+};
+
+} // namespace bnetest
