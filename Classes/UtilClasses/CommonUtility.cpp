@@ -1,0 +1,35 @@
+#include "CommonUtility.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Print.h"
+#include "engine/FileUtils.h"
+
+// ---- Paths and files ----
+
+std::string CommonUtility::getWritablePath() { return engine::FileUtils::getInstance()->getWritablePath(); }
+
+bool CommonUtility::decode(const unsigned char* bytes, unsigned size, unsigned char** out, unsigned* outSize) {
+    *out = nullptr;
+    *outSize = 0;
+    // One byte more, so that an empty input still gets a buffer of its own.
+    auto* buffer = static_cast<unsigned char*>(std::malloc(size + 1));
+    if (!buffer) {
+        Print::error("static bool CommonUtility::decode(const unsigned char*, unsigned int, unsigned char**, "
+                     "unsigned int*) / メモリの確保に失敗しました");
+        return false;
+    }
+    if (size) std::memcpy(buffer, bytes, size);
+    *out = buffer;
+    *outSize = size;
+    return true;
+}
+
+// ---- AES and random text ----
+
+// ---- Device and application facts ----
+
+// ---- Text, colour and time ----
+
+// ---- Platform actions and the log ----
