@@ -56,7 +56,7 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenTimersThenQueue) {
 
 TEST_F(SchedulerTest, LongTickFiresOncePerElapsedIntervalInOrder) {
     std::vector<std::string> fired;
-    scheduler()->schedule([&](float dt) { fired.push_back("a" + std::to_string(static_cast<int>(dt * 10))); }, &a,
+    scheduler()->schedule([&](float dt) { fired.push_back(dt == 0.5f ? "a5" : "a?"); }, &a,
                           0.5f, false, "a");
     scheduler()->schedule([&](float) { fired.push_back("b"); }, &b, 1.0f, false, "b");
     runFrames(1); // made between frames: they gather time from this frame on
