@@ -46,6 +46,8 @@ TEST_F(DBHelperThreadTest, WorkerWritesWhileTheMainThreadReads) {
                 bool first = false;
                 bool second = false;
                 DBHelper::executeSQL(kDb, "insert into t values(?, 0)", {Value(pair)}, &first);
+                // Gives the reader every chance to come in between.
+                std::this_thread::yield();
                 DBHelper::executeSQL(kDb, "insert into t values(?, 1)", {Value(pair)}, &second);
                 return first && second;
             });
@@ -55,12 +57,13 @@ TEST_F(DBHelperThreadTest, WorkerWritesWhileTheMainThreadReads) {
     });
 
     int reads = 0;
+    int halfSeen = 0;
     while (!done) {
-        int rows = count();
-        ASSERT_EQ(rows % 2, 0) << "a transaction of the worker was seen half-way";
+        if (count() % 2 != 0) ++halfSeen;
         ++reads;
     }
     worker.join();
+    EXPECT_EQ(halfSeen, 0) << "a transaction of the worker was seen half-way";
     EXPECT_TRUE(workerOk);
     EXPECT_EQ(count(), 2 * kPairs);
     EXPECT_GT(reads, 0);
