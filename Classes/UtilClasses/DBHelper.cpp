@@ -142,7 +142,8 @@ ConnectionPtr sharedConnection(const std::string& name, const std::string& direc
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA schema_version;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Print::error("%s / DBを正常に開けませんでした", __PRETTY_FUNCTION__);
-        Print::error("%s / %s: %s", __PRETTY_FUNCTION__, path.c_str(), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        Print::error("%s / %s: %s", __PRETTY_FUNCTION__, path.c_str(),
+                     db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -183,7 +184,8 @@ void retireLocked(Connection& connection) {
 bool execute(sqlite3* db, const char* statement) {
     char* message = nullptr;
     int rc = sqlite3_exec(db, statement, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) Print::error("%s / %s: %s", __PRETTY_FUNCTION__, statement, message ? message : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK)
+        Print::error("%s / %s: %s", __PRETTY_FUNCTION__, statement, message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
     return rc == SQLITE_OK;
 }
@@ -227,7 +229,8 @@ bool DBHelper::deleteDatabase(const std::string& name) {
         auto* files = engine::FileUtils::getInstance();
         bool removed = files->removeFile(path);
         // A journal left beside a new file of the same name would be played back into it.
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) files->removeFile(path + suffix);
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            files->removeFile(path + suffix);
         return removed;
     }
 }
@@ -252,7 +255,8 @@ void DBHelper::closeAllDatabases() {
     std::vector<ConnectionPtr> all;
     {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
-        for (const auto& entry : cache()) all.push_back(entry.second);
+        for (const auto& entry : cache())
+            all.push_back(entry.second);
     }
     for (const ConnectionPtr& connection : all) {
         Hold hold(connection);
@@ -325,7 +329,7 @@ ValueVector DBHelper::executeSQL(const std::string& name, const std::string& sta
         return result;
     }
     // SQLite rolled the transaction back on its own (a trigger's RAISE(ROLLBACK), a full
-    // disk): what follows would be committed piecemeal, outside it.
+    // disk): what follows would be committed statement by statement, outside it.
     if (hold->transactionHeld && sqlite3_get_autocommit(db)) {
         Print::error("%s / トランザクションが取り消されています: %s", __PRETTY_FUNCTION__, statement.c_str());
         return result;
@@ -336,7 +340,8 @@ ValueVector DBHelper::executeSQL(const std::string& name, const std::string& sta
     }
 
     sqlite3_stmt* prepared = nullptr;
-    int rc = sqlite3_prepare_v2(db, statement.c_str(), static_cast<int>(statement.size()), &prepared, nullptr);
+    int rc =
+        sqlite3_prepare_v2(db, statement.c_str(), static_cast<int>(statement.size()), &prepared, nullptr);
     Statement owned(prepared);
     if (rc != SQLITE_OK) {
         Print::error("%s / SQLの準備に失敗しました: %s", __PRETTY_FUNCTION__, sqlite3_errmsg(db));
@@ -426,7 +431,8 @@ bool DBHelper::replacePlaceholder(sqlite3_stmt* statement, const ValueVector& pa
             break;
         case Value::Type::STRING: {
             std::string text = parameter.asString();
-            rc = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
             break;
         }
         default:
@@ -434,7 +440,8 @@ bool DBHelper::replacePlaceholder(sqlite3_stmt* statement, const ValueVector& pa
             continue;
         }
         if (rc != SQLITE_OK) {
-            Print::error("%s / %d: %s", __PRETTY_FUNCTION__, index, sqlite3_errmsg(sqlite3_db_handle(statement)));
+            Print::error("%s / %d: %s", __PRETTY_FUNCTION__, index,
+                         sqlite3_errmsg(sqlite3_db_handle(statement)));
             return false;
         }
     }

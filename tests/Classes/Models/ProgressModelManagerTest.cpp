@@ -18,7 +18,9 @@ namespace {
 constexpr const char* kDb = ModelDataBase::DATABASE_NAME;
 
 // Replies are built as JSON reads them: every number a double.
-Value number(double n) { return Value(n); }
+Value number(double n) {
+    return Value(n);
+}
 
 Value route(const char* name, double chapter) {
     return Value(ValueMap{{"route", Value(name)}, {"chapter_no", number(chapter)}});
@@ -33,8 +35,11 @@ struct Chara {
     Value itemList = Value();
 
     Value toValue() const {
-        ValueMap map{{"chara_mst_id", number(id)}, {"select_flg", number(select)}, {"current", current},
-                     {"history", history},         {"comp_bonus_flg", bonus}};
+        ValueMap map{{"chara_mst_id", number(id)},
+                     {"select_flg", number(select)},
+                     {"current", current},
+                     {"history", history},
+                     {"comp_bonus_flg", bonus}};
         if (!itemList.isNull()) map["item_list"] = itemList;
         return Value(std::move(map));
     }
@@ -42,13 +47,15 @@ struct Chara {
 
 Value items(std::vector<double> ids) {
     ValueVector list;
-    for (double id : ids) list.push_back(number(id));
+    for (double id : ids)
+        list.push_back(number(id));
     return Value(ValueMap{{"item_mst_id", Value(std::move(list))}});
 }
 
 ValueMap reply(const std::vector<Chara>& charas) {
     ValueVector list;
-    for (const Chara& c : charas) list.push_back(c.toValue());
+    for (const Chara& c : charas)
+        list.push_back(c.toValue());
     return ValueMap{{"action", Value("storyStatus")},
                     {"data", Value(ValueMap{{"chara_list", Value(std::move(list))}})}};
 }
@@ -123,13 +130,15 @@ protected:
 
     // Two characters whose rows a failed or refused save must leave in place.
     void saveOldRows() {
-        ASSERT_TRUE(save({{.id = 1, .history = Value(ValueVector{route("0", 4)}), .itemList = items({11, 12})},
-                          {.id = 2, .select = 1, .history = Value(ValueVector{route("a", 2)})}}));
+        ASSERT_TRUE(
+            save({{.id = 1, .history = Value(ValueVector{route("0", 4)}), .itemList = items({11, 12})},
+                  {.id = 2, .select = 1, .history = Value(ValueVector{route("a", 2)})}}));
     }
     void expectOldRows() {
         EXPECT_EQ(count("StoryStatus"), 2);
         EXPECT_EQ(count("StoryStatusItemList"), 2);
-        expectProgresses({{1, false, {0, 0, 0}, {4, 0, 0}, {11, 12}, false}, {2, true, {0, 0, 0}, {0, 2, 0}, {}, false}});
+        expectProgresses(
+            {{1, false, {0, 0, 0}, {4, 0, 0}, {11, 12}, false}, {2, true, {0, 0, 0}, {0, 2, 0}, {}, false}});
     }
 
     ProgressModelManager* _manager = nullptr;
@@ -158,11 +167,12 @@ TEST_F(ProgressModelManagerTest, RoutesFlagsAndItemsAreStoredAndLoaded) {
     ASSERT_EQ(rows.size(), 1u);
     const ValueMap& row = rows.at(0).asValueMap();
     const std::pair<const char*, int> columns[] = {
-        {"chara_id", 7},        {"select_flg", 2},          {"current_route_share", 3},
-        {"current_route_a", 1}, {"current_route_b", 2},     {"history_route_share", 5},
-        {"history_route_a", 4}, {"history_route_b", 6},     {"comp_bonus_flg", 1},
+        {"chara_id", 7},        {"select_flg", 2},      {"current_route_share", 3},
+        {"current_route_a", 1}, {"current_route_b", 2}, {"history_route_share", 5},
+        {"history_route_a", 4}, {"history_route_b", 6}, {"comp_bonus_flg", 1},
     };
-    for (const auto& [column, value] : columns) EXPECT_EQ(row.at(column), Value(value)) << column;
+    for (const auto& [column, value] : columns)
+        EXPECT_EQ(row.at(column), Value(value)) << column;
     expectProgresses({{7, true, {3, 1, 2}, {5, 4, 6}, {30, 10, 20}, true}});
 }
 
@@ -177,7 +187,8 @@ TEST_F(ProgressModelManagerTest, RouteListsAreReadEntryByEntry) {
         {"a map", Value(ValueMap{{"route", Value("a")}, {"chapter_no", number(3)}}), {0, 0, 0}},
         {"unknown route", Value(ValueVector{route("c", 9), route("0", 1)}), {1, 0, 0}},
         {"later entry wins", Value(ValueVector{route("a", 2), route("a", 5)}), {0, 5, 0}},
-        {"route as a number", Value(ValueVector{Value(ValueMap{{"route", number(0)}, {"chapter_no", number(8)}})}),
+        {"route as a number",
+         Value(ValueVector{Value(ValueMap{{"route", number(0)}, {"chapter_no", number(8)}})}),
          {8, 0, 0}},
         {"entry not a map", Value(ValueVector{Value("a"), route("b", 4)}), {0, 0, 4}},
     };
@@ -203,7 +214,8 @@ TEST_F(ProgressModelManagerTest, CharactersWithoutAnItemArrayGetNoItemRows) {
                       {.id = 3, .itemList = Value(ValueMap{{"item_mst_id", number(5)}})},
                       {.id = 4, .itemList = Value(ValueVector{number(5)})}}));
     EXPECT_EQ(count("StoryStatusItemList"), 0);
-    for (const Progress& p : progresses()) EXPECT_TRUE(p.items.empty()) << p.id;
+    for (const Progress& p : progresses())
+        EXPECT_TRUE(p.items.empty()) << p.id;
 }
 
 TEST_F(ProgressModelManagerTest, ModelsComeInAscendingIdAndItemsInTheOrderSent) {
@@ -216,8 +228,9 @@ TEST_F(ProgressModelManagerTest, ModelsComeInAscendingIdAndItemsInTheOrderSent) 
 }
 
 TEST_F(ProgressModelManagerTest, SameCharacterTwiceKeepsTheFirstRowAndAllItems) {
-    ASSERT_TRUE(save({{.id = 5, .select = 1, .history = Value(ValueVector{route("0", 2)}), .itemList = items({1, 2})},
-                      {.id = 5, .select = 0, .history = Value(ValueVector{route("0", 9)}), .itemList = items({3})}}));
+    ASSERT_TRUE(
+        save({{.id = 5, .select = 1, .history = Value(ValueVector{route("0", 2)}), .itemList = items({1, 2})},
+              {.id = 5, .select = 0, .history = Value(ValueVector{route("0", 9)}), .itemList = items({3})}}));
     EXPECT_EQ(count("StoryStatus"), 1);
     expectProgresses({{5, true, {0, 0, 0}, {2, 0, 0}, {1, 2, 3}, false}});
 }
@@ -237,7 +250,9 @@ TEST_F(ProgressModelManagerTest, EachSaveReplacesBothTables) {
 
 TEST_F(ProgressModelManagerTest, MalformedRepliesAreRefusedAndKeepTheOldRows) {
     saveOldRows();
-    auto withData = [](Value data) { return ValueMap{{"action", Value("storyStatus")}, {"data", std::move(data)}}; };
+    auto withData = [](Value data) {
+        return ValueMap{{"action", Value("storyStatus")}, {"data", std::move(data)}};
+    };
     auto withList = [&](Value list) { return withData(Value(ValueMap{{"chara_list", std::move(list)}})); };
     struct Case {
         const char* what;
@@ -281,8 +296,10 @@ TEST_F(ProgressModelManagerTest, WriteFailingHalfWayLeavesTheOldRowsInBothTables
 
 TEST_F(ProgressModelManagerTest, SaveReloadsForEveryActionButStoresOnlyStoryStatus) {
     saveOldRows();
-    sql("insert into StoryStatus(chara_id, select_flg, current_route_share, current_route_a, current_route_b, "
-        "history_route_share, history_route_a, history_route_b, comp_bonus_flg) values(9, 0, 1, 2, 3, 4, 5, 6, 0)");
+    sql("insert into StoryStatus(chara_id, select_flg, current_route_share, current_route_a, "
+        "current_route_b, "
+        "history_route_share, history_route_a, history_route_b, comp_bonus_flg) values(9, 0, 1, 2, 3, 4, 5, "
+        "6, 0)");
     ValueMap other = reply({{.id = 77}});
     other["action"] = Value("userCalendar");
     _manager->save(&other);
@@ -303,7 +320,8 @@ TEST_F(ProgressModelManagerTest, GetProgressesRereadsTheTablesAndSkipsOrphanItem
     saveOldRows();
     sql("insert into StoryStatusItemList(chara_id, item_id) values(2, 21)");
     sql("insert into StoryStatusItemList(chara_id, item_id) values(99, 1)");
-    expectProgresses({{1, false, {0, 0, 0}, {4, 0, 0}, {11, 12}, false}, {2, true, {0, 0, 0}, {0, 2, 0}, {21}, false}});
+    expectProgresses(
+        {{1, false, {0, 0, 0}, {4, 0, 0}, {11, 12}, false}, {2, true, {0, 0, 0}, {0, 2, 0}, {21}, false}});
 }
 
 TEST_F(ProgressModelManagerTest, UnreadableTablesLeaveTheListAsItWas) {

@@ -31,9 +31,15 @@ const TableSchema kSchema[] = {
     {"RequestInfo", {{"action", "text"}, {"timestamp", "integer"}}},
     {"ItemModelList", {{"item_id", "integer"}, {"item_count", "integer"}}},
     {"PresentModelList",
-     {{"user_present_id", "integer"}, {"present_id", "integer"}, {"receive_limit", "integer"}, {"receive_date", "integer"}}},
+     {{"user_present_id", "integer"},
+      {"present_id", "integer"},
+      {"receive_limit", "integer"},
+      {"receive_date", "integer"}}},
     {"PresentModelHistory",
-     {{"id", "integer"}, {"present_id", "integer"}, {"get_item_date", "integer"}, {"receive_date", "integer"}}},
+     {{"id", "integer"},
+      {"present_id", "integer"},
+      {"get_item_date", "integer"},
+      {"receive_date", "integer"}}},
     {"StoryStatus",
      {{"chara_id", "integer"},
       {"select_flg", "integer"},
@@ -46,7 +52,8 @@ const TableSchema kSchema[] = {
       {"comp_bonus_flg", "integer"}}},
     {"StoryStatusItemList", {{"id", "integer"}, {"chara_id", "integer"}, {"item_id", "integer"}}},
     {"NewcomerInfomation", {{"start_time", "integer"}, {"complete_present_status", "integer"}}},
-    {"NewcomerListTable", {{"newcomer_id", "integer"}, {"is_achieve", "integer"}, {"present_status", "integer"}}},
+    {"NewcomerListTable",
+     {{"newcomer_id", "integer"}, {"is_achieve", "integer"}, {"present_status", "integer"}}},
     {"getTutorialProgress", {{"tutorial_flg", "integer"}, {"tutorial_progress", "integer"}}},
 };
 
@@ -76,9 +83,10 @@ protected:
     }
     static std::vector<std::string> names(const std::string& type) {
         std::vector<std::string> out;
-        for (const Value& row : sql("select name from sqlite_master where type = ? and name not like 'sqlite_%' "
-                                    "order by name",
-                                    {Value(type)}))
+        for (const Value& row :
+             sql("select name from sqlite_master where type = ? and name not like 'sqlite_%' "
+                 "order by name",
+                 {Value(type)}))
             out.push_back(row.asValueMap().at("name").asString());
         return out;
     }
@@ -89,8 +97,11 @@ protected:
         for (const TableSchema& t : kSchema) {
             tables.push_back(t.table);
             Columns columns;
-            for (const Value& row : sql("select name, lower(type) as type from pragma_table_info(?) order by cid", {Value(t.table)}))
-                columns.emplace_back(row.asValueMap().at("name").asString(), row.asValueMap().at("type").asString());
+            for (const Value& row :
+                 sql("select name, lower(type) as type from pragma_table_info(?) order by cid",
+                     {Value(t.table)}))
+                columns.emplace_back(row.asValueMap().at("name").asString(),
+                                     row.asValueMap().at("type").asString());
             EXPECT_EQ(columns, t.columns) << t.table;
         }
         std::sort(tables.begin(), tables.end());
@@ -99,7 +110,8 @@ protected:
         std::vector<std::string> indexes;
         for (const IndexSchema& i : kIndexes) {
             indexes.push_back(i.index);
-            ValueVector on = sql("select tbl_name from sqlite_master where type = 'index' and name = ?", {Value(i.index)});
+            ValueVector on =
+                sql("select tbl_name from sqlite_master where type = 'index' and name = ?", {Value(i.index)});
             ASSERT_EQ(on.size(), 1u) << i.index;
             EXPECT_EQ(on.at(0).asValueMap().at("tbl_name").asString(), i.table);
             ValueVector columns = sql("select name from pragma_index_info(?)", {Value(i.index)});
@@ -115,10 +127,18 @@ protected:
 
 TEST_F(ModelDataBaseTest, TableNamesByNumber) {
     const std::pair<int, const char*> cases[] = {
-        {0, "RequestInfo"},         {1, "ItemModelList"},      {2, ""},
-        {3, "PresentModelList"},    {4, "PresentModelHistory"}, {5, "StoryStatus"},
-        {6, "StoryStatusItemList"}, {7, "NewcomerInfomation"}, {8, "NewcomerListTable"},
-        {9, "getTutorialProgress"}, {10, ""},                  {-1, ""},
+        {0, "RequestInfo"},
+        {1, "ItemModelList"},
+        {2, ""},
+        {3, "PresentModelList"},
+        {4, "PresentModelHistory"},
+        {5, "StoryStatus"},
+        {6, "StoryStatusItemList"},
+        {7, "NewcomerInfomation"},
+        {8, "NewcomerListTable"},
+        {9, "getTutorialProgress"},
+        {10, ""},
+        {-1, ""},
     };
     for (const auto& [number, name] : cases)
         EXPECT_EQ(ModelDataBase::getTableName(static_cast<ModelDataBase::TableType>(number)), name) << number;
@@ -142,7 +162,8 @@ TEST_F(ModelDataBaseTest, ResetGivesEmptyTablesAndTheIndexes) {
 
     EXPECT_TRUE(ModelDataBase::resetDatabase());
     expectSchema();
-    for (const TableSchema& t : kSchema) EXPECT_EQ(count(t.table), 0) << t.table;
+    for (const TableSchema& t : kSchema)
+        EXPECT_EQ(count(t.table), 0) << t.table;
 }
 
 TEST_F(ModelDataBaseTest, CreateTableOnACompleteFileChangesNothing) {
