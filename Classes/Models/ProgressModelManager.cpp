@@ -84,8 +84,8 @@ bool ProgressModelManager::saveStoryStatus(ValueMap* item) {
     const std::string items = ModelDataBase::getTableName(ModelDataBase::STORY_STATUS_ITEM_LIST);
     const std::string insertStatus = engine::format(
         "insert into %s(chara_id, select_flg, current_route_share, current_route_a, current_route_b, "
-        "history_route_share, history_route_a, history_route_b, comp_bonus_flg) values(?, ?, ?, ?, ?, ?, ?, "
-        "?, ?)",
+        "history_route_share, history_route_a, history_route_b, comp_bonus_flg) "
+        "values(?, ?, ?, ?, ?, ?, ?, ?, ?)",
         status.c_str());
     const std::string insertItem =
         engine::format("insert into %s(chara_id, item_id) values(?, ?)", items.c_str());
