@@ -1,0 +1,6 @@
+#include "ProgressModel.h"
+
+bool ProgressModel::init() {
+    _items.clear();
+    return true;
+}
