@@ -54,17 +54,18 @@ int ExternalServiceManager::getDecryptFromBase64ByAES(const std::string& key, co
     qvcrypt::aescrypt crypt;
     const int result =
         crypt.decryptFromBase64ByAES(bytesOf(key), lengthOf(key), iv.c_str(), length, data, out);
-    if (result < 0)
-        Print::error("復号に失敗しました / %s",
-                     describe(data ? static_cast<long long>(std::strlen(data)) : 0).c_str());
+    if (result < 0) {
+        const long long textLength = data ? static_cast<long long>(std::strlen(data)) : 0;
+        Print::error("復号に失敗しました / %s", describe(textLength).c_str());
+    }
     return result;
 }
 
 char* ExternalServiceManager::createRandomString(int n) {
     qvcrypt::aescrypt crypt;
     char* text = n < INT_MAX ? crypt.createRandamString(n + 1) : nullptr;
-    if (!text)
-        Print::error(
-            "static char* ExternalServiceManager::createRandomString(int) / 乱数の生成に失敗しました");
+    if (!text) {
+        Print::error("static char* ExternalServiceManager::createRandomString(int) / 乱数の生成に失敗しました");
+    }
     return text;
 }

@@ -66,9 +66,8 @@ int plainLength(const unsigned char* bytes, int length) {
     const unsigned char last = bytes[length - 1];
     if (last >= 1 && last <= kBlock) {
         const unsigned char* pad = bytes + length - last;
-        if (std::all_of(pad, bytes + length, [last](unsigned char b) { return b == last; }))
-            return length - last;
-        return length;
+        const bool valid = std::all_of(pad, bytes + length, [last](unsigned char b) { return b == last; });
+        return valid ? length - last : length;
     }
     if (last == 0) {
         // Files made with zero padding; bounded as the earlier rule was.
