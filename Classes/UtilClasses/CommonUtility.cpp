@@ -28,6 +28,36 @@ bool CommonUtility::decode(const unsigned char* bytes, unsigned size, unsigned c
 
 // ---- AES and random text ----
 
+#include "ExternalServiceManager.h"
+
+int CommonUtility::encryptByAES(const std::string& key, const std::string& iv, int length, const char* data,
+                                char*& out) {
+    return ExternalServiceManager::getEncryptByAES(key, iv, length, data, out);
+}
+
+int CommonUtility::decryptByAES(const std::string& key, const std::string& iv, int length, const char* data,
+                                char*& out) {
+    return ExternalServiceManager::getDecryptByAES(key, iv, length, data, out);
+}
+
+int CommonUtility::encryptToBase64ByAES(const std::string& key, const std::string& iv, int length, const char* data,
+                                        char*& out) {
+    return ExternalServiceManager::getEncryptToBase64ByAES(key, iv, length, data, out);
+}
+
+int CommonUtility::decryptFromBase64ByAES(const std::string& key, const std::string& iv, int length,
+                                          const char* data, char*& out) {
+    return ExternalServiceManager::getDecryptFromBase64ByAES(key, iv, length, data, out);
+}
+
+std::string CommonUtility::getRandomString(int n) {
+    char* text = ExternalServiceManager::createRandomString(n);
+    if (!text) return {};
+    std::string result(text);
+    std::free(text);
+    return result;
+}
+
 // ---- Device and application facts ----
 
 // ---- Text, colour and time ----
