@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -57,24 +58,25 @@ struct WorkerState {
     std::mutex responseMutex;
     engine::RefVector<QVHttpResponse*> responses;
     std::deque<uint64_t> responseGenerations; // in step with responses: the abort generation of each transfer
+
+    // The singleton is shared with the worker, so that destroyInstance never frees it under a
+    // transfer or a callback that is still using it.
+    std::mutex instanceMutex;
+    std::shared_ptr<QVHttpClient> instance;
 };
 
-// Never destroyed: the detached worker may still be waiting on it while the process exits.
+// Never destroyed: the detached worker may still be using it while the process exits.
 WorkerState& state() {
     static WorkerState* s = new WorkerState();
     return *s;
 }
 
-// The singleton is shared with the worker, so that destroyInstance never frees it under a
-// transfer or a callback that is still using it.
-std::mutex g_instanceMutex;
-std::shared_ptr<QVHttpClient> g_instance;
 // Bumped by abortAll; a response started under an older value is never delivered.
 std::atomic<uint64_t> g_generation{0};
 
 std::shared_ptr<QVHttpClient> currentInstance() {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    return g_instance;
+    std::lock_guard<std::mutex> lock(state().instanceMutex);
+    return state().instance;
 }
 
 int64_t positiveInt64Setting(engine::Settings* settings, const char* key, int64_t fallback) {
@@ -163,7 +165,8 @@ int getProgressValueCallBack(void*, curl_off_t dltotal, curl_off_t dlnow, curl_o
     if (auto client = currentInstance()) {
         if (auto* delegate = client->getDelegate())
             delegate->didDownloadProgressDetail(static_cast<double>(dlnow), static_cast<double>(dltotal));
-        client->setProgressValue(dltotal > 0 ? static_cast<int>(static_cast<double>(dlnow) / dltotal * 100) : 0);
+        double percent = dltotal > 0 ? static_cast<double>(dlnow) / static_cast<double>(dltotal) * 100 : 0;
+        client->setProgressValue(static_cast<int>(std::min(percent, 100.0)));
     }
     return 0;
 }
@@ -426,23 +429,24 @@ QVHttpClient::QVHttpClient() = default;
 QVHttpClient::~QVHttpClient() = default;
 
 QVHttpClient* QVHttpClient::getInstance() {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!g_instance) {
+    WorkerState& s = state();
+    std::lock_guard<std::mutex> lock(s.instanceMutex);
+    if (!s.instance) {
         static std::once_flag curlInit;
         std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        g_instance = std::shared_ptr<QVHttpClient>(new QVHttpClient(), [](QVHttpClient* client) { delete client; });
+        s.instance = std::shared_ptr<QVHttpClient>(new QVHttpClient(), [](QVHttpClient* client) { delete client; });
     }
-    return g_instance.get();
+    return s.instance.get();
 }
 
 void QVHttpClient::destroyInstance() {
+    WorkerState& s = state();
     std::shared_ptr<QVHttpClient> client;
     {
-        std::lock_guard<std::mutex> lock(g_instanceMutex);
-        client.swap(g_instance);
+        std::lock_guard<std::mutex> lock(s.instanceMutex);
+        client.swap(s.instance);
     }
     if (!client) return;
-    WorkerState& s = state();
     std::lock_guard<std::mutex> lock(s.requestMutex);
     s.quit = true;
     s.requestCondition.notify_one();

@@ -213,6 +213,7 @@ TEST_F(QVHttpClientNetTest, TransportFailuresGiveMinusOneAndLibcurlsText) {
         {_server.closingUrl("/x"), "Empty reply from server"},
         {"ftp://127.0.0.1/x", "Protocol"}, // only http and https are spoken
         {"not a url", "URL"},
+        {"", "URL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
