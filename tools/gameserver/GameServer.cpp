@@ -53,19 +53,22 @@ int bindLoopback(int& port) {
 const std::string& patternBlock() {
     static const std::string block = [] {
         std::string bytes(kBlock + kPatternPeriod, '\0');
-        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(patternByte(i));
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(patternByte(i));
         return bytes;
     }();
     return block;
 }
 
 bool useIdentity(SSL_CTX& ctx, const ServerIdentity& identity) {
-    BIO* certBio = BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));
-    BIO* keyBio = BIO_new_mem_buf(identity.privateKeyPem.data(), static_cast<int>(identity.privateKeyPem.size()));
+    BIO* certBio =
+        BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));
+    BIO* keyBio =
+        BIO_new_mem_buf(identity.privateKeyPem.data(), static_cast<int>(identity.privateKeyPem.size()));
     X509* cert = certBio ? PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr) : nullptr;
     EVP_PKEY* key = keyBio ? PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr) : nullptr;
-    bool ok = cert && key && SSL_CTX_use_certificate(&ctx, cert) == 1 && SSL_CTX_use_PrivateKey(&ctx, key) == 1 &&
-              SSL_CTX_check_private_key(&ctx) == 1;
+    bool ok = cert && key && SSL_CTX_use_certificate(&ctx, cert) == 1 &&
+              SSL_CTX_use_PrivateKey(&ctx, key) == 1 && SSL_CTX_check_private_key(&ctx) == 1;
     X509_free(cert);
     EVP_PKEY_free(key);
     BIO_free(certBio);
@@ -145,7 +148,8 @@ struct GameServer::Impl {
 
     void respond(Answer answer, uint64_t epoch, httplib::Response& res) {
         res.status = answer.status;
-        for (const auto& [name, value] : answer.headers) res.set_header(name, value);
+        for (const auto& [name, value] : answer.headers)
+            res.set_header(name, value);
         if (answer.fault == Fault::None && !answer.chunked && !answer.generatedBytes) {
             res.set_content(answer.body, answer.contentType);
             return;
@@ -161,19 +165,21 @@ struct GameServer::Impl {
                 }
                 end = std::min(end, source->faultAfter);
             }
-            size_t piece = std::min({most, end - offset, source->chunked ? source->chunkSize : kBlock, kBlock});
+            size_t piece =
+                std::min({most, end - offset, source->chunked ? source->chunkSize : kBlock, kBlock});
             const char* data = source->generatedBytes ? patternBlock().data() + offset % kPatternPeriod
                                                       : source->body.data() + offset;
             return sink.write(data, piece);
         };
         if (source->chunked) {
-            res.set_chunked_content_provider(source->contentType, [source, writeFrom](size_t offset, httplib::DataSink& sink) {
-                if (offset >= source->bodySize()) {
-                    sink.done();
-                    return true;
-                }
-                return writeFrom(offset, source->bodySize() - offset, sink);
-            });
+            res.set_chunked_content_provider(source->contentType,
+                                             [source, writeFrom](size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= source->bodySize()) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 return writeFrom(offset, source->bodySize() - offset, sink);
+                                             });
         } else {
             res.set_content_provider(source->bodySize(), source->contentType,
                                      [writeFrom](size_t offset, size_t length, httplib::DataSink& sink) {
@@ -272,14 +278,21 @@ GameServer::GameServer(Options options) : _impl(std::make_unique<Impl>()) {
         raw->listenEnded = true;
     });
     // stop() only acts on a server that has begun to accept; the socket already listens.
-    while (!impl.server->is_running() && !impl.listenEnded) std::this_thread::yield();
+    while (!impl.server->is_running() && !impl.listenEnded)
+        std::this_thread::yield();
 }
 
-GameServer::~GameServer() { stop(); }
+GameServer::~GameServer() {
+    stop();
+}
 
-bool GameServer::isRunning() const { return _impl->server && _impl->server->is_running(); }
+bool GameServer::isRunning() const {
+    return _impl->server && _impl->server->is_running();
+}
 
-int GameServer::port() const { return _impl->port; }
+int GameServer::port() const {
+    return _impl->port;
+}
 
 std::string GameServer::baseUrl() const {
     return std::string(_impl->https ? "https://" : "http://") + kLoopback + ":" + std::to_string(_impl->port);
@@ -342,6 +355,8 @@ std::string GameServer::closingUrl(const std::string& path) {
     return std::string("http://") + kLoopback + ":" + std::to_string(_impl->closingPort) + path;
 }
 
-void GameServer::stop() { _impl->stop(); }
+void GameServer::stop() {
+    _impl->stop();
+}
 
 } // namespace gameserver

@@ -19,8 +19,8 @@ namespace gameserver {
 
 struct RecordedRequest {
     std::string method;
-    std::string path;   // without the query
-    std::string target; // path and query as sent
+    std::string path;                                         // without the query
+    std::string target;                                       // path and query as sent
     std::vector<std::pair<std::string, std::string>> headers; // by name, as sent
     std::string body;
     bool https = false;

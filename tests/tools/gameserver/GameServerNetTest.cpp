@@ -57,7 +57,9 @@ TEST(GameServerNetTest, RecordsEveryRequestAndAnswersByPath) {
     ASSERT_TRUE(server.isRunning());
     EXPECT_EQ(server.baseUrl(), "http://127.0.0.1:" + std::to_string(server.port()));
     server.answer("/fixed", Answer::text(201, "made").withHeader("X-Extra", "1"));
-    server.handle("/echo", [](const gameserver::RecordedRequest& r) { return Answer::text(200, r.method + ":" + r.body); });
+    server.handle("/echo", [](const gameserver::RecordedRequest& r) {
+        return Answer::text(200, r.method + ":" + r.body);
+    });
 
     std::string body = std::string(20000, 'b') + std::string("\r\n\0end", 6);
     curl_slist* headers = curl_slist_append(nullptr, "X-Test: yes");
@@ -84,7 +86,8 @@ TEST(GameServerNetTest, RecordsEveryRequestAndAnswersByPath) {
     EXPECT_EQ(seen[2].method, "DELETE");
     EXPECT_EQ(seen[2].path, "/missing");
 
-    server.setFallback([](const gameserver::RecordedRequest& r) { return Answer::text(200, "fallback " + r.path); });
+    server.setFallback(
+        [](const gameserver::RecordedRequest& r) { return Answer::text(200, "fallback " + r.path); });
     EXPECT_EQ(request(server.url("/anything")).body, "fallback /anything");
 }
 
@@ -99,7 +102,8 @@ TEST(GameServerNetTest, BodiesWholeChunkedGeneratedAndCut) {
         Reply reply = request(server.url(path));
         EXPECT_EQ(reply.code, CURLE_OK);
         ASSERT_EQ(reply.body.size(), kSize);
-        for (size_t i = 0; i < kSize; ++i) ASSERT_EQ(uint8_t(reply.body[i]), gameserver::patternByte(i)) << i;
+        for (size_t i = 0; i < kSize; ++i)
+            ASSERT_EQ(uint8_t(reply.body[i]), gameserver::patternByte(i)) << i;
         bool chunked = reply.headers.find("Transfer-Encoding: chunked") != std::string::npos;
         EXPECT_EQ(chunked, std::string(path) == "/chunked");
     }
