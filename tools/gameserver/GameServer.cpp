@@ -155,7 +155,7 @@ struct GameServer::Impl {
             return;
         }
         auto source = std::make_shared<const Answer>(std::move(answer));
-        // Writes the next piece of the body from `offset`; false closes the connection.
+        // Writes the next bytes of the body from `offset`; false closes the connection.
         auto writeFrom = [this, source, epoch](size_t offset, size_t most, httplib::DataSink& sink) {
             size_t end = source->bodySize();
             if (source->fault != Fault::None) {
@@ -165,11 +165,11 @@ struct GameServer::Impl {
                 }
                 end = std::min(end, source->faultAfter);
             }
-            size_t piece =
+            size_t count =
                 std::min({most, end - offset, source->chunked ? source->chunkSize : kBlock, kBlock});
             const char* data = source->generatedBytes ? patternBlock().data() + offset % kPatternPeriod
                                                       : source->body.data() + offset;
-            return sink.write(data, piece);
+            return sink.write(data, count);
         };
         if (source->chunked) {
             res.set_chunked_content_provider(source->contentType,
