@@ -101,6 +101,14 @@ bool Scheduler::isTargetPaused(const void* target) const { return _pausedTargets
 void Scheduler::performOnMainThread(std::function<void()> function) {
     std::lock_guard<std::mutex> lock(_queueMutex);
     _queue.push_back(std::move(function));
+    // Under the lock: once it is released the poster no longer touches the scheduler, which
+    // the main thread may then destroy.
+    _queueCondition.notify_all();
+}
+
+bool Scheduler::waitForMainThreadFunctions(std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(_queueMutex);
+    return _queueCondition.wait_for(lock, timeout, [this] { return !_queue.empty(); });
 }
 
 size_t Scheduler::pendingMainThreadFunctions() const {

@@ -14,7 +14,9 @@
 //   - a closure posted to the main-thread queue while the queue drains runs in the next frame.
 // Everything but performOnMainThread is for the main thread only.
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,6 +71,9 @@ public:
     // Thread-safe: runs the closure on the main thread in a coming frame, in posting order.
     void performOnMainThread(std::function<void()> function);
     size_t pendingMainThreadFunctions() const;
+    // Thread-safe: blocks until a closure is queued for the main thread or the timeout passes;
+    // true when one is queued. For loops that idle between frames while other threads work.
+    bool waitForMainThreadFunctions(std::chrono::milliseconds timeout) const;
 
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
@@ -103,6 +108,7 @@ private:
     bool _needsSweep = false;
 
     mutable std::mutex _queueMutex;
+    mutable std::condition_variable _queueCondition;
     std::vector<std::function<void()>> _queue;
 };
 

@@ -182,3 +182,16 @@ TEST_F(SchedulerTest, ClosurePostedDuringTheDrainRunsNextFrame) {
     runFrames(1);
     EXPECT_EQ(ran, (std::vector<uint64_t>{1, 2}));
 }
+
+TEST_F(SchedulerTest, WaitForMainThreadFunctionsWakesOnAPostFromAnotherThread) {
+    EXPECT_FALSE(scheduler()->waitForMainThreadFunctions(std::chrono::milliseconds(0)));
+    bool ran = false;
+    std::thread poster([&] { scheduler()->performOnMainThread([&] { ran = true; }); });
+    // The bound only keeps a broken build from hanging; the post ends the wait.
+    EXPECT_TRUE(scheduler()->waitForMainThreadFunctions(std::chrono::seconds(30)));
+    poster.join();
+    EXPECT_TRUE(scheduler()->waitForMainThreadFunctions(std::chrono::milliseconds(0)));
+    runFrames(1);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(scheduler()->waitForMainThreadFunctions(std::chrono::milliseconds(0)));
+}

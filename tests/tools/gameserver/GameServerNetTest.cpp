@@ -1,0 +1,157 @@
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "TempDir.h"
+#include "gameserver/CertificateAuthority.h"
+#include "gameserver/GameServer.h"
+
+using gameserver::Answer;
+using gameserver::GameServer;
+
+namespace {
+
+struct Reply {
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    std::string body;
+    std::string headers;
+};
+
+size_t append(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// A bare libcurl transfer, so that the double is checked against the library itself.
+Reply request(const std::string& url, const char* method = "GET", const std::string* body = nullptr,
+              const std::string& caFile = "", curl_slist* headers = nullptr) {
+    Reply reply;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+    if (body) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
+    }
+    if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, append);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.headers);
+    reply.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_easy_cleanup(curl);
+    return reply;
+}
+
+} // namespace
+
+TEST(GameServerNetTest, RecordsEveryRequestAndAnswersByPath) {
+    GameServer server;
+    ASSERT_TRUE(server.isRunning());
+    EXPECT_EQ(server.baseUrl(), "http://127.0.0.1:" + std::to_string(server.port()));
+    server.answer("/fixed", Answer::text(201, "made").withHeader("X-Extra", "1"));
+    server.handle("/echo", [](const gameserver::RecordedRequest& r) {
+        return Answer::text(200, r.method + ":" + r.body);
+    });
+
+    std::string body = std::string(20000, 'b') + std::string("\r\n\0end", 6);
+    curl_slist* headers = curl_slist_append(nullptr, "X-Test: yes");
+    Reply fixed = request(server.url("/fixed?a=1&b=2"), "GET", nullptr, "", headers);
+    curl_slist_free_all(headers);
+    Reply echo = request(server.url("/echo"), "PUT", &body);
+    Reply missing = request(server.url("/missing"), "DELETE");
+
+    EXPECT_EQ(fixed.status, 201);
+    EXPECT_EQ(fixed.body, "made");
+    EXPECT_NE(fixed.headers.find("X-Extra: 1"), std::string::npos);
+    EXPECT_EQ(echo.body, "PUT:" + body);
+    EXPECT_EQ(missing.status, 404);
+
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].method, "GET");
+    EXPECT_EQ(seen[0].path, "/fixed");
+    EXPECT_EQ(seen[0].target, "/fixed?a=1&b=2");
+    EXPECT_EQ(seen[0].header("x-test"), "yes");
+    EXPECT_FALSE(seen[0].hasHeader("REMOTE_ADDR"));
+    EXPECT_FALSE(seen[0].https);
+    EXPECT_EQ(seen[1].body, body);
+    EXPECT_EQ(seen[2].method, "DELETE");
+    EXPECT_EQ(seen[2].path, "/missing");
+
+    server.setFallback(
+        [](const gameserver::RecordedRequest& r) { return Answer::text(200, "fallback " + r.path); });
+    EXPECT_EQ(request(server.url("/anything")).body, "fallback /anything");
+}
+
+TEST(GameServerNetTest, BodiesWholeChunkedGeneratedAndCut) {
+    GameServer server;
+    constexpr size_t kSize = 1 << 20;
+    server.answer("/generated", Answer::generated(kSize));
+    server.answer("/chunked", Answer::generated(kSize).inChunks(1000));
+    server.answer("/cut", Answer::generated(kSize).closeAfter(5000));
+    for (const char* path : {"/generated", "/chunked"}) {
+        SCOPED_TRACE(path);
+        Reply reply = request(server.url(path));
+        EXPECT_EQ(reply.code, CURLE_OK);
+        ASSERT_EQ(reply.body.size(), kSize);
+        for (size_t i = 0; i < kSize; ++i)
+            ASSERT_EQ(uint8_t(reply.body[i]), gameserver::patternByte(i)) << i;
+        bool chunked = reply.headers.find("Transfer-Encoding: chunked") != std::string::npos;
+        EXPECT_EQ(chunked, std::string(path) == "/chunked");
+    }
+    Reply cut = request(server.url("/cut"));
+    EXPECT_EQ(cut.code, CURLE_PARTIAL_FILE);
+    EXPECT_EQ(cut.body.size(), 5000u);
+}
+
+TEST(GameServerNetTest, ReleaseEndsDelaysAndStalls) {
+    GameServer server;
+    server.answer("/late", Answer::text(200, "late").withDelay(std::chrono::hours(1)));
+    server.answer("/stall", Answer::generated(10000).stallAfter(100));
+    Reply late, stalled;
+    std::thread a([&] { late = request(server.url("/late")); });
+    std::thread b([&] { stalled = request(server.url("/stall")); });
+    ASSERT_TRUE(server.waitForRequests(2));
+    server.releaseStalls();
+    a.join();
+    b.join();
+    EXPECT_EQ(late.code, CURLE_OK);
+    EXPECT_EQ(late.body, "late");
+    EXPECT_EQ(stalled.code, CURLE_PARTIAL_FILE);
+    EXPECT_EQ(stalled.body.size(), 100u);
+}
+
+TEST(GameServerNetTest, RefusingAndClosingUrls) {
+    GameServer server;
+    EXPECT_EQ(request(server.refusedUrl("/x")).code, CURLE_COULDNT_CONNECT);
+    EXPECT_EQ(request(server.closingUrl("/x")).code, CURLE_GOT_NOTHING);
+    EXPECT_EQ(request(server.closingUrl("/y")).code, CURLE_GOT_NOTHING); // the listener stays
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(GameServerNetTest, HttpsPresentsTheIssuedCertificate) {
+    gameserver::CertificateAuthority ca;
+    ASSERT_TRUE(ca.isValid());
+    bnetest::TempDir dir;
+    ASSERT_TRUE(ca.writeCertificate(dir / "ca.pem"));
+    GameServer server({true, ca.issue({"IP:127.0.0.1"})});
+    ASSERT_TRUE(server.isRunning());
+    EXPECT_EQ(server.baseUrl().rfind("https://127.0.0.1:", 0), 0u);
+    server.answer("/s", Answer::text(200, "tls"));
+
+    Reply trusted = request(server.url("/s"), "GET", nullptr, dir / "ca.pem");
+    EXPECT_EQ(trusted.code, CURLE_OK);
+    EXPECT_EQ(trusted.body, "tls");
+    EXPECT_EQ(request(server.url("/s")).code, CURLE_PEER_FAILED_VERIFICATION); // the system store
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].https);
+}
