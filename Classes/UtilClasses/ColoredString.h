@@ -12,7 +12,8 @@
 
 class ColoredString : public engine::Ref {
 public:
-    static ColoredString* createWithStringAndColors(const std::string& text, const std::vector<engine::Color3B>& colors);
+    static ColoredString* createWithStringAndColors(const std::string& text,
+                                                    const std::vector<engine::Color3B>& colors);
     // A span is the shortest text between "<red>" and "</red>" on one line; tags that close no
     // span stay in the text as characters.
     static ColoredString* parseMarkedUpString(const std::string& markedUpText);

@@ -141,7 +141,8 @@ TEST_F(ColoredStringTest, ReaderHandsOutCharactersWithTheirColours) {
         Color3B color;
     };
     const Expected expected[] = {
-        {"x", Color3B::BLACK}, {"あ", Color3B::RED}, {"😀", Color3B::RED}, {"é", Color3B::BLACK}, {"\n", Color3B::BLACK},
+        {"x", Color3B::BLACK}, {"あ", Color3B::RED},    {"😀", Color3B::RED},
+        {"é", Color3B::BLACK}, {"\n", Color3B::BLACK},
     };
     for (const auto& e : expected) {
         ColoredUTF8StringReader::ColoredChar next = reader->nextChar();

@@ -169,7 +169,9 @@ TEST_F(UnicodeDataTest, StrictDecodingOfOneCharacter) {
         {bytes({0xE3, 0x81}), 0xFFFD},
         {bytes({0xF0, 0x9F, 0x98}), 0xFFFD},
     };
-    for (const auto& c : cases) EXPECT_EQ(data.convertUtf8ToCodePoint(c.text), c.codePoint) << ::testing::PrintToString(c.text);
+    for (const auto& c : cases) {
+        EXPECT_EQ(data.convertUtf8ToCodePoint(c.text), c.codePoint) << ::testing::PrintToString(c.text);
+    }
 }
 
 TEST_F(UnicodeDataTest, CharactersAndPieces) {
