@@ -13,8 +13,9 @@ std::string CommonUtility::getWritablePath() { return engine::FileUtils::getInst
 bool CommonUtility::decode(const unsigned char* bytes, unsigned size, unsigned char** out, unsigned* outSize) {
     *out = nullptr;
     *outSize = 0;
-    // One byte more, so that an empty input still gets a buffer of its own.
-    auto* buffer = static_cast<unsigned char*>(std::malloc(size + 1));
+    // One byte more, so that an empty input still gets a buffer of its own; counted in size_t,
+    // where it cannot wrap round to a zero-byte buffer.
+    auto* buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size) + 1));
     if (!buffer) {
         Print::error("static bool CommonUtility::decode(const unsigned char*, unsigned int, unsigned char**, "
                      "unsigned int*) / メモリの確保に失敗しました");

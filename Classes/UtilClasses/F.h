@@ -1,0 +1,23 @@
+#ifndef __F_H__
+#define __F_H__
+
+// Story files and directory listings with a trailing wildcard. Static functions only.
+
+#include <string>
+#include <vector>
+
+class F {
+public:
+    // "dir/prefix*": dir + "/" + every entry name of dir that begins with prefix, in listing
+    // order. Only a last "*" is a wildcard; a pattern without "/" gives nothing.
+    static std::vector<std::string> getFilePathsWithWildCard(const std::string& pattern);
+    // Every entry name, files and folders alike, without "." and "..", as the directory yields
+    // them; empty when it cannot be opened. Relative names go through the search paths.
+    static std::vector<std::string> getFilesInDirectory(const std::string& directory);
+    static std::string getJsonFilePath(int number, const std::string& name);
+    // Only "/" separates here.
+    static std::string getFileNameFromPath(const std::string& path, bool withExtension);
+    static bool checkHash(const std::string& text, const std::string& hash);
+};
+
+#endif

@@ -1,0 +1,62 @@
+#ifndef __STR_UTILS_H__
+#define __STR_UTILS_H__
+
+// Small text chores on byte strings (UTF-8 by convention, never validated): counting and
+// cutting by characters, search and replace, file names, colours written as text, numbers,
+// integer lists, URL encoding. A character starts at every byte that is not 0x80 to 0xBF.
+// Nothing here reports an error.
+
+#include <string>
+#include <vector>
+
+#include "engine/Color.h"
+
+class StrUtils {
+public:
+    // ---- Characters and code points ----
+    static int wordCount(const char* text);
+    // The bytes that the first count characters take.
+    static int getStringCount(int count, const char* text);
+    static int UTF82Unicode(const char* text);
+    // Writes at most six bytes, no terminator; returns how many.
+    static int Unicode2UTF8(unsigned codePoint, char* buffer);
+    static int HextoDec(const std::string& text, int length);
+    static int characterToInt(const std::string& text);
+    static int characterToInt2(const std::string& text);
+    static std::string convertToLowerCase(std::string text);
+
+    // ---- Search, replace, cut ----
+    static bool replace(std::string& subject, const std::string& search, const std::string& replacement);
+    static void ReplaceStringInPlace(std::string& subject, const std::string& search, const std::string& replacement);
+    // Occurrences may overlap; std::string::npos when there are fewer than n.
+    static size_t strFind(const std::string& text, const std::string& search, unsigned n);
+    static std::string parseNewLine(const std::string& text);
+    static std::string trim(const std::string& text, const char* characters);
+    static std::vector<std::string> split(const std::string& text, char delimiter);
+    static std::string wrapStringByLength(std::string text, int length);
+    static bool isInList(std::vector<std::string> list, const std::string& text);
+    static bool containsNumber(const std::string& text);
+
+    // ---- Paths ----
+    static std::string getFileName(const std::string& path);
+    static std::string getFileNameFromPath(const std::string& path, bool withExtension);
+
+    // ---- Colours ----
+    // "r,g,b,a" in decimal; a missing value reads as 0.
+    static engine::Color4B getColorFromString(const std::string& text);
+    // "RRGGBB" in hexadecimal; a missing pair reads as 0.
+    static void convertRGB(std::string text, int* red, int* green, int* blue);
+    static engine::Color3B convertToColor(const std::string& text);
+
+    // ---- Numbers and lists ----
+    static std::string intToString(int value);
+    static std::string formatString(std::string text, int groupSize, std::string separator);
+    static std::string commaSeperated(int value);
+    static std::string vectorIntToString(const std::vector<int>& values);
+    static std::vector<int> stringToVectorInt(const std::string& text);
+
+    // ---- URLs ----
+    static std::string urlEncode(const std::string& text);
+};
+
+#endif
