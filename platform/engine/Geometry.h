@@ -1,5 +1,6 @@
 #pragma once
-// Points, sizes and rectangles in design units (floats, as the engine keeps them).
+// Points, sizes, rectangles and 2-D affine transforms in design units (floats, as the engine
+// keeps them). Angles of nodes are in degrees, clockwise; y grows upwards.
 
 #include <cmath>
 
@@ -23,12 +24,18 @@ struct Vec2 {
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
     float length() const { return std::sqrt(x * x + y * y); }
+    float lengthSquared() const { return x * x + y * y; }
     float distance(const Vec2& o) const { return (*this - o).length(); }
+    float distanceSquared(const Vec2& o) const { return (*this - o).lengthSquared(); }
+    constexpr float dot(const Vec2& o) const { return x * o.x + y * o.y; }
+    constexpr Vec2 lerp(const Vec2& to, float t) const { return *this + (to - *this) * t; }
+    bool isZero() const { return x == 0 && y == 0; }
     bool fuzzyEquals(const Vec2& o, float variance) const {
         return std::fabs(x - o.x) <= variance && std::fabs(y - o.y) <= variance;
     }
 
     static const Vec2 ZERO;
+    static const Vec2 ONE;
     static const Vec2 ANCHOR_MIDDLE;
     static const Vec2 ANCHOR_BOTTOM_LEFT;
     static const Vec2 ANCHOR_TOP_LEFT;
@@ -87,6 +94,25 @@ struct Rect {
     bool operator==(const Rect& r) const { return equals(r); }
 
     static const Rect ZERO;
+};
+
+// x' = a x + c y + tx, y' = b x + d y + ty.
+struct AffineTransform {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    constexpr AffineTransform() = default;
+    constexpr AffineTransform(float a_, float b_, float c_, float d_, float tx_, float ty_)
+        : a(a_), b(b_), c(c_), d(d_), tx(tx_), ty(ty_) {}
+
+    constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // The axis-aligned box around the transformed rectangle.
+    Rect apply(const Rect& r) const;
+    // this after `first`: (this * first)(p) == this(first(p)).
+    AffineTransform concat(const AffineTransform& first) const;
+    // The identity when the transform is singular (a node scaled to 0 has no inverse).
+    AffineTransform inverse() const;
+
+    static const AffineTransform IDENTITY;
 };
 
 } // namespace engine
