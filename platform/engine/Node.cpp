@@ -19,8 +19,6 @@ namespace engine {
 
 namespace {
 
-uint64_t g_arrival = 0;
-
 // Children retained for the length of a walk, so that callbacks may add or remove children.
 class ChildSnapshot {
 public:
@@ -86,31 +84,38 @@ EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance
 void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (child) child->_tag = tag;
+    if (!canAdopt(child)) return;
+    child->_tag = tag;
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child) child->_name = name;
+    if (!canAdopt(child)) return;
+    child->_name = name;
     addChild(child, localZOrder);
 }
 
-void Node::addChild(Node* child, int localZOrder) {
-    ENGINE_ASSERT_MAIN_THREAD();
+bool Node::canAdopt(const Node* child) const {
     if (!child) {
         log("Node::addChild: the child is null");
-        return;
+        return false;
     }
     if (child->_parent) {
         log("Node::addChild: the child already has a parent");
-        return;
+        return false;
     }
     for (const Node* n = this; n; n = n->_parent) {
         if (n == child) {
             log("Node::addChild: a node cannot be added below itself");
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    ENGINE_ASSERT_MAIN_THREAD();
+    if (!canAdopt(child)) return;
     insertChild(child, localZOrder);
     child->setParent(this);
     child->updateDisplayedOpacity(_cascadeOpacityEnabled ? _displayedOpacity : 255);
@@ -125,7 +130,6 @@ void Node::insertChild(Node* child, int localZOrder) {
     ++s_treeRevision;
     child->retain();
     child->_localZOrder = localZOrder;
-    child->_orderOfArrival = ++g_arrival;
     // The newest arrival goes after every child of the same z-order.
     auto pos = std::upper_bound(_children.begin(), _children.end(), localZOrder,
                                 [](int z, const Node* n) { return z < n->_localZOrder; });

@@ -46,7 +46,7 @@ public:
     virtual bool init() { return true; }
     ~Node() override;
 
-    // Children. A child has one parent; adding a node that has a parent is refused (and asserted).
+    // Children. A child has one parent; adding a node that has a parent is refused.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
@@ -204,7 +204,6 @@ protected:
     Node* _parent = nullptr;
     std::vector<Node*> _children; // each retained, sorted by (local z-order, arrival)
     int _localZOrder = 0;
-    uint64_t _orderOfArrival = 0;
     float _globalZOrder = 0;
     int _tag = INVALID_TAG;
     std::string _name;
@@ -228,6 +227,7 @@ protected:
 
 private:
     friend class EventDispatcher;
+    bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
     void propagateOpacity();

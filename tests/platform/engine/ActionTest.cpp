@@ -144,6 +144,37 @@ TEST_F(ActionTest, ValuesAtSampledFrames) {
     }
 }
 
+TEST_F(ActionTest, InstantActionsActInTheirOneStep) {
+    struct Case {
+        const char* name;
+        std::function<Action*()> make;
+        std::function<bool(const Node*)> acted;
+        bool startVisible = true;
+    } cases[] = {
+        {"hide", [] { return Hide::create(); }, [](const Node* n) { return !n->isVisible(); }},
+        {"show", [] { return Show::create(); }, [](const Node* n) { return n->isVisible(); }, false},
+        {"place", [] { return Place::create(Vec2(7, 8)); }, [](const Node* n) { return n->getPosition() == Vec2(7, 8); }},
+        {"call with the node", [] { return CallFuncN::create([](Node* n) { n->setTag(42); }); },
+         [](const Node* n) { return n->getTag() == 42; }},
+        {"remove self, no cleanup", [] { return RemoveSelf::create(false); },
+         [](const Node* n) { return n->getParent() == nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = Node::create();
+        n->setVisible(c.startVisible);
+        scene->addChild(n);
+        n->runAction(c.make());
+        EXPECT_FALSE(c.acted(n));
+        n->retain();
+        runFrames(1);
+        EXPECT_TRUE(c.acted(n));
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+        n->removeFromParent();
+        n->release();
+    }
+}
+
 TEST_F(ActionTest, EasingCurvesAtTheEndsAndTheMiddle) {
     auto* inner = DelayTime::create(1);
     struct Case {

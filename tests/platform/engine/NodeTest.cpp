@@ -148,6 +148,8 @@ TEST_F(NodeTest, BadAddsAreLoggedAndIgnored) {
     Node* other = Node::create();
     parent->addChild(child);
     other->addChild(child);
+    other->addChild(child, 0, 99);
+    EXPECT_EQ(child->getTag(), Node::INVALID_TAG); // a refused add changes nothing
     child->addChild(parent); // a cycle
     child->addChild(child);
     parent->addChild(nullptr);
