@@ -118,7 +118,7 @@ void BM_BareInterpolation500(benchmark::State& state) {
     for (auto _ : state) {
         for (size_t i = 0; i < positions.size(); ++i) {
             elapsed[i] += kFrame;
-            positions[i] = Vec2(0, 0).lerp(Vec2(40, 0), static_cast<float>(elapsed[i] / 1e9));
+            positions[i] = Vec2(40, 0) * static_cast<float>(elapsed[i] / 1e9);
         }
         benchmark::DoNotOptimize(positions.data());
     }

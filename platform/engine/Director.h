@@ -26,8 +26,8 @@ enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXE
 class Director {
 public:
     static Director* getInstance();
-    // Ends the running scene, drops every timer and queued closure and drains the pool; the
-    // next getInstance starts a fresh engine on the calling thread.
+    // Ends the running scene, drops every timer, action, event listener and queued closure and
+    // drains the pool; the next getInstance starts a fresh engine on the calling thread.
     static void destroyInstance();
     // The director if one exists, without creating one.
     static Director* peekInstance();

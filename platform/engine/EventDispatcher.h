@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "engine/EventListener.h"
-#include "engine/Geometry.h"
 
 namespace engine {
 

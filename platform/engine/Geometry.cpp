@@ -6,7 +6,6 @@
 namespace engine {
 
 const Vec2 Vec2::ZERO(0, 0);
-const Vec2 Vec2::ONE(1, 1);
 const Vec2 Vec2::ANCHOR_MIDDLE(0.5f, 0.5f);
 const Vec2 Vec2::ANCHOR_BOTTOM_LEFT(0, 0);
 const Vec2 Vec2::ANCHOR_TOP_LEFT(0, 1);

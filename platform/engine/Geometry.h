@@ -24,18 +24,12 @@ struct Vec2 {
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
     float length() const { return std::sqrt(x * x + y * y); }
-    float lengthSquared() const { return x * x + y * y; }
     float distance(const Vec2& o) const { return (*this - o).length(); }
-    float distanceSquared(const Vec2& o) const { return (*this - o).lengthSquared(); }
-    constexpr float dot(const Vec2& o) const { return x * o.x + y * o.y; }
-    constexpr Vec2 lerp(const Vec2& to, float t) const { return *this + (to - *this) * t; }
-    bool isZero() const { return x == 0 && y == 0; }
     bool fuzzyEquals(const Vec2& o, float variance) const {
         return std::fabs(x - o.x) <= variance && std::fabs(y - o.y) <= variance;
     }
 
     static const Vec2 ZERO;
-    static const Vec2 ONE;
     static const Vec2 ANCHOR_MIDDLE;
     static const Vec2 ANCHOR_BOTTOM_LEFT;
     static const Vec2 ANCHOR_TOP_LEFT;

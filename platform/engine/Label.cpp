@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kFitTolerance = 1e-3f;
 
-bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == 0x00A0 || c == 0x3000; }
+bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == 0x3000; }
 
 } // namespace
 

@@ -13,6 +13,7 @@
 //     no lines; a text ending in "\n" ends with an empty line;
 //   - lines are aligned left, centred or right in the content width, and top, centre or bottom
 //     in the content height.
+// Blanks are the space, tab, carriage return and ideographic space (U+3000).
 // Letters are indexed by code point (blanks and "\n" included). getLetter gives a node for a
 // letter with a glyph, made on first use and placed over the letter (anchor in the middle, the
 // letter's advance by the line height); it can be shown, hidden and coloured. Blanks and line
