@@ -1,6 +1,7 @@
 // JSON text into value maps and vectors and back into text.
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ using engine::ValueVector;
 
 namespace {
 
-// Whether JsonUtils takes a parsed document: nested no deeper than its limit, and every number
+// Whether JsonUtils takes a parsed document: what it reads (a repeated member name only the
+// first time, names ending at a NUL) nested no deeper than its limit, and every number in it
 // within the double range (RapidJSON reads some larger ones as infinity). Walked without
 // recursion, as the input may nest deeply.
 bool readable(const rapidjson::Value& root) {
@@ -32,7 +34,10 @@ bool readable(const rapidjson::Value& root) {
         if (!frame.json->IsObject() && !frame.json->IsArray()) continue;
         if (frame.depth > JsonUtils::kMaxDepth) return false;
         if (frame.json->IsObject()) {
-            for (const auto& member : frame.json->GetObject()) stack.push_back({&member.value, frame.depth + 1});
+            std::set<std::string> names;
+            for (const auto& member : frame.json->GetObject()) {
+                if (names.insert(member.name.GetString()).second) stack.push_back({&member.value, frame.depth + 1});
+            }
         } else {
             for (const auto& element : frame.json->GetArray()) stack.push_back({&element, frame.depth + 1});
         }
