@@ -1,7 +1,9 @@
 #include "UserModel.h"
 
 #include <algorithm>
+#include <ctime>
 
+#include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/Print.h"
 #include "UtilClasses/ValueUtils.h"
 #include "engine/Settings.h"
@@ -13,6 +15,14 @@ using engine::ValueVector;
 namespace {
 
 const char* const KEY_BIRTHDAY = "users_birthday";
+const char* const KEY_MORNING_SPARROW = "latestTimestampOfCheckingMorningSparrow";
+constexpr int kGameDayStartHour = 5;
+
+int localHour(time_t time) {
+    std::tm fields{};
+    localtime_r(&time, &fields);
+    return fields.tm_hour;
+}
 
 } // namespace
 
@@ -193,4 +203,24 @@ bool UserModel::isClearRoute(RouteClearType type) const {
     static const char* const codes[] = {"a1", "b1", "a2", "b2", "a3", "b3"};
     const std::string code = type >= 0 && type < 6 ? codes[type] : "";
     return std::find(_clearStatusList.begin(), _clearStatusList.end(), code) != _clearStatusList.end();
+}
+
+bool UserModel::morningSparrow() {
+    engine::Settings* settings = engine::Settings::getInstance();
+    const int now = _serverTime;
+    const int last = settings->getIntegerForKey(KEY_MORNING_SPARROW, 0);
+    const int nowHour = localHour(now);
+    const int lastHour = localHour(last);
+    bool result = false;
+    if (static_cast<long>(now) - last > 86400) {
+        result = true;
+    } else if (!CommonUtility::isSameDay(now, last)) {
+        // The next calendar day. Its game day began at 05:00; and the previous day's game day had
+        // already begun since a last check made before that day's 05:00.
+        result = nowHour >= kGameDayStartHour || lastHour < kGameDayStartHour;
+    } else {
+        result = lastHour < kGameDayStartHour && nowHour >= kGameDayStartHour;
+    }
+    settings->setIntegerForKey(KEY_MORNING_SPARROW, now);
+    return result;
 }

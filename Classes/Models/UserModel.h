@@ -121,6 +121,9 @@ public:
     engine::RefVector<ClearEndHistoryModel*> getClearEndHistoryModelList() const {
         return _clearEndHistoryList;
     }
+    // Whether a new game day, which begins at 05:00 local time, has begun at the server time since
+    // the previous call (or ever, on the first call of the device).
+    bool morningSparrow();
 
 private:
     std::string _token;

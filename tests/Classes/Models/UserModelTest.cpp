@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -324,4 +326,78 @@ TEST_F(UserModelTest, BirthdayIsKeptInTheSettingsStore) {
     UserModel* other = UserModel::create();
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->getBirthday(), "1999-02-14");
+}
+
+namespace {
+
+// The device's local time for the game-day checks: UTC+8, no daylight saving time.
+class MorningSparrowTest : public UserModelTest {
+protected:
+    void SetUp() override {
+        UserModelTest::SetUp();
+        const char* tz = std::getenv("TZ");
+        _savedTz = tz ? tz : "";
+        _hadTz = tz != nullptr;
+        setenv("TZ", "Asia/Taipei", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (_hadTz)
+            setenv("TZ", _savedTz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        UserModelTest::TearDown();
+    }
+    // Seconds of day d (0 is 2024-03-10 in Taipei) at h:m.
+    static int at(int day, int hour, int minute = 0) {
+        return 1710000000 + day * 86400 + hour * 3600 + minute * 60;
+    }
+    bool check(int last, int now) {
+        engine::Settings::getInstance()->setIntegerForKey("latestTimestampOfCheckingMorningSparrow", last);
+        _model->setServerTime(now);
+        return _model->morningSparrow();
+    }
+
+    std::string _savedTz;
+    bool _hadTz = false;
+};
+
+} // namespace
+
+TEST_F(MorningSparrowTest, NewGameDayBeginsAtFive) {
+    const struct {
+        const char* what;
+        int last;
+        int now;
+        bool result;
+    } cases[] = {
+        {"23:00 to 03:00 of the next day", at(0, 23), at(1, 3), false},
+        {"23:00 to 05:00 of the next day", at(0, 23), at(1, 5), true},
+        {"03:00 to 06:00 of one day", at(0, 3), at(0, 6), true},
+        {"06:00 to 22:00 of one day", at(0, 6), at(0, 22), false},
+        {"03:00 to 04:59 of one day", at(0, 3), at(0, 4, 59), false},
+        {"05:00 to 04:59 of the next day", at(0, 5), at(1, 4, 59), false},
+        {"04:59 to 05:00", at(0, 4, 59), at(0, 5), true},
+        {"06:00 to 04:00 two days later", at(0, 6), at(2, 4), true},
+        {"a gap of a day and a second", at(0, 6), at(1, 6) + 1, true},
+        {"04:00 to 03:00 of the next day, past that day's 05:00", at(0, 4), at(1, 3), true},
+        {"the same moment again", at(0, 7), at(0, 7), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(check(c.last, c.now), c.result) << c.what;
+}
+
+TEST_F(MorningSparrowTest, FirstCallOfTheDeviceIsANewDayAndEveryCallIsRemembered) {
+    _model->setServerTime(at(0, 3));
+    EXPECT_TRUE(_model->morningSparrow());
+    EXPECT_EQ(engine::Settings::getInstance()->getIntegerForKey("latestTimestampOfCheckingMorningSparrow"),
+              at(0, 3));
+    _model->setServerTime(at(0, 4));
+    EXPECT_FALSE(_model->morningSparrow());
+    _model->setServerTime(at(0, 5));
+    EXPECT_TRUE(_model->morningSparrow());
+    EXPECT_FALSE(_model->morningSparrow());
+    EXPECT_EQ(engine::Settings::getInstance()->getIntegerForKey("latestTimestampOfCheckingMorningSparrow"),
+              at(0, 5));
 }
