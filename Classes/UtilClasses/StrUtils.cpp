@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "StrUtilsAndroid.h"
+
 namespace {
 
 bool isLeadByte(unsigned char c) { return (c & 0xC0) != 0x80; }
@@ -372,3 +374,5 @@ std::string StrUtils::urlEncode(const std::string& text) {
     }
     return out;
 }
+
+std::string StrUtils::urlDecode(const std::string& text) { return StrUtilsAndroid::urlDecode(text); }

@@ -57,6 +57,8 @@ public:
 
     // ---- URLs ----
     static std::string urlEncode(const std::string& text);
+    // Decoded by the Java side (StrUtilsAndroid::urlDecode).
+    static std::string urlDecode(const std::string& text);
 };
 
 #endif
