@@ -163,9 +163,17 @@ std::string CommonUtility::getRandomString(int n) {
 
 namespace {
 
-// The install identifier is also asked for on the Java side's threads (web page loads).
-std::mutex g_uuidMutex;
-std::string g_uuid;
+// The install identifier is also asked for on the Java side's threads (web page loads), which
+// may still call in while the process exits: never destroyed.
+struct UuidCache {
+    std::mutex mutex;
+    std::string uuid;
+};
+
+UuidCache& uuidCache() {
+    static auto* cache = new UuidCache;
+    return *cache;
+}
 
 // The identifier speaks for the player's account: the log shows only its start.
 std::string masked(const std::string& uuid) { return uuid.substr(0, 4) + (uuid.size() > 4 ? "…" : ""); }
@@ -173,29 +181,32 @@ std::string masked(const std::string& uuid) { return uuid.substr(0, 4) + (uuid.s
 } // namespace
 
 std::string CommonUtility::getUUID() {
+    UuidCache& cache = uuidCache();
     {
-        std::lock_guard<std::mutex> lock(g_uuidMutex);
-        if (!g_uuid.empty()) return g_uuid;
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (!cache.uuid.empty()) return cache.uuid;
     }
     // Asked outside the lock: the Java side may take its time.
     std::string uuid = UtilityAndroid::getUUID();
-    std::lock_guard<std::mutex> lock(g_uuidMutex);
-    if (g_uuid.empty()) {
-        g_uuid = uuid;
-        Print::log("%s / UUID : %s", __PRETTY_FUNCTION__, masked(g_uuid).c_str());
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.uuid.empty()) {
+        cache.uuid = uuid;
+        Print::log("%s / UUID : %s", __PRETTY_FUNCTION__, masked(cache.uuid).c_str());
     }
-    return g_uuid;
+    return cache.uuid;
 }
 
 void CommonUtility::setUUID(const std::string& uuid) {
-    std::lock_guard<std::mutex> lock(g_uuidMutex);
-    g_uuid = uuid;
-    Print::log("%s / UUID : %s", __PRETTY_FUNCTION__, masked(g_uuid).c_str());
+    UuidCache& cache = uuidCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.uuid = uuid;
+    Print::log("%s / UUID : %s", __PRETTY_FUNCTION__, masked(cache.uuid).c_str());
 }
 
 void CommonUtility::resetCacheUUID() {
-    std::lock_guard<std::mutex> lock(g_uuidMutex);
-    g_uuid.clear();
+    UuidCache& cache = uuidCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.uuid.clear();
 }
 
 std::string CommonUtility::getFixedUUID() { return ""; }
