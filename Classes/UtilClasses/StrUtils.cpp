@@ -409,7 +409,7 @@ bool takesOneInt(const std::string& format) {
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%') continue;
         if (++i < format.size() && format[i] == '%') continue;
-        while (i < format.size() && std::strchr("-+ 0#", format[i])) ++i;
+        while (i < format.size() && std::string_view("-+ 0#").find(format[i]) != std::string_view::npos) ++i;
         while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
         if (i >= format.size() || (format[i] != 'd' && format[i] != 'i')) return false;
         ++conversions;
@@ -448,7 +448,8 @@ std::string findListed(const std::string& text, const char* path, const char* fi
         auto word = entry.find(field);
         if (word == entry.end()) continue;
         const std::string listed = word->second.asString();
-        // An empty entry would occur in every text and refuse every name.
+        // An empty entry occurs in every text: taken, it would end the search and hide the
+        // entries after it.
         if (listed.empty() || text.find(listed) == std::string::npos) continue;
         auto id = entry.find("ng_word_id");
         Print::log(foundFormat, function, id == entry.end() ? 0 : id->second.asInt(), listed.c_str());
@@ -471,7 +472,7 @@ bool StrUtils::inputValidate(std::string text, engine::ValueMap& errors, int lim
     const int width = stringDisplayWidth(text);
 
     std::string length;
-    if (width > 2 * limit) {
+    if (width > 2LL * limit) {
         length = formatLimit(lengthMessage, limit);
         failed = true;
     }

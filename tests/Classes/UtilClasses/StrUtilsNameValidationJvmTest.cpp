@@ -114,6 +114,7 @@ TEST_F(NameValidationJvmTest, TheLengthMessageTakesTheLimitOnlyAsAnInt) {
         {"%s%s%s%n", "%s%s%s%n"}, // no int conversion: used as it is
         {"%d %d", "%d %d"},
         {"%", "%"},
+        {std::string("%\0d", 3), std::string("%\0d", 3)},
         {std::string(120, 'a') + "%d", std::string(120, 'a') + "6"}, // long messages are kept whole
     };
     for (const auto& [message, shown] : cases) {
