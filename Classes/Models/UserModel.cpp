@@ -6,6 +6,7 @@
 #include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/Print.h"
 #include "UtilClasses/ValueUtils.h"
+#include "UtilClasses/WebView.h"
 #include "engine/Settings.h"
 
 using engine::Value;
@@ -162,6 +163,10 @@ void UserModel::saveChangeChara(const ValueMap& data) {
     _lovePA = data.at("love_p_a").asInt();
     _lovePB = data.at("love_p_b").asInt();
     _lovePC = data.at("love_p_c").asInt();
+    if (!ValueUtils::isExistsKey(data, "collectModal", false)) return;
+    const std::string value = data.at("collectModal").asString();
+    if (WebView* webView = WebView::getWebView())
+        webView->setLocalStorageItem("collectModalForChangeChara", value);
 }
 
 void UserModel::saveBirthday(const std::string& birthday) {
