@@ -67,7 +67,8 @@ engine::Value convertShallow(const Json& json) {
 enum class Fill { Done, TooDeep, OutOfRange };
 
 // RapidJSON refuses 1e309 but reads 1.8e308 as infinity; both are beyond the double range, and
-// an infinity could not even be written back, so both make the text unreadable.
+// an infinity could not even be written back, so both make the text unreadable (where read at
+// all: not under a repeated member name).
 bool outOfRange(const Json& json) { return json.IsNumber() && !std::isfinite(json.GetDouble()); }
 
 // Fills the target with the converted children of a JSON object (into map) or array (into
@@ -92,9 +93,9 @@ Fill fillContainer(const Json& json, ValueMap* map, ValueVector* vector) {
                 continue;
             }
             const auto& member = *(frame.json->MemberBegin() + frame.next++);
-            if (outOfRange(member.value)) return Fill::OutOfRange;
             auto [it, inserted] = frame.map->try_emplace(textUpToNul(member.name));
-            if (!inserted) continue; // the first of repeated names wins
+            if (!inserted) continue; // the first of repeated names wins; the others are not read
+            if (outOfRange(member.value)) return Fill::OutOfRange;
             child = &member.value;
             slot = &it->second;
             *slot = convertShallow(*child);

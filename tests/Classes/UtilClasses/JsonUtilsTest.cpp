@@ -126,6 +126,8 @@ TEST(JsonUtilsTest, HostileTextGivesDocumentedResults) {
     const Case cases[] = {
         {"a repeated name: the first wins", R"({"a":1,"a":2})", M({{"a", d(1)}})},
         {"a repeated name holding a container", R"({"a":[1],"a":{"b":2}})", M({{"a", V({d(1)})}})},
+        {"a repeated name is not read, infinity and all", R"({"a":1,"a":1.8e308,"b":[2],"b":[-1.8e308]})",
+         M({{"a", d(1)}, {"b", V({d(2)})}})},
         {"an escaped NUL ends the string", R"({"s":"ab\u0000cd"})", M({{"s", s("ab")}})},
         {"an escaped NUL ends the name", R"({"k\u0000x":1,"k\u0000y":2})", M({{"k", d(1)}})},
         {"invalid UTF-8 is kept byte for byte", "{\"s\":\"\xff\xfe\xc3\"}", M({{"s", s("\xff\xfe\xc3")}})},
