@@ -16,8 +16,8 @@ namespace {
 
 const char* const kListFiles[] = {"ngword/json/ng_words.json", "ngword/json/symbols.json", "ngword/json/emoji_ios6.json"};
 const char* const kDefaultLists[] = {
-    R"({"commands":[{"ng_word":"badword","ng_word_id":1},{"ng_word":"禁止語","ng_word_id":2},)"
-    R"({"ng_word":"","ng_word_id":3},{"ng_word":"admin","ng_word_id":4}]})",
+    (R"({"commands":[{"ng_word":"badword","ng_word_id":1},{"ng_word":"禁止語","ng_word_id":2},)"
+     R"({"ng_word":"","ng_word_id":3},{"ng_word":"admin","ng_word_id":4}]})"),
     R"({"commands":[{"symbols":"<","ng_word_id":11},{"symbols":"Ab","ng_word_id":12},{"symbols":"★★","ng_word_id":13}]})",
     R"({"commands":[{"utf8":"E29880"},{"utf8":"C2A9"},{"utf8":"e29c94"}]})",
 };
