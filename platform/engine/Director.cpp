@@ -1,6 +1,7 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/ActionManager.h"
@@ -58,6 +59,7 @@ Director::Director()
     : _scheduler(std::make_unique<Scheduler>()), _actionManager(std::make_unique<ActionManager>()),
       _eventDispatcher(std::make_unique<EventDispatcher>()),
       _textureCache(std::make_unique<TextureCache>()) {
+    _clockOrigin = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     ActionManager* actions = _actionManager.get();
     _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false, [actions](float dt) { actions->update(dt); });
 }

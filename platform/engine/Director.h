@@ -52,6 +52,10 @@ public:
     bool isPaused() const { return _paused; }
 
     double getTotalTime() const { return _totalTime; }
+    // Seconds since 1970 on the engine's clock: the wall time when the director was made plus
+    // the simulated time since, so that tests move it frame by frame. setClockTime sets it now.
+    double getClockTime() const { return _clockOrigin + _totalTime; }
+    void setClockTime(double secondsSince1970) { _clockOrigin = secondsSince1970 - _totalTime; }
     uint64_t getTotalFrames() const { return _totalFrames; }
     float getDeltaTime() const { return _deltaTime; }
 
@@ -82,6 +86,7 @@ private:
     Scene* _runningScene = nullptr;
     bool _paused = false;
     double _totalTime = 0;
+    double _clockOrigin = 0;
     uint64_t _totalFrames = 0;
     float _deltaTime = 0;
     double _animationInterval = 1.0 / 60;
