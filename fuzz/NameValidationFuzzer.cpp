@@ -98,6 +98,9 @@ BNE_FUZZ_TARGET(name_validation, setUp) {
         FUZZ_CHECK(failed && length == "請輸入名字");
     } else if (width <= 2LL * limit) {
         FUZZ_CHECK(length.empty());
+    } else {
+        // The message as given, or formatted with a field of at most 79 characters.
+        FUZZ_CHECK(length.size() <= lengthMessage.size() + 79);
     }
 
     const std::string forbidden = errors["NgWords"].asString();
