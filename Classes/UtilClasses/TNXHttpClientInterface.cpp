@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "CommonUtility.h"
 #include "Print.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -63,6 +65,21 @@ void maskQueryItems(std::string& text, const std::string& name) {
     }
 }
 
+// Device facts come from the Java side: a CR or LF there would start a header line of its own.
+std::string withoutLineBreaks(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
+               text.end());
+    return text;
+}
+
+std::string userAgentLine() {
+    return engine::format("User-Agent: %s/%s (%s %s)",
+                          withoutLineBreaks(CommonUtility::getPlatform()).c_str(),
+                          withoutLineBreaks(CommonUtility::getAppVersion()).c_str(),
+                          withoutLineBreaks(CommonUtility::getDeviceName()).c_str(),
+                          withoutLineBreaks(CommonUtility::getOSVersion()).c_str());
+}
+
 } // namespace
 
 std::string TNXHttpClientInterface::maskForLog(const std::string& text) {
@@ -81,6 +98,7 @@ void TNXHttpClientInterface::get(const std::string& url, const std::string& para
     Print::log("%s / リクエストURL: %s", __PRETTY_FUNCTION__, maskForLog(fullUrl).c_str());
     Print::log("%s / パラメータ: %s", __PRETTY_FUNCTION__, maskForLog(param).c_str());
     QVHttpRequest* request = _makeRequest(fullUrl, QVHttpRequest::Type::GET, threadType);
+    request->setHeaders({userAgentLine()});
     _send(request, threadType);
 }
 
@@ -90,6 +108,9 @@ void TNXHttpClientInterface::post(const std::string& url, const std::string& par
     Print::log("%s / パラメータ: %s", __PRETTY_FUNCTION__, maskForLog(param).c_str());
     QVHttpRequest* request = _makeRequest(url, QVHttpRequest::Type::POST, threadType);
     request->setRequestData(param.data(), static_cast<unsigned int>(param.size()));
+    std::string userAgent = userAgentLine();
+    Print::log("%s / userAgent: %s", __PRETTY_FUNCTION__, userAgent.c_str());
+    request->setHeaders({userAgent});
     _send(request, threadType);
 }
 

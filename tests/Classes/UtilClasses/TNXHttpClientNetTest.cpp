@@ -9,6 +9,7 @@
 #include "GameServerTest.h"
 #include "UtilClasses/TNXHttpClient.h"
 #include "UtilClasses/TNXHttpClientInterface.h"
+#include "engine/Log.h"
 #include "engine/MainThread.h"
 
 using gameserver::Answer;
@@ -126,6 +127,9 @@ protected:
     bool waitFor(const Outcomes& outcomes, size_t count) {
         return bnetest::runUntilAnswered([&] { return outcomes.count() >= count; });
     }
+
+    // No JVM here: every send reports the device facts missing (the JVM tests check the line).
+    engine::LogCapture _engineLog{{engine::LogSink::Engine}};
 
     // The worker runs one transfer at a time and is done with an answer before it takes the
     // next request: once a marker sent last is answered, all before it are let go.
@@ -261,6 +265,7 @@ TEST_F(TNXHttpClientNetTest, GetAppendsTheParamUnchangedAndPostSendsItAsTheBody)
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].method, c.method);
         EXPECT_EQ(requests[0].target, c.target);
+        EXPECT_EQ(requests[0].header("User-Agent"), "Google/ ( 0)");
         if (c.post) {
             EXPECT_EQ(requests[0].body, c.param);
             EXPECT_EQ(requests[0].header("Content-Length"), std::to_string(c.param.size()));
