@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "CommonUtility.h"
 #include "Print.h"
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr const char* kSecretNames[] = {"token", "uuid"};
-constexpr const char* kMask = "***";
+constexpr std::string_view kMask = "***";
 
 bool isJsonSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -44,7 +45,7 @@ void maskJsonMembers(std::string& text, const std::string& name) {
                 ++end;
         }
         text.replace(start, end - start, kMask);
-        pos = start + std::char_traits<char>::length(kMask);
+        pos = start + kMask.size();
     }
 }
 
@@ -61,7 +62,7 @@ void maskQueryItems(std::string& text, const std::string& name) {
         size_t end = text.find_first_of("&#", start);
         if (end == std::string::npos) end = text.size();
         text.replace(start, end - start, kMask);
-        pos = start + std::char_traits<char>::length(kMask);
+        pos = start + kMask.size();
     }
 }
 
