@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "GameServerTest.h"
 #include "JvmTest.h"
 #include "UtilClasses/TNXHttpClient.h"
-#include "engine/MainThread.h"
 #include "gameserver/GameServer.h"
 
 using bnetest::StandIns;
@@ -29,10 +29,39 @@ struct Facts {
 
 class TNXHttpClientNetJvmTest : public bnetest::JvmTest {
 protected:
+    // The server library ignores SIGPIPE whenever a server is made, and checked JNI reports a
+    // handler changed under the JVM: the one server of these tests is made once, with the
+    // JVM's handler put back at once.
+    static void SetUpTestSuite() {
+        bnetest::ensureJvm();
+        struct sigaction jvmHandler = {};
+        sigaction(SIGPIPE, nullptr, &jvmHandler);
+        _server = new gameserver::GameServer();
+        sigaction(SIGPIPE, &jvmHandler, nullptr);
+    }
+    static void TearDownTestSuite() {
+        delete _server;
+        _server = nullptr;
+    }
+
     void SetUp() override {
         JvmTest::SetUp();
-        ASSERT_TRUE(_server.isRunning());
-        _server.answer("/echo", Answer::text(200, "echoed"));
+        ASSERT_TRUE(_server->isRunning());
+        _server->answer("/echo", Answer::text(200, "echoed"));
+        _server->clearRequests();
+    }
+
+    // A check that ran before the handler was back still reports it, once per process; that
+    // report alone is no failure.
+    void TearDown() override {
+        auto lines = jvmOutputOfTest();
+        if (!lines.empty() && std::all_of(lines.begin(), lines.end(), isSignalReportLine)) acceptJvmOutput();
+        JvmTest::TearDown();
+    }
+
+    static bool isSignalReportLine(const std::string& line) {
+        return line == "Warning: SIGPIPE handler modified!" || line == "Signal Handlers:" ||
+               line == "Consider using jsig library." || (!line.empty() && line[0] == ' ');
     }
 
     static void program(const Facts& facts) {
@@ -47,9 +76,9 @@ protected:
         auto done = [&](std::string, long, std::vector<char>*) { answered = true; };
         TNXHttpClient* client = TNXHttpClient::create();
         if (post)
-            client->post(_server.url("/echo").c_str(), "a=1", thread, done);
+            client->post(_server->url("/echo").c_str(), "a=1", thread, done);
         else
-            client->get(_server.url("/echo").c_str(), "a=1", thread, done);
+            client->get(_server->url("/echo").c_str(), "a=1", thread, done);
         ASSERT_TRUE(bnetest::runUntilAnswered([&] { return answered.load(); }));
         engine::test::runFrames(2);
     }
@@ -62,8 +91,9 @@ protected:
         return values;
     }
 
-    gameserver::GameServer _server;
+    static gameserver::GameServer* _server;
 };
+gameserver::GameServer* TNXHttpClientNetJvmTest::_server = nullptr;
 
 } // namespace
 
@@ -78,10 +108,10 @@ TEST_F(TNXHttpClientNetJvmTest, UserAgentLineIsMadeOfTheDeviceFactsWithLineBreak
     for (const Facts& c : cases) {
         for (bool post : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.userAgent << (post ? " POST" : " GET"));
-            _server.clearRequests();
+            _server->clearRequests();
             program(c);
             sendAndWait(post, ThreadType::MAIN);
-            auto requests = _server.requests();
+            auto requests = _server->requests();
             ASSERT_FALSE(requests.empty());
             const auto& request = requests.back();
             EXPECT_EQ(request.method, post ? "POST" : "GET");
@@ -97,13 +127,13 @@ TEST_F(TNXHttpClientNetJvmTest, RequestsStartedOnTheWorkerCarryTheSameLine) {
     std::atomic<int> answers{0};
     TNXHttpClient* client = TNXHttpClient::create();
     TNXHttpClient::tnxHttpClientCallback next = [&](std::string, long, std::vector<char>*) {
-        if (++answers == 1) client->get(_server.url("/echo").c_str(), "", ThreadType::WORKER, next);
+        if (++answers == 1) client->get(_server->url("/echo").c_str(), "", ThreadType::WORKER, next);
         bnetest::wakeMainLoop();
     };
-    client->post(_server.url("/echo").c_str(), "", ThreadType::WORKER, next);
+    client->post(_server->url("/echo").c_str(), "", ThreadType::WORKER, next);
     ASSERT_TRUE(bnetest::runUntilAnswered([&] { return answers == 2; }));
     engine::test::runFrames(2);
-    auto requests = _server.requests();
+    auto requests = _server->requests();
     ASSERT_EQ(requests.size(), 2u);
     for (const auto& request : requests)
         EXPECT_EQ(userAgents(request), std::vector<std::string>{"Google/5.0 (Galaxy 35)"});

@@ -68,6 +68,8 @@ private:
 // The interface on its own: records which of its two outcomes it was given.
 class Sorter : public TNXHttpClientInterface {
 public:
+    using TNXHttpClientInterface::getCurrentRequest;
+
     static Sorter* create() { return engine::createAutoreleased<Sorter>(); }
     bool init() { return true; }
     void retry() override {}
@@ -80,8 +82,6 @@ public:
         o.header.assign(header->begin(), header->end());
         outcomes.add(std::move(o));
     }
-    using TNXHttpClientInterface::getCurrentRequest;
-
     void didFailRequest(long code) override {
         Outcome o;
         o.kind = "fail";
@@ -128,9 +128,6 @@ protected:
         return bnetest::runUntilAnswered([&] { return outcomes.count() >= count; });
     }
 
-    // No JVM here: every send reports the device facts missing (the JVM tests check the line).
-    engine::LogCapture _engineLog{{engine::LogSink::Engine}};
-
     // The worker runs one transfer at a time and is done with an answer before it takes the
     // next request: once a marker sent last is answered, all before it are let go.
     void drainWorker() {
@@ -141,6 +138,9 @@ protected:
         marker->release();
         engine::test::runFrames(2);
     }
+
+    // No JVM here: every send reports the device facts missing (the JVM tests check the line).
+    engine::LogCapture _engineLog{{engine::LogSink::Engine}};
 };
 
 } // namespace
