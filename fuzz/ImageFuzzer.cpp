@@ -84,7 +84,9 @@ BNE_FUZZ_TARGET(image, setUp) {
     const std::string file = bnefuzz::Sandbox::get().writable() + kEncryptedName;
 
     if (road == 3) {
-        FUZZ_CHECK(BaseImage::isEncryptedPath(bytes) == encryptedByHand(bytes));
+        // No longer path can name a file (the unit tests take much longer ones).
+        const std::string path = bytes.substr(0, 4096);
+        FUZZ_CHECK(BaseImage::isEncryptedPath(path) == encryptedByHand(path));
         return;
     }
 

@@ -57,14 +57,20 @@ bool takes(const Step& step, char c) {
 bool found(const Pattern& steps, const std::string& text) {
     const size_t done = steps.size();
     if (done == 0) return true;
+    const bool literalStart = steps[0].kind == Step::LITERAL && !steps[0].repeat;
     std::vector<char> now(done + 1, 0), next(done + 1, 0);
-    for (char c : text) {
+    bool underWay = false; // a state beyond the start is active
+    for (size_t i = 0; i < text.size(); ++i) {
+        // With nothing under way, only the first step's character can start anything.
+        if (!underWay && literalStart && (i = text.find(steps[0].literal, i)) == std::string::npos) return false;
         now[0] = 1; // a match may start at every character
         std::fill(next.begin(), next.end(), 0);
+        underWay = false;
         for (size_t k = 0; k < done; ++k) {
-            if (!now[k] || !takes(steps[k], c)) continue;
+            if (!now[k] || !takes(steps[k], text[i])) continue;
             next[k + 1] = 1;
             if (steps[k].repeat) next[k] = 1;
+            underWay = true;
         }
         if (next[done]) return true;
         now.swap(next);
