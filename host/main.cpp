@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Settings.h"
+#include "jni/JvmLauncher.h"
 
 namespace {
 
@@ -23,14 +24,16 @@ void onSignal(int) { g_interrupted = 1; }
 struct Options {
     double seconds = 3.0;
     bool fast = false;
+    bool java = false;
     std::string dataDir;
     std::string packageDir;
 };
 
 void usage() {
-    std::printf("usage: bne-host [--seconds N] [--fast] [--data DIR] [--package DIR]\n"
+    std::printf("usage: bne-host [--seconds N] [--fast] [--java] [--data DIR] [--package DIR]\n"
                 "  --seconds N   run the frame loop for N simulated seconds (0: until interrupted)\n"
                 "  --fast        run the simulated clock as fast as possible instead of in real time\n"
+                "  --java        start the JVM with the Java stand-ins\n"
                 "  --data DIR    the application's data folder (writable files and settings)\n"
                 "  --package DIR the application package (read-only resources)\n");
 }
@@ -45,6 +48,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.seconds = std::atof(v);
         } else if (a == "--fast") {
             o.fast = true;
+        } else if (a == "--java") {
+            o.java = true;
         } else if (a == "--data") {
             const char* v = value();
             if (!v) return false;
@@ -93,6 +98,13 @@ int main(int argc, char** argv) {
     for (const auto& p : files->getSearchPaths()) std::printf(" %s", p.c_str());
     std::printf("\n  design resolution: %.0f x %.0f (fixed width), frame interval 1/%.0f s\n",
                 director->getWinSize().width, director->getWinSize().height, 1.0 / director->getAnimationInterval());
+    if (options.java) {
+        if (!engine::JvmLauncher::start()) {
+            std::fprintf(stderr, "bne-host: the JVM did not start\n");
+            return 1;
+        }
+        std::printf("  java: %s\n", engine::JvmLauncher::version().c_str());
+    }
     std::fflush(stdout);
 
     using clock = std::chrono::steady_clock;

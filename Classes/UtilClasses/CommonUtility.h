@@ -5,12 +5,45 @@
 // Android log. Static functions only.
 
 #include <string>
+#include <vector>
+
+#include "engine/Color.h"
 
 class CommonUtility {
 public:
+    // Texts of getDateFromTimestamp, in the device's local time.
+    enum DateFormat : int {
+        DATE_DOT = 0,            // "2024.3.9"
+        DATE_SLASH = 1,          // "2024/3/9"
+        MONTH_DAY = 2,           // "3/9"
+        MONTH_DAY_TIME = 3,      // "3/9 7:05"
+        MONTH_DAY_WEEK_TIME = 4, // "3/9(土) 7:05"
+        DATE_TIME = 5,           // "2024/3/9 7:05"
+        DIGITS = 6,              // "202403090705"
+        SECONDS_AGO = 7,         // against the base time
+        MINUTES_AGO = 8,
+        HOURS_AGO = 9,
+    };
+
     // ---- Paths and files ----
     // The engine's writable folder, ending in "/".
     static std::string getWritablePath();
+    // Whether a file "gui" is found on the search paths.
+    static bool isDownloadGUI();
+    // Writes directory + fileName (plainly joined: directory ends in "/") through a temporary
+    // file renamed over the target, so a failed write leaves the old file; false on failure.
+    static bool writeFileInDirectory(const std::vector<char>* bytes, const std::string& fileName,
+                                     const std::string& directory);
+    static bool writeFileInDirectory(const char* bytes, int length, const std::string& fileName,
+                                     const std::string& directory);
+    // One folder, 0700; true when it was made or a folder is already there.
+    static bool createDirectory(const char* path);
+    // Removes everything inside the folder, never following a symbolic link and never changing
+    // the working directory; the folder itself stays. False only when it cannot be opened.
+    static bool deleteFileInDirectory(std::string directory);
+    static bool deleteFile(const std::string& path);
+    // The part after the last "/", the whole text when there is none.
+    static std::string getFileNameFromPath(const std::string& path);
     // Copies the bytes into a new malloc'd buffer (released by the caller with free); the hook
     // through which JSON files are read.
     static bool decode(const unsigned char* bytes, unsigned size, unsigned char** out, unsigned* outSize);
@@ -38,8 +71,32 @@ public:
     // ---- Device and application facts ----
 
     // ---- Text, colour and time ----
+    // The pieces between separators, empty ones dropped; after limit pieces (-1: no limit) the
+    // rest is the last piece. An empty separator gives the text as one piece.
+    static std::vector<std::string> split(const std::string& text, const std::string& separator, int limit);
+    // Every occurrence replaced; replacements are not scanned again. An empty search text
+    // changes nothing.
+    static std::string getReplaceString(const std::string& text, const std::string& search,
+                                        const std::string& replacement);
+    // "RRGGBB" with alpha 255; "" gives text colour 5.
+    static engine::Color4B getColor4B(const std::string& text);
+
+    // start <= value and (end == 0 or value <= end): end 0 is open-ended.
+    static bool isAvailable(int value, int start, int end);
+    // The same local calendar day.
+    static bool isSameDay(long time1, long time2);
+    // The ago formats need a base time: without one they log "targetTime err" and give "".
+    static std::string getDateFromTimestamp(long time, DateFormat format, long baseTime);
+    // "%d小時%d分", "%d分" or "%d秒".
+    static std::string convertTimeFromInt(int seconds);
+    // Seconds since 1970.
+    static int getClientTime();
 
     // ---- Platform actions and the log ----
+    // The Android log, priority debug, tag "NativeEngine".
+    static void log(const char* text);
+    // The colour is not used.
+    static void logColor(int red, int green, int blue, const char* text);
 };
 
 #endif

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/EventDispatcher.h"
 #include "engine/MainThread.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -22,6 +24,8 @@ Director* Director::getInstance() {
     return g_director;
 }
 
+Director* Director::peekInstance() { return g_director; }
+
 void Director::destroyInstance() {
     if (!g_director) return;
     Director* director = g_director;
@@ -35,11 +39,19 @@ void Director::destroyInstance() {
     director->_scheduler->unscheduleAll();
     director->_scheduler->drainMainThreadQueue();
     AutoreleasePool::getInstance()->clear();
+    director->_eventDispatcher->removeAllEventListeners();
+    director->_actionManager->removeAllActions();
+    AutoreleasePool::getInstance()->clear();
     g_director = nullptr;
     delete director;
 }
 
-Director::Director() : _scheduler(std::make_unique<Scheduler>()) {}
+Director::Director()
+    : _scheduler(std::make_unique<Scheduler>()), _actionManager(std::make_unique<ActionManager>()),
+      _eventDispatcher(std::make_unique<EventDispatcher>()) {
+    ActionManager* actions = _actionManager.get();
+    _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false, [actions](float dt) { actions->update(dt); });
+}
 
 Director::~Director() = default;
 

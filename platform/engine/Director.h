@@ -1,7 +1,8 @@
 #pragma once
-// The director owns the simulated clock, the scheduler and the running scene, and runs one
-// frame per mainLoop(dt):
-//   1. actions step (the action manager is the scheduler's system-priority update);
+// The director owns the simulated clock, the scheduler, the action manager, the event
+// dispatcher and the running scene, and runs one frame per mainLoop(dt):
+//   1. actions step (the action manager is the scheduler's system-priority update, so it
+//      shares the scheduler's time scale; see ActionManager.h for the first step of an action);
 //   2. per-frame updates by priority;
 //   3. interval timers and keyed one-shots;
 //   4. the main-thread queue (also while paused);
@@ -15,6 +16,8 @@
 
 namespace engine {
 
+class ActionManager;
+class EventDispatcher;
 class Scene;
 class Scheduler;
 
@@ -23,16 +26,22 @@ enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXE
 class Director {
 public:
     static Director* getInstance();
-    // Ends the running scene, drops every timer and queued closure and drains the pool; the
-    // next getInstance starts a fresh engine on the calling thread.
+    // Ends the running scene, drops every timer, action, event listener and queued closure and
+    // drains the pool; the next getInstance starts a fresh engine on the calling thread.
     static void destroyInstance();
+    // The director if one exists, without creating one.
+    static Director* peekInstance();
 
     void mainLoop(float dt);
 
     Scheduler* getScheduler() const { return _scheduler.get(); }
+    ActionManager* getActionManager() const { return _actionManager.get(); }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
 
+    // The first scene: it enters at once.
     void runWithScene(Scene* scene);
-    // Without transition: the old scene exits, is cleaned up and released at frame end.
+    // Without transition: the old scene exits, is cleaned up and released at frame end; the
+    // new one enters at once.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene; }
 
@@ -65,6 +74,8 @@ private:
     void updateDesignResolution();
 
     std::unique_ptr<Scheduler> _scheduler;
+    std::unique_ptr<ActionManager> _actionManager;
+    std::unique_ptr<EventDispatcher> _eventDispatcher;
     Scene* _runningScene = nullptr;
     bool _paused = false;
     double _totalTime = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Points, sizes and rectangles in design units (floats, as the engine keeps them).
+// Points, sizes, rectangles and 2-D affine transforms in design units (floats, as the engine
+// keeps them). Angles of nodes are in degrees, clockwise; y grows upwards.
 
 #include <cmath>
 
@@ -87,6 +88,25 @@ struct Rect {
     bool operator==(const Rect& r) const { return equals(r); }
 
     static const Rect ZERO;
+};
+
+// x' = a x + c y + tx, y' = b x + d y + ty.
+struct AffineTransform {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    constexpr AffineTransform() = default;
+    constexpr AffineTransform(float a_, float b_, float c_, float d_, float tx_, float ty_)
+        : a(a_), b(b_), c(c_), d(d_), tx(tx_), ty(ty_) {}
+
+    constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // The axis-aligned box around the transformed rectangle.
+    Rect apply(const Rect& r) const;
+    // this after `first`: (this * first)(p) == this(first(p)).
+    AffineTransform concat(const AffineTransform& first) const;
+    // The identity when the transform is singular (a node scaled to 0 has no inverse).
+    AffineTransform inverse() const;
+
+    static const AffineTransform IDENTITY;
 };
 
 } // namespace engine

@@ -1,23 +1,15 @@
 #pragma once
-// The root of a node tree run by the director.
+// The root of a node tree run by the director: as large as the design screen, placed at the
+// origin whatever its anchor.
 
-#include "engine/Ref.h"
+#include "engine/Node.h"
 
 namespace engine {
 
-class Scene : public Ref {
+class Scene : public Node {
 public:
     ENGINE_CREATE_FUNC(Scene)
-    virtual bool init() { return true; }
-
-    virtual void onEnter() { _running = true; }
-    virtual void onEnterTransitionDidFinish() {}
-    virtual void onExit() { _running = false; }
-    virtual void cleanup() {}
-    bool isRunning() const { return _running; }
-
-private:
-    bool _running = false;
+    bool init() override;
 };
 
 } // namespace engine

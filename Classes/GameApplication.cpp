@@ -1,0 +1,5 @@
+#include "GameApplication.h"
+
+// ---- Side frames ----
+
+int GameApplication::_adjustFrameWidth = 0;

@@ -1,0 +1,24 @@
+package org.brivel.nativeengine;
+
+/** Stand-in of the application's activity: one instance, reached through getInstance. */
+public final class AppActivity {
+    static {
+        NativeLibrary.load();
+    }
+
+    private static final String K = "AppActivity.";
+    private static final AppActivity instance = new AppActivity();
+
+    private AppActivity() {}
+
+    public static AppActivity getInstance() { return instance; }
+
+    public void sendGoogleAnalytics(String category, String action, String label, int value) {
+        Recorder.call(K + "sendGoogleAnalytics", category, action, label, value);
+    }
+
+    /** Shows the voice-use agreement; the answer comes back through nativeAgreementCallback. */
+    public static void showAgreementDialog(long callback) { Recorder.call(K + "showAgreementDialog", callback); }
+
+    public static native void nativeAgreementCallback(long callback, boolean agreed);
+}

@@ -1,0 +1,11 @@
+package org.brivel.nativeengine;
+
+/**
+ * Tests run C++ code inside a real native method on a Java thread through this class: the test
+ * binds run to its own function and passes the closure's address.
+ */
+public final class NativeProbe {
+    private NativeProbe() {}
+
+    public static native void run(long closure);
+}

@@ -1,0 +1,51 @@
+package org.brivel.nativeengine;
+
+/** Stand-in of the application's static utility class: every method records its call. */
+public final class UtilityAndroid {
+    static {
+        NativeLibrary.load();
+    }
+
+    private static final String K = "UtilityAndroid.";
+
+    private UtilityAndroid() {}
+
+    // Device facts and server bases.
+    public static String getUUID() { return Recorder.string(K + "getUUID"); }
+    public static String getAppVersion() { return Recorder.string(K + "getAppVersion"); }
+    public static String getDeviceName() { return Recorder.string(K + "getDeviceName"); }
+    public static int getOSVersion() { return Recorder.integer(K + "getOSVersion"); }
+    public static long getFreeSize() { return Recorder.longValue(K + "getFreeSize"); }
+    public static String getCachePath() { return Recorder.string(K + "getCachePath"); }
+    public static String getWebUrl() { return Recorder.string(K + "getWebUrl"); }
+    public static String getApiUrl() { return Recorder.string(K + "getApiUrl"); }
+
+    // Texts.
+    public static String encode(String text) { return Recorder.string(K + "encode", text); }
+    public static String urlDecode(String text) { return Recorder.string(K + "urlDecode", text); }
+    public static int getLength(String text) { return Recorder.integer(K + "getLength", text); }
+
+    // Clipboard, browser, cookies, system UI.
+    public static void copyToClipboard(String text) { Recorder.call(K + "copyToClipboard", text); }
+    public static void openSystemBrowser(String url) { Recorder.call(K + "openSystemBrowser", url); }
+    public static void setCookies(String json, String domain, String path) {
+        Recorder.call(K + "setCookies", json, domain, path);
+    }
+    public static void hideNavigationBar() { Recorder.call(K + "hideNavigationBar"); }
+    public static void showAppListView() { Recorder.call(K + "showAppListView"); }
+    public static void finishPrologue() { Recorder.call(K + "finishPrologue"); }
+
+    // System dialogs; the pressed button comes back through onDialogButton.
+    public static void showDialog(String title, String message, String button) {
+        Recorder.call(K + "showDialog", title, message, button);
+    }
+    public static void showRetryDialog(String title, String message, String retry) {
+        Recorder.call(K + "showRetryDialog", title, message, retry);
+    }
+    public static void showRetryAndCancelDialog(String title, String message, String cancel, String retry) {
+        Recorder.call(K + "showRetryAndCancelDialog", title, message, cancel, retry);
+    }
+
+    /** The pressed dialog button: 0 the only or cancel-side button, 1 the retry side. */
+    public static native void onDialogButton(int button);
+}

@@ -1,0 +1,48 @@
+#include "engine/LayerColor.h"
+
+#include "engine/Director.h"
+
+namespace engine {
+
+namespace {
+
+template <class Init> LayerColor* build(Init init) {
+    auto* layer = new (std::nothrow) LayerColor();
+    if (layer && init(layer)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+} // namespace
+
+LayerColor* LayerColor::create() {
+    return build([](LayerColor* l) { return l->init(); });
+}
+
+LayerColor* LayerColor::create(const Color4B& color) {
+    return build([&](LayerColor* l) { return l->initWithColor(color); });
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
+    return build([&](LayerColor* l) { return l->initWithColor(color, width, height); });
+}
+
+bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+
+bool LayerColor::initWithColor(const Color4B& color) {
+    const Size win = Director::getInstance()->getWinSize();
+    return initWithColor(color, win.width, win.height);
+}
+
+bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
+    if (!Layer::init()) return false;
+    setColor(Color3B(color.r, color.g, color.b));
+    setOpacity(color.a);
+    setContentSize(Size(width, height));
+    return true;
+}
+
+} // namespace engine
