@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CommonUtility.h"
 #include "Print.h"
 #include "engine/Log.h"
 
@@ -136,7 +137,7 @@ bool writeEntry(unzFile archive, const unz_file_info64& info, int folder, const 
     OpenEntry entry(archive);
     // O_NOFOLLOW: a link in the file's place is refused, not written through.
     FileDescriptor file(
-        ::openat(folder, leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+        ::openat(folder, leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file) {
         engine::log("書き込み先のファイルを開けませんでした %s", targetPath.c_str());
         return false;
@@ -218,7 +219,7 @@ public:
 private:
     bool _openRoot() {
         _root.reset(::open(_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!_root && errno == ENOENT && ::mkdir(_path.c_str(), 0777) == 0)
+        if (!_root && errno == ENOENT && ::mkdir(_path.c_str(), 0700) == 0)
             _root.reset(::open(_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         return static_cast<bool>(_root);
     }
@@ -228,7 +229,7 @@ private:
         int fd = ::openat(parent, name.c_str(), flags);
         if (fd < 0 && errno == ENOENT) {
             // Another unpacking may make it at the same moment.
-            if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return -1;
+            if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) return -1;
             fd = ::openat(parent, name.c_str(), flags);
         }
         return fd;
@@ -262,7 +263,7 @@ bool ZipClient::unzip(const char* zipPath, const char* destination) {
         return false;
     }
     Archive archive(unzOpen64(zipPath));
-    if (!archive && isEmptyArchive(zipPath)) return ::unlink(zipPath) == 0;
+    if (!archive && isEmptyArchive(zipPath)) return CommonUtility::deleteFile(zipPath);
     unz_global_info64 global{};
     if (!archive || unzGetGlobalInfo64(archive.get(), &global) != UNZ_OK) {
         Print::log("%s / zipの情報を読み込めませんでした", __PRETTY_FUNCTION__);
@@ -327,7 +328,7 @@ bool ZipClient::unzip(const char* zipPath, const char* destination) {
         }
     }
     archive.reset();
-    return ::unlink(zipPath) == 0;
+    return CommonUtility::deleteFile(zipPath);
 }
 
 void ZipClient::didSuccessUnzip() {

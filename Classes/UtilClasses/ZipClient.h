@@ -10,7 +10,8 @@
 // ever written outside it. Every entry becomes a plain folder or file; one recorded as a
 // symbolic link is written as a file holding the link's text. A damaged entry (an inflate
 // error, a CRC mismatch, fewer bytes than its header promises) fails the unpacking and leaves
-// no partial file. Names are read at their full length.
+// no partial file. Names are read at their full length. Folders are made 0700 and files 0600,
+// as everything else in the application's private storage.
 
 #include <functional>
 
