@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include "FontUtils.h"
 #include "Print.h"
 #include "StrUtils.h"
+#include "UtilityAndroid.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -159,6 +161,88 @@ std::string CommonUtility::getRandomString(int n) {
 
 // ---- Device and application facts ----
 
+namespace {
+
+// The install identifier is also asked for on the Java side's threads (web page loads), which
+// may still call in while the process exits: never destroyed.
+struct UuidCache {
+    std::mutex mutex;
+    std::string uuid;
+};
+
+UuidCache& uuidCache() {
+    static auto* cache = new UuidCache;
+    return *cache;
+}
+
+// The identifier speaks for the player's account: the log shows only its start.
+std::string masked(const std::string& uuid) { return uuid.substr(0, 4) + (uuid.size() > 4 ? "…" : ""); }
+
+} // namespace
+
+std::string CommonUtility::getUUID() {
+    UuidCache& cache = uuidCache();
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (!cache.uuid.empty()) return cache.uuid;
+    }
+    // Asked outside the lock: the Java side may take its time.
+    std::string uuid = UtilityAndroid::getUUID();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (cache.uuid.empty()) {
+        cache.uuid = uuid;
+        Print::log("%s / UUID : %s", __PRETTY_FUNCTION__, masked(cache.uuid).c_str());
+    }
+    return cache.uuid;
+}
+
+void CommonUtility::setUUID(const std::string& uuid) {
+    UuidCache& cache = uuidCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.uuid = uuid;
+    Print::log("%s / UUID : %s", __PRETTY_FUNCTION__, masked(cache.uuid).c_str());
+}
+
+void CommonUtility::resetCacheUUID() {
+    UuidCache& cache = uuidCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.uuid.clear();
+}
+
+std::string CommonUtility::getFixedUUID() { return ""; }
+
+std::string CommonUtility::getRerarDID() { return UtilityAndroid::getRerarDID(); }
+
+std::string CommonUtility::getAdvertisingID() { return ""; }
+
+std::string CommonUtility::getAppVersion() { return UtilityAndroid::getAppVersion(); }
+
+std::string CommonUtility::getPlatform() { return "Google"; }
+
+std::string CommonUtility::getDeviceName() { return UtilityAndroid::getDeviceName(); }
+
+std::string CommonUtility::getOSVersion() { return engine::format("%d", UtilityAndroid::getOSVersion()); }
+
+std::string CommonUtility::getApiUrl() {
+    std::string url = UtilityAndroid::getApiUrl();
+    Print::log("%s / APIURL = %s", __PRETTY_FUNCTION__, url.c_str());
+    return url;
+}
+
+std::string CommonUtility::getWebUrl() {
+    std::string url = UtilityAndroid::getWebUrl();
+    Print::log("%s / WEBURL = %s", __PRETTY_FUNCTION__, url.c_str());
+    return url;
+}
+
+std::string CommonUtility::getCachePath() { return UtilityAndroid::getCachePath(); }
+
+bool CommonUtility::isAvailableSize(int bytes) {
+    const long long freeSize = UtilityAndroid::getFreeSize();
+    Print::log("%s / 端末の空き容量: %lld", __PRETTY_FUNCTION__, freeSize);
+    return freeSize >= static_cast<long long>(bytes);
+}
+
 // ---- Text, colour and time ----
 
 std::vector<std::string> CommonUtility::split(const std::string& text, const std::string& separator, int limit) {
@@ -184,6 +268,8 @@ std::string CommonUtility::getReplaceString(const std::string& text, const std::
     StrUtils::ReplaceStringInPlace(out, search, replacement);
     return out;
 }
+
+std::string CommonUtility::encode(const std::string& text) { return UtilityAndroid::encode(text); }
 
 engine::Color4B CommonUtility::getColor4B(const std::string& text) {
     if (text.empty()) return FontUtils::getFontColor(FontUtils::LIGHT_BROWN);
@@ -263,6 +349,24 @@ int CommonUtility::getClientTime() {
 }
 
 // ---- Platform actions and the log ----
+
+void CommonUtility::openURLWithBrowser(const std::string& url) { UtilityAndroid::openURLWithBrowser(url); }
+
+void CommonUtility::copyToClipboard(const std::string& text) {
+    UtilityAndroid::copyToClipboard(text);
+    // The prompt "已被複製到剪貼板" comes with the popups.
+}
+
+void CommonUtility::showAppListView() { UtilityAndroid::showAppListView(); }
+
+void CommonUtility::setCookie(const std::map<std::string, std::string>& cookies, std::string domain,
+                              std::string path) {
+    UtilityAndroid::setCookie(cookies, std::move(domain), std::move(path));
+}
+
+void CommonUtility::hideNavigationBar() { UtilityAndroid::hideNavigationBar(); }
+
+void CommonUtility::finishPrologue() { UtilityAndroid::finishPrologue(); }
 
 void CommonUtility::log(const char* text) {
     engine::androidLog(engine::ANDROID_LOG_DEBUG, "NativeEngine", "%s", text ? text : "");

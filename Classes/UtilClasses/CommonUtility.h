@@ -4,6 +4,7 @@
 // The platform facade: device identity, paths and files, AES entry points, time, and the
 // Android log. Static functions only.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,27 @@ public:
     static std::string getRandomString(int n);
 
     // ---- Device and application facts ----
+    // Asked of the platform once (with the debug user's override, see UtilityAndroid) and kept
+    // until setUUID or resetCacheUUID. Any thread.
+    static std::string getUUID();
+    static void setUUID(const std::string& uuid);
+    static void resetCacheUUID();
+    static std::string getFixedUUID();
+    // The platform identifier, never overridden.
+    static std::string getRerarDID();
+    static std::string getAdvertisingID();
+    static std::string getAppVersion();
+    // "Google".
+    static std::string getPlatform();
+    static std::string getDeviceName();
+    static std::string getOSVersion();
+    // The server bases, asked of the Java side at every call.
+    static std::string getApiUrl();
+    static std::string getWebUrl();
+    // The platform's cache folder, ending in "/".
+    static std::string getCachePath();
+    // Whether the free storage is at least the given number of bytes.
+    static bool isAvailableSize(int bytes);
 
     // ---- Text, colour and time ----
     // The pieces between separators, empty ones dropped; after limit pieces (-1: no limit) the
@@ -78,6 +100,8 @@ public:
     // changes nothing.
     static std::string getReplaceString(const std::string& text, const std::string& search,
                                         const std::string& replacement);
+    // As the Java side encodes it.
+    static std::string encode(const std::string& text);
     // "RRGGBB" with alpha 255; "" gives text colour 5.
     static engine::Color4B getColor4B(const std::string& text);
 
@@ -93,6 +117,13 @@ public:
     static int getClientTime();
 
     // ---- Platform actions and the log ----
+    static void openURLWithBrowser(const std::string& url);
+    // The platform clipboard.
+    static void copyToClipboard(const std::string& text);
+    static void showAppListView();
+    static void setCookie(const std::map<std::string, std::string>& cookies, std::string domain, std::string path);
+    static void hideNavigationBar();
+    static void finishPrologue();
     // The Android log, priority debug, tag "NativeEngine".
     static void log(const char* text);
     // The colour is not used.

@@ -14,6 +14,18 @@ engine::Vec2 Coord::centerTopOf(const engine::Size& size) {
     return engine::Vec2(size.width / 2, size.height);
 }
 
+engine::Vec2 Coord::below(const engine::Node* node) {
+    if (!node) return engine::Vec2::ZERO;
+    return node->getPosition() - engine::Vec2(0, node->getContentSize().height);
+}
+
+engine::Vec2 Coord::upperRightOf(const engine::Node* node) {
+    if (!node) return engine::Vec2::ZERO;
+    const engine::Vec2& anchor = node->getAnchorPoint();
+    const engine::Size box = node->getBoundingBox().size;
+    return node->getPosition() + engine::Vec2((1 - anchor.x) * box.width, (1 - anchor.y) * box.height);
+}
+
 void Coord::adjustSideBanner(engine::Vec2* point) {
     if (point && GameApplication::_adjustFrameWidth > 0) {
         point->x -= static_cast<float>(GameApplication::_adjustFrameWidth);

@@ -7,6 +7,12 @@
 #include <sstream>
 #include <string_view>
 
+#include "JsonUtils.h"
+#include "Print.h"
+#include "StrUtilsAndroid.h"
+#include "UtilityAndroid.h"
+#include "engine/Log.h"
+
 namespace {
 
 bool isLeadByte(unsigned char c) { return (c & 0xC0) != 0x80; }
@@ -371,4 +377,226 @@ std::string StrUtils::urlEncode(const std::string& text) {
         }
     }
     return out;
+}
+
+std::string StrUtils::urlDecode(const std::string& text) { return StrUtilsAndroid::urlDecode(text); }
+
+// ---- Name validation ----
+
+namespace {
+
+constexpr const char* kPlaceholder = "請輸入";
+
+// The first character of each, in order: a lead byte and the continuation bytes behind it.
+// Continuation bytes at the start belong to no character.
+std::vector<std::string_view> leadCharacters(std::string_view text) {
+    std::vector<std::string_view> out;
+    size_t pos = 0;
+    while (pos < text.size() && !isLeadByte(static_cast<unsigned char>(text[pos]))) ++pos;
+    while (pos < text.size()) {
+        size_t end = pos + 1;
+        while (end < text.size() && !isLeadByte(static_cast<unsigned char>(text[end]))) ++end;
+        out.push_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return out;
+}
+
+// A caller's printf format is applied only when it takes exactly one int, so that a message
+// with another conversion can never read arguments that are not there.
+bool takesOneInt(const std::string& format) {
+    int conversions = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        if (++i < format.size() && format[i] == '%') continue;
+        while (i < format.size() && std::string_view("-+ 0#").find(format[i]) != std::string_view::npos) ++i;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+        if (i >= format.size() || (format[i] != 'd' && format[i] != 'i')) return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+std::string formatLimit(const std::string& format, int limit) {
+    if (!takesOneInt(format)) return format;
+    return engine::format(format.c_str(), limit);
+}
+
+std::string forbiddenMessage(const std::string& found) {
+    return "有禁止使用的符號或文字\"" + found + "\"包含在裡面。";
+}
+
+// The "commands" entries of a list file; false (logged) when the file gives none.
+bool readCommands(const char* path, const char* invalidMessage, const char* function, engine::ValueVector& out) {
+    engine::ValueMap map = JsonUtils::getMapFromFilePath(path);
+    auto it = map.find("commands");
+    if (map.empty() || it == map.end() || it->second.getType() != engine::Value::Type::VECTOR) {
+        Print::log("%s / %s", function, invalidMessage);
+        return false;
+    }
+    out = std::move(it->second.asValueVector());
+    return true;
+}
+
+// The first entry text of the list that occurs in the text.
+std::string findListed(const std::string& text, const char* path, const char* field, const char* invalidMessage,
+                       const char* foundFormat, const char* function) {
+    engine::ValueVector commands;
+    if (!readCommands(path, invalidMessage, function, commands)) return "";
+    for (const engine::Value& command : commands) {
+        const engine::ValueMap& entry = command.asValueMap();
+        auto word = entry.find(field);
+        if (word == entry.end()) continue;
+        const std::string listed = word->second.asString();
+        // An empty entry occurs in every text: taken, it would end the search and hide the
+        // entries after it.
+        if (listed.empty() || text.find(listed) == std::string::npos) continue;
+        auto id = entry.find("ng_word_id");
+        Print::log(foundFormat, function, id == entry.end() ? 0 : id->second.asInt(), listed.c_str());
+        return listed;
+    }
+    return "";
+}
+
+bool inRanges(int c) {
+    return (c >= 0x1D100 && c <= 0x1D1FF) || (c >= 0x1F000 && c <= 0x1F02F) || (c >= 0x1F0A0 && c <= 0x1F0FF) ||
+           (c >= 0x1F170 && c <= 0x1F251) || (c >= 0x1F300 && c <= 0x1F8FF) || (c >= 0x2702 && c <= 0x27B0) ||
+           (c >= 0xD800 && c <= 0xD8FF);
+}
+
+} // namespace
+
+bool StrUtils::inputValidate(std::string text, engine::ValueMap& errors, int limit, std::string lengthMessage,
+                             bool skipSymbols, bool checkBlank) {
+    bool failed = false;
+    const int width = stringDisplayWidth(text);
+
+    std::string length;
+    if (width > 2LL * limit) {
+        length = formatLimit(lengthMessage, limit);
+        failed = true;
+    }
+
+    std::string forbidden = checkNGWords(convertToLowerCase(text));
+    if (forbidden.empty() && !skipSymbols) forbidden = checkSymbol(text);
+    if (!forbidden.empty()) failed = true;
+
+    std::string emoji;
+    if (!checkEmojiByRange(text).empty()) {
+        emoji = "不可輸入表情符號。";
+        failed = true;
+    }
+
+    std::string emptyName;
+    if (checkBlank && (isBlankString(text) || width == 0)) {
+        emptyName = "輸入的名字不可為空白。";
+        failed = true;
+    }
+
+    if (text == kPlaceholder) {
+        length = "請輸入名字";
+        failed = true;
+    }
+
+    errors["Length"] = engine::Value(length);
+    errors["NgWords"] = engine::Value(forbidden.empty() ? "" : forbiddenMessage(forbidden));
+    errors["Emoji"] = engine::Value(emoji);
+    errors["EmptyName"] = engine::Value(emptyName);
+    return failed;
+}
+
+int StrUtils::stringDisplayWidth(const std::string& text) { return UtilityAndroid::getStringLength(text); }
+
+std::string StrUtils::checkNGWords(const std::string& text) {
+    return findListed(text, "ngword/json/ng_words.json", "ng_word", "NG Word: JSON形式が不正",
+                      "%s / NGワードを検索しちゃった：（%d）%s", __PRETTY_FUNCTION__);
+}
+
+std::string StrUtils::checkSymbol(const std::string& text) {
+    return findListed(text, "ngword/json/symbols.json", "symbols", "Symbols: JSON形式が不正",
+                      "%s / 記号を検索した：（%d）%s", __PRETTY_FUNCTION__);
+}
+
+std::string StrUtils::checkEmojiByRange(const std::string& text) {
+    for (std::string_view c : leadCharacters(text)) {
+        // Decoded from a copy, so that the decoder stops at this character's end.
+        const std::string character(c);
+        if (isEmojiByRange(character.c_str())) return character;
+    }
+    return "";
+}
+
+bool StrUtils::isEmojiByRange(const char* text) {
+    if (!text) return false;
+    const int c = UTF82Unicode(text);
+    if (inRanges(c)) return true;
+    const std::vector<int>& extra = emojiUncatagory();
+    return std::binary_search(extra.begin(), extra.end(), c);
+}
+
+const std::vector<int>& StrUtils::emojiUncatagory() {
+    static const std::vector<int> list = [] {
+        // Single code points and closed ranges.
+        const std::pair<int, int> spans[] = {
+            {0x00A9, 0x00A9}, {0x00AE, 0x00AE}, {0x203C, 0x203C}, {0x2049, 0x2049}, {0x2122, 0x2122},
+            {0x2139, 0x2139}, {0x2194, 0x2199}, {0x21A9, 0x21AA}, {0x231A, 0x231B}, {0x23E9, 0x23EC},
+            {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25AA, 0x25AB}, {0x25B6, 0x25B6}, {0x25C0, 0x25C0},
+            {0x25FB, 0x25FE}, {0x2600, 0x2601}, {0x260E, 0x260E}, {0x2611, 0x2611}, {0x2614, 0x2615},
+            {0x261D, 0x261D}, {0x263A, 0x263A}, {0x2648, 0x2653}, {0x2660, 0x2660}, {0x2663, 0x2663},
+            {0x2665, 0x2666}, {0x2668, 0x2668}, {0x267B, 0x267B}, {0x267F, 0x267F}, {0x2693, 0x2693},
+            {0x26A0, 0x26A1}, {0x26AA, 0x26AB}, {0x26BD, 0x26BE}, {0x26C4, 0x26C5}, {0x26CE, 0x26CE},
+            {0x26D4, 0x26D4}, {0x26EA, 0x26EA}, {0x26F2, 0x26F3}, {0x26F5, 0x26F5}, {0x26FA, 0x26FA},
+            {0x26FD, 0x26FD}, {0x2934, 0x2935}, {0x2B05, 0x2B07}, {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50},
+            {0x2B55, 0x2B55}, {0x3030, 0x3030}, {0x303D, 0x303D}, {0x3297, 0x3297}, {0x3299, 0x3299},
+        };
+        std::vector<int> codePoints;
+        for (const auto& [first, last] : spans) {
+            for (int c = first; c <= last; ++c) codePoints.push_back(c);
+        }
+        return codePoints;
+    }();
+    return list;
+}
+
+bool StrUtils::isBlankString(const std::string& text) {
+    if (text.empty()) return true;
+    size_t blanks = 0;
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isLeadByte(static_cast<unsigned char>(text[i]))) ++characters;
+        if (text[i] == ' ') {
+            ++blanks;
+        } else if (text.compare(i, 3, "\xE3\x80\x80") == 0) {
+            ++blanks;
+        }
+    }
+    return blanks == characters;
+}
+
+std::string StrUtils::checkEmojiByList(const std::string& text) {
+    engine::ValueVector commands;
+    if (!readCommands("ngword/json/emoji_ios6.json", "絵文字のJSON(iOS6)形式が不正", __PRETTY_FUNCTION__, commands)) {
+        return "";
+    }
+    std::vector<unsigned> list;
+    list.reserve(commands.size());
+    for (const engine::Value& command : commands) {
+        const engine::ValueMap& entry = command.asValueMap();
+        auto utf8 = entry.find("utf8");
+        if (utf8 == entry.end()) continue;
+        const std::string digits = utf8->second.asString();
+        list.push_back(static_cast<unsigned>(HextoDec(digits, static_cast<int>(digits.size()))));
+    }
+    for (std::string_view c : leadCharacters(text)) {
+        const std::string character(c);
+        // Every character from U+1F000 to U+1FFFF.
+        if (character.compare(0, 2, "\xF0\x9F") == 0) return character;
+        if (isEmoji_utf8(character, list)) return character;
+    }
+    return "";
+}
+
+bool StrUtils::isEmoji_utf8(const std::string& character, const std::vector<unsigned>& list) {
+    const auto packed = static_cast<unsigned>(characterToInt2(character));
+    return std::find(list.begin(), list.end(), packed) != list.end();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/Value.h"
 
 class StrUtils {
 public:
@@ -57,6 +58,37 @@ public:
 
     // ---- URLs ----
     static std::string urlEncode(const std::string& text);
+    // Decoded by the Java side (StrUtilsAndroid::urlDecode).
+    static std::string urlDecode(const std::string& text);
+
+    // ---- Name validation ----
+    // The forbidden words and symbols ("ngword/json/ng_words.json", "ngword/json/symbols.json")
+    // are read at every check; a missing or malformed list finds nothing (and logs it). An
+    // empty entry forbids nothing.
+
+    // Runs every check on a name and writes "Length", "NgWords", "Emoji" and "EmptyName" to
+    // errors, each a message or "". True when a check failed. lengthMessage is formatted with
+    // the limit when its only conversion is an int one ("%d"); otherwise it is used as it is.
+    static bool inputValidate(std::string text, engine::ValueMap& errors, int limit, std::string lengthMessage,
+                              bool skipSymbols, bool checkBlank);
+    // Half-width units as the Java side counts them.
+    static int stringDisplayWidth(const std::string& text);
+    // The first forbidden word in the text, or "".
+    static std::string checkNGWords(const std::string& text);
+    // The first forbidden symbol text in the text, or "".
+    static std::string checkSymbol(const std::string& text);
+    // The first emoji of the text by code point (its bytes), or "".
+    static std::string checkEmojiByRange(const std::string& text);
+    // Whether the character at text (zero-terminated) is an emoji by code point.
+    static bool isEmojiByRange(const char* text);
+    // Emoji outside the code-point ranges, ascending.
+    static const std::vector<int>& emojiUncatagory();
+    // Empty, or only spaces and ideographic spaces.
+    static bool isBlankString(const std::string& text);
+    // The first emoji of the text by the list "ngword/json/emoji_ios6.json", or "".
+    static std::string checkEmojiByList(const std::string& text);
+    // Whether the character's bytes, packed big-endian, are in the list.
+    static bool isEmoji_utf8(const std::string& character, const std::vector<unsigned>& list);
 };
 
 #endif

@@ -1,0 +1,28 @@
+#ifndef __NODE_UTILS_H__
+#define __NODE_UTILS_H__
+
+// Re-anchoring a node at its middle, and the one centred text label a node may carry (tag 100,
+// the tag the buttons give their centre labels too). Static functions only; a null node does
+// nothing.
+
+#include <string>
+
+#include "engine/Color.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+
+class NodeUtils {
+public:
+    static constexpr int CENTER_LABEL_TAG = 100;
+
+    // Anchor (0.5, 0.5), the node staying where it is drawn.
+    static void convertAnchorPointToCenter(engine::Node* node);
+    // A label of the game font at that size and colour, centred on the node's bounding box and
+    // owned by the node. The flag selects nothing. Nothing is added when the font is missing.
+    static void addCenterLabel(engine::Node* node, int fontSize, const std::string& text, const engine::Color4B& color,
+                               bool flag);
+    // The node's tag-100 child when it is a label, else null.
+    static engine::Label* getCenterLabel(engine::Node* node);
+};
+
+#endif

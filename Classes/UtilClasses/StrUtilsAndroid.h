@@ -1,0 +1,14 @@
+#ifndef __STR_UTILS_ANDROID_H__
+#define __STR_UTILS_ANDROID_H__
+
+// The Java side's URL decoder (UtilityAndroid.urlDecode), through the engine's JNI helper.
+
+#include <string>
+
+class StrUtilsAndroid {
+public:
+    // "" when the Java side cannot answer (logged by the helper).
+    static std::string urlDecode(const std::string& text);
+};
+
+#endif

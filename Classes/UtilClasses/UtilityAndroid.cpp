@@ -1,0 +1,131 @@
+#include "UtilityAndroid.h"
+
+#include "JsonUtils.h"
+#include "Print.h"
+#include "engine/Settings.h"
+#include "engine/Value.h"
+#include "jni/JniHelper.h"
+
+using engine::JniHelper;
+
+namespace {
+
+constexpr const char* kClass = "org/brivel/nativeengine/UtilityAndroid";
+constexpr const char* kString = "()Ljava/lang/String;";
+constexpr const char* kStringToString = "(Ljava/lang/String;)Ljava/lang/String;";
+constexpr const char* kTakesString = "(Ljava/lang/String;)V";
+constexpr const char* kCookies = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+
+std::string callString(const char* method) {
+    return JniHelper::callStaticMethod<std::string>(kClass, method, kString);
+}
+
+void callVoid(const char* method) {
+    JniHelper::callStaticMethod(kClass, method, "()V");
+}
+
+bool hasMethod(const char* method, const char* signature) {
+    engine::JniMethodInfo info;
+    return JniHelper::getStaticMethodInfo(info, kClass, method, signature);
+}
+
+} // namespace
+
+std::string UtilityAndroid::getUUID() {
+    std::string uuid = callString("getUUID");
+#if defined(BNE_DEBUG_TOOLS)
+    // The debug user switch plays as another player by this identifier.
+    std::string debugUuid = engine::Settings::getInstance()->getStringForKey("debugUserUUID", "0");
+    if (debugUuid != "0") return debugUuid;
+#endif
+    return uuid;
+}
+
+std::string UtilityAndroid::getRerarDID() {
+    return callString("getUUID");
+}
+
+std::string UtilityAndroid::getAppVersion() {
+    return callString("getAppVersion");
+}
+
+std::string UtilityAndroid::getDeviceName() {
+    return callString("getDeviceName");
+}
+
+int UtilityAndroid::getOSVersion() {
+    return JniHelper::callStaticMethod<int32_t>(kClass, "getOSVersion", "()I");
+}
+
+int64_t UtilityAndroid::getFreeSize() {
+    return JniHelper::callStaticMethod<int64_t>(kClass, "getFreeSize", "()J");
+}
+
+std::string UtilityAndroid::getCachePath() {
+    Print::log("%s / ccc13", __PRETTY_FUNCTION__);
+    return callString("getCachePath") + "/";
+}
+
+std::string UtilityAndroid::getApiUrl() {
+    Print::log("%s / getAu", __PRETTY_FUNCTION__);
+    return callString("getApiUrl");
+}
+
+std::string UtilityAndroid::getWebUrl() {
+    Print::log("%s / getWu", __PRETTY_FUNCTION__);
+    return callString("getWebUrl");
+}
+
+std::string UtilityAndroid::encode(std::string text) {
+    Print::log("%s / ccc9", __PRETTY_FUNCTION__);
+    return JniHelper::callStaticMethod<std::string>(kClass, "encode", kStringToString, text);
+}
+
+int UtilityAndroid::getStringLength(std::string text) {
+    constexpr const char* signature = "(Ljava/lang/String;)I";
+    if (hasMethod("getLength", signature)) {
+        return JniHelper::callStaticMethod<int32_t>(kClass, "getLength", signature, text);
+    }
+    Print::log("%s / JNI: This fuction does not exist", __PRETTY_FUNCTION__);
+    // A rough measure, so that the name check still limits the length: every lead byte
+    // counts, two for a character beyond ASCII.
+    int width = 0;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            width += 1;
+        } else if ((c & 0xC0) != 0x80) {
+            width += 2;
+        }
+    }
+    return width;
+}
+
+void UtilityAndroid::copyToClipboard(std::string text) {
+    JniHelper::callStaticMethod(kClass, "copyToClipboard", kTakesString, text);
+}
+
+void UtilityAndroid::openURLWithBrowser(std::string url) {
+    JniHelper::callStaticMethod(kClass, "openSystemBrowser", kTakesString, url);
+}
+
+void UtilityAndroid::setCookie(const std::map<std::string, std::string>& cookies, std::string domain,
+                               std::string path) {
+    if (!hasMethod("setCookies", kCookies)) return;
+    engine::ValueMap map;
+    for (const auto& [name, value] : cookies)
+        map[name] = engine::Value(value);
+    const std::string json = JsonUtils::getJsonStringFromMap(&map);
+    JniHelper::callStaticMethod(kClass, "setCookies", kCookies, json, domain, path);
+}
+
+void UtilityAndroid::hideNavigationBar() {
+    callVoid("hideNavigationBar");
+}
+
+void UtilityAndroid::showAppListView() {
+    callVoid("showAppListView");
+}
+
+void UtilityAndroid::finishPrologue() {
+    callVoid("finishPrologue");
+}
