@@ -1,14 +1,18 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/EventDispatcher.h"
+#include "engine/HttpClient.h"
 #include "engine/MainThread.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -29,6 +33,8 @@ Director* Director::peekInstance() { return g_director; }
 void Director::destroyInstance() {
     if (!g_director) return;
     Director* director = g_director;
+    // First, so that no transfer delivers into the engine being taken down.
+    HttpClient::destroyInstance();
     if (director->_runningScene) {
         Scene* scene = director->_runningScene;
         director->_runningScene = nullptr;
@@ -42,13 +48,18 @@ void Director::destroyInstance() {
     director->_eventDispatcher->removeAllEventListeners();
     director->_actionManager->removeAllActions();
     AutoreleasePool::getInstance()->clear();
+    SpriteFrameCache::destroyInstance();
+    director->_textureCache->removeAllTextures();
+    AutoreleasePool::getInstance()->clear();
     g_director = nullptr;
     delete director;
 }
 
 Director::Director()
     : _scheduler(std::make_unique<Scheduler>()), _actionManager(std::make_unique<ActionManager>()),
-      _eventDispatcher(std::make_unique<EventDispatcher>()) {
+      _eventDispatcher(std::make_unique<EventDispatcher>()),
+      _textureCache(std::make_unique<TextureCache>()) {
+    _clockOrigin = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     ActionManager* actions = _actionManager.get();
     _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false, [actions](float dt) { actions->update(dt); });
 }

@@ -20,14 +20,15 @@ class ActionManager;
 class EventDispatcher;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXED_WIDTH };
 
 class Director {
 public:
     static Director* getInstance();
-    // Ends the running scene, drops every timer, action, event listener and queued closure and
-    // drains the pool; the next getInstance starts a fresh engine on the calling thread.
+    // Stops the engine's HTTP client, ends the running scene, drops every timer, action, event
+    // listener and queued closure, the sprite frames and the textures, and drains the pool; the next getInstance starts a fresh engine on the calling thread.
     static void destroyInstance();
     // The director if one exists, without creating one.
     static Director* peekInstance();
@@ -37,6 +38,7 @@ public:
     Scheduler* getScheduler() const { return _scheduler.get(); }
     ActionManager* getActionManager() const { return _actionManager.get(); }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
+    TextureCache* getTextureCache() const { return _textureCache.get(); }
 
     // The first scene: it enters at once.
     void runWithScene(Scene* scene);
@@ -50,6 +52,10 @@ public:
     bool isPaused() const { return _paused; }
 
     double getTotalTime() const { return _totalTime; }
+    // Seconds since 1970 on the engine's clock: the wall time when the director was made plus
+    // the simulated time since, so that tests move it frame by frame. setClockTime sets it now.
+    double getClockTime() const { return _clockOrigin + _totalTime; }
+    void setClockTime(double secondsSince1970) { _clockOrigin = secondsSince1970 - _totalTime; }
     uint64_t getTotalFrames() const { return _totalFrames; }
     float getDeltaTime() const { return _deltaTime; }
 
@@ -76,9 +82,11 @@ private:
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<EventDispatcher> _eventDispatcher;
+    std::unique_ptr<TextureCache> _textureCache;
     Scene* _runningScene = nullptr;
     bool _paused = false;
     double _totalTime = 0;
+    double _clockOrigin = 0;
     uint64_t _totalFrames = 0;
     float _deltaTime = 0;
     double _animationInterval = 1.0 / 60;

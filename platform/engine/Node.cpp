@@ -12,6 +12,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
 
@@ -444,6 +445,24 @@ void Node::unscheduleAllCallbacks() {
 }
 
 bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
+
+// ---- drawing ----
+
+void Node::visit() {
+    ENGINE_ASSERT_MAIN_THREAD();
+    if (Renderer* renderer = Renderer::current()) visit(renderer, AffineTransform::IDENTITY);
+}
+
+void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
+    if (!_visible) return;
+    AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    ChildSnapshot children(_children);
+    size_t i = 0;
+    for (; i < children.nodes().size() && children.nodes()[i]->getLocalZOrder() < 0; ++i)
+        children.nodes()[i]->visit(renderer, transform);
+    draw(renderer, transform);
+    for (; i < children.nodes().size(); ++i) children.nodes()[i]->visit(renderer, transform);
+}
 
 // ---- dump ----
 

@@ -34,6 +34,7 @@ namespace engine {
 class Action;
 class ActionManager;
 class EventDispatcher;
+class Renderer;
 class Scene;
 class Touch;
 
@@ -186,6 +187,13 @@ public:
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
+
+    // Drawing (software, see Renderer.h). visit() draws the subtree into the render texture
+    // being drawn, placed by this node's own transform; with none being drawn it does nothing.
+    // Children with a negative z-order come first, then the node's own draw, then the others.
+    void visit();
+    virtual void visit(Renderer* renderer, const AffineTransform& parentTransform);
+    virtual void draw(Renderer* renderer, const AffineTransform& transform) { (void)renderer, (void)transform; }
 
     // One line per node, children indented by two blanks, in child order:
     //   Type tag=1 name="n" pos=(x,y) size=(w,h) visible=1 opacity=255 [text="..."] [texture="..."]

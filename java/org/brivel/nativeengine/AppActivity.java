@@ -21,4 +21,10 @@ public final class AppActivity {
     public static void showAgreementDialog(long callback) { Recorder.call(K + "showAgreementDialog", callback); }
 
     public static native void nativeAgreementCallback(long callback, boolean agreed);
+
+    // The web view, known by its tag.
+    public void reloadWebView(long tag) { Recorder.call(K + "reloadWebView", tag); }
+    public void setLocalStorageItem(long tag, String key, String value) {
+        Recorder.call(K + "setLocalStorageItem", tag, key, value);
+    }
 }

@@ -1,0 +1,30 @@
+#ifndef __BASE_ITEM_MODEL_H__
+#define __BASE_ITEM_MODEL_H__
+
+// An item record: count, id, name and the paths of its thumbnail and frame images.
+
+#include <string>
+
+#include "engine/Ref.h"
+
+class BaseItemModel : public engine::Ref {
+public:
+    ENGINE_CREATE_FUNC(BaseItemModel);
+
+    virtual bool init() { return true; }
+    virtual int getCount() const { return _count; }
+    virtual void setCount(int count) { _count = count; }
+    virtual int getItemId() const { return _itemId; }
+    virtual std::string getName() const { return _name; }
+    virtual std::string getThumbnailImagePath() const { return _thumbnailImagePath; }
+    virtual std::string getFrameImagePath() const { return _frameImagePath; }
+
+private:
+    int _count = 0;
+    int _itemId = 0;
+    std::string _name;
+    std::string _thumbnailImagePath;
+    std::string _frameImagePath;
+};
+
+#endif

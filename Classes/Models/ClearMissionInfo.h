@@ -1,0 +1,27 @@
+#ifndef __CLEAR_MISSION_INFO_H__
+#define __CLEAR_MISSION_INFO_H__
+
+// One cleared mission of the calendar reply, held by value.
+
+#include <string>
+
+#include "engine/Value.h"
+
+class ClearMissionInfo {
+public:
+    // Missions of group 18 carry the clear type the server sends; every other group clears "n".
+    static constexpr int GROUP_WITH_CLEAR_TYPE = 18;
+
+    explicit ClearMissionInfo(const engine::ValueMap& map);
+
+    virtual int getMissionId() const { return _missionId; }
+    virtual int getGroupCd() const { return _groupCd; }
+    virtual std::string getClearType() const { return _clearType; }
+
+private:
+    int _missionId = -1;
+    int _groupCd = -1;
+    std::string _clearType;
+};
+
+#endif
