@@ -2,8 +2,11 @@
 
 #include <unordered_set>
 
+#include "CommonUtility.h"
 #include "DBHelper.h"
 #include "JsonUtils.h"
+#include "Models/ModelManager.h"
+#include "Models/UserModel.h"
 #include "Print.h"
 #include "engine/Log.h"
 
@@ -32,6 +35,18 @@ std::unordered_set<std::string> listedTypes() {
 } // namespace
 
 // ---- Database and tables ----
+
+void ResourceDBHelper::initialize() {
+    if (!isExistDatabase()) createDatabase();
+    if (isCreateTimeTable()) return;
+    UserModel* user = ModelManager::getInstance()->getUserModel();
+    auto type = user && user->getIsTutorialFinished() ? ResourceDownloadClient::ALL_AFTER_TUTORIAL
+                                                      : ResourceDownloadClient::LISTED_TYPES;
+    if (getCountDownloadQue(type) > 0)
+        CommonUtility::clearCache();
+    else
+        createMasterCreateTime();
+}
 
 bool ResourceDBHelper::isExistDatabase() {
     return DBHelper::isExistDatabase(DATABASE_NAME);

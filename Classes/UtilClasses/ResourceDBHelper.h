@@ -26,6 +26,10 @@ public:
     static constexpr const char* DOWNLOAD_LIST_FILE = "json/download/download_1.json";
 
     // ---- Database and tables ----
+    // At launch, on the main thread: creates the file when missing; a file made before the
+    // create-time table existed is wiped with all local data when it still has queued work for
+    // the player's download type, and is otherwise given that table.
+    static void initialize();
     static bool isExistDatabase();
     static void createDatabase();
     static void deleteDatabase();

@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DatabaseTest.h"
+#include "ModelTest.h"
+#include "Models/ModelManager.h"
+#include "Models/UserModel.h"
 #include "UtilClasses/DBHelper.h"
+#include "UtilClasses/ModelDataBase.h"
 #include "UtilClasses/ResourceDBHelper.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 
+using bnetest::writeFile;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
-using bnetest::writeFile;
 using DownloadType = ResourceDownloadClient::DownloadType;
 
 namespace {
@@ -42,21 +48,22 @@ Value row(const std::string& url, const std::string& type, int size) {
     return Value(ValueMap{{"url", Value(url)}, {"type", Value(type)}, {"size", Value(size)}});
 }
 
+ValueVector sql(const std::string& statement, const ValueVector& parameters = {}) {
+    bool succeeded = false;
+    ValueVector rows = DBHelper::executeSQL(kDb, statement, parameters, &succeeded);
+    EXPECT_TRUE(succeeded) << statement;
+    return rows;
+}
+
+int count(const std::string& table) {
+    return sql("select count(*) as n from " + table).at(0).asValueMap().at("n").asInt();
+}
+
 class ResourceDBHelperTest : public bnetest::DatabaseTest {
 protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         ResourceDBHelper::createDatabase();
-    }
-
-    static ValueVector sql(const std::string& statement, const ValueVector& parameters = {}) {
-        bool succeeded = false;
-        ValueVector rows = DBHelper::executeSQL(kDb, statement, parameters, &succeeded);
-        EXPECT_TRUE(succeeded) << statement;
-        return rows;
-    }
-    static int count(const std::string& table) {
-        return sql("select count(*) as n from " + table).at(0).asValueMap().at("n").asInt();
     }
 
     // A queue of four archives of three types.
@@ -259,4 +266,99 @@ TEST_F(ResourceDBHelperTest, WithoutTheCreateTimeTableOrTheFileReadsGiveTheirDef
     EXPECT_EQ(ResourceDBHelper::getCountDownloadQue(ResourceDownloadClient::ALL), 0);
     ResourceDBHelper::addDownloadQue("sound", "u", "h", 1);
     EXPECT_FALSE(ResourceDBHelper::isExistDatabase()) << "writes do not bring the file back";
+}
+
+namespace {
+
+// The launch check, with the user model of a registry of its own.
+class ResourceDBHelperLaunchTest : public bnetest::ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        writeFile(_package + ResourceDBHelper::DOWNLOAD_LIST_FILE, R"({"download_list":[{"type":"sound"}]})");
+        writeFile(_writable + "chara/img/1.png", "png");
+        engine::Settings::getInstance()->setStringForKey("BNE_TEST_KEPT", "kept");
+    }
+
+    static void finishTutorial(bool finished) {
+        ValueMap data{{"tutorial_id", Value(finished ? UserModel::TUTORIAL_FINISHED_ID : 3)}};
+        ModelManager::getInstance()->getUserModel()->saveTop(data);
+    }
+
+    // A file of an older install: the five tables but the create-time one, and a queue.
+    static void makeOldFile(const std::vector<std::string>& queuedTypes) {
+        ResourceDBHelper::createDatabase();
+        ResourceDBHelper::updateUrlAndHash("http://h/version.json", "old-hash");
+        ResourceDBHelper::updateTimeByType("chara", 7);
+        for (const std::string& type : queuedTypes)
+            ResourceDBHelper::addDownloadQue(type, "http://h/" + type + ".zip", "h", 1);
+        DBHelper::executeSQL(kDb, "drop table MasterModelCreateTime", {});
+        ASSERT_FALSE(ResourceDBHelper::isCreateTimeTable());
+    }
+
+    // Whether the launch kept the data (and only added the table) or cleared everything.
+    enum class Outcome { Kept, Cleared };
+    Outcome outcome() {
+        EXPECT_TRUE(ResourceDBHelper::isCreateTimeTable());
+        EXPECT_EQ(engine::Settings::getInstance()->getStringForKey("BNE_TEST_KEPT"), "kept");
+        bool kept = ResourceDBHelper::getLastUpdateHash() == "old-hash";
+        EXPECT_EQ(std::filesystem::exists(_writable + "chara/img/1.png"), kept);
+        EXPECT_EQ(ResourceDBHelper::getTimeByType("chara"), kept ? 7 : 0);
+        return kept ? Outcome::Kept : Outcome::Cleared;
+    }
+};
+
+} // namespace
+
+TEST_F(ResourceDBHelperLaunchTest, AMissingFileIsCreatedWithEveryTable) {
+    ResourceDBHelper::initialize();
+    EXPECT_TRUE(ResourceDBHelper::isExistDatabase());
+    EXPECT_TRUE(ResourceDBHelper::isCreateTimeTable());
+    EXPECT_EQ(count("MaterModelInfo"), 1);
+    EXPECT_EQ(count("MasterModelDownloadQue"), 0);
+    EXPECT_TRUE(std::filesystem::exists(_writable + "chara/img/1.png"));
+}
+
+TEST_F(ResourceDBHelperLaunchTest, ACurrentFileIsLeftAsItIs) {
+    ResourceDBHelper::createDatabase();
+    ResourceDBHelper::updateUrlAndHash("http://h/version.json", "old-hash");
+    ResourceDBHelper::updateTimeByType("chara", 7);
+    ResourceDBHelper::addDownloadQue("sound", "http://h/sound.zip", "h", 1);
+    ResourceDBHelper::addCreateTime("http://h/sound.zip", 5);
+    ResourceDBHelper::initialize();
+    EXPECT_EQ(outcome(), Outcome::Kept);
+    EXPECT_EQ(ResourceDBHelper::getCreateTime("http://h/sound.zip"), 5);
+    EXPECT_EQ(count("MasterModelDownloadQue"), 1);
+}
+
+TEST_F(ResourceDBHelperLaunchTest, AnOlderFileIsClearedOnlyWhenItHasQueuedWorkForThePlayersDownloadType) {
+    const struct {
+        const char* what;
+        bool tutorialFinished;
+        std::vector<std::string> queued;
+        Outcome outcome;
+    } cases[] = {
+        {"nothing queued, before the tutorial", false, {}, Outcome::Kept},
+        {"nothing queued, after the tutorial", true, {}, Outcome::Kept},
+        {"only unlisted types queued, before the tutorial", false, {"bg", "chara"}, Outcome::Kept},
+        {"a listed type queued, before the tutorial", false, {"bg", "sound"}, Outcome::Cleared},
+        {"any type queued, after the tutorial", true, {"bg"}, Outcome::Cleared},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResourceDBHelper::deleteDatabase();
+        writeFile(_writable + "chara/img/1.png", "png");
+        finishTutorial(c.tutorialFinished);
+        makeOldFile(c.queued);
+
+        ResourceDBHelper::initialize();
+        EXPECT_EQ(outcome(), c.outcome);
+        if (c.outcome == Outcome::Kept) {
+            EXPECT_EQ(count("MasterModelDownloadQue"), static_cast<int>(c.queued.size()));
+        } else {
+            for (const TableSchema& t : kSchema)
+                EXPECT_EQ(count(t.table), std::string(t.table) == "MaterModelInfo" ? 1 : 0) << t.table;
+            EXPECT_TRUE(DBHelper::isExistDatabase(ModelDataBase::DATABASE_NAME));
+        }
+    }
 }
