@@ -235,6 +235,15 @@ std::string ResourceDBHelper::getTypeFromDownloadUrl(const std::string& url) {
         .asString();
 }
 
+bool ResourceDBHelper::isResourceType(const std::string& name) {
+    Value count =
+        _first(engine::format("select (select count(*) from %s where type = ?) + (select count(*) from %s "
+                              "where type = ?) as count",
+                              TABLE_DOWNLOAD_QUE, TABLE_LAST_UPDATE),
+               {Value(name), Value(name)}, "count");
+    return count.asInt() > 0;
+}
+
 // ---- Archive creation times ----
 
 void ResourceDBHelper::addCreateTime(const std::string& url, int createdAt) {

@@ -74,6 +74,10 @@ public:
     // The type of the first queued row of the URL, "" when none.
     static std::string getTypeFromDownloadUrl(const std::string& url);
 
+    // Whether the name is a resource type that is queued or was unpacked: a folder of that name
+    // belongs to it.
+    static bool isResourceType(const std::string& name);
+
     // ---- Archive creation times ----
     static void addCreateTime(const std::string& url, int createdAt);
     // Of the first row of the URL, 0 when none.

@@ -234,6 +234,11 @@ TEST_F(ResourceDBHelperTest, RowsOfTheSameUrlAnswerFromTheFirstAndAreRemovedToge
     ResourceDBHelper::addCreateTime("http://h/r/b.zip", 30);
 
     EXPECT_EQ(ResourceDBHelper::getTypeFromDownloadUrl("http://h/r/a.zip"), "sound");
+    ResourceDBHelper::updateTimeByType("unpacked", 1);
+    for (const char* type : {"sound", "chara", "bg", "unpacked"})
+        EXPECT_TRUE(ResourceDBHelper::isResourceType(type)) << type;
+    for (const char* name : {"a.zip", "other", ""})
+        EXPECT_FALSE(ResourceDBHelper::isResourceType(name)) << name;
     EXPECT_EQ(ResourceDBHelper::getTypeFromDownloadUrl("http://h/r/none.zip"), "");
     EXPECT_EQ(ResourceDBHelper::getCreateTime("http://h/r/a.zip"), 20);
     EXPECT_EQ(ResourceDBHelper::getCreateTime("http://h/r/none.zip"), 0);
