@@ -26,6 +26,9 @@ public:
     };
 
     static constexpr const char* VERSION_FILE_NAME = "version.json";
+    // A new manifest is downloaded under this name and takes the place of the old one only once
+    // it has been read.
+    static constexpr const char* VERSION_DOWNLOAD_FILE_NAME = "version.json.download";
     static constexpr const char* KEY_STORY = "story";
     static constexpr const char* KEY_OTHER_STORY = "otherstory";
     static constexpr const char* KEY_ZIP_CREATED_AT = "zip_created_at";
