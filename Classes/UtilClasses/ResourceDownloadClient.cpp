@@ -6,11 +6,16 @@
 
 #include "CommonUtility.h"
 #include "DBHelper.h"
+#include "DownloadClient.h"
 #include "JsonUtils.h"
 #include "Print.h"
+#include "RequestError.h"
 #include "ResourceDBHelper.h"
+#include "SystemDialog.h"
 #include "YfSecurity.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scheduler.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -31,15 +36,74 @@ std::string ResourceDownloadClient::getLatestHash() {
     return ResourceDBHelper::getLastUpdateHash();
 }
 
+void ResourceDownloadClient::createDownloadQueFromUrl(std::string url, std::string hash,
+                                                      TNXHttpClientApi::tnxHttpClientApiCallback callback) {
+    if (url.empty()) {
+        Print::error("%s / リソースのURLを取得できませんでした / %s", __PRETTY_FUNCTION__, url.c_str());
+        // Nothing to fetch: an ordinary success, and the stored hash stays, so that an answer
+        // that does name the manifest updates later.
+        if (callback) callback(1, nullptr);
+        return;
+    }
+    DownloadClient* client = DownloadClient::create();
+    client->retain();
+    client->setCreateFileName(VERSION_DOWNLOAD_FILE_NAME);
+    client->start(
+        url.c_str(),
+        [url, hash, callback](DownloadClient* downloaded, RequestError* error) {
+            if (error && error->getResponseCode() != 200) {
+                Print::error("%s / リソースバージョン管理ファイルのダウンロードに失敗しました: %s",
+                             __PRETTY_FUNCTION__, url.c_str());
+                _retryLater(downloaded);
+                return;
+            }
+            if (!_installVersionFile(url, hash)) {
+                _retryLater(downloaded);
+                return;
+            }
+            if (callback) callback(2, nullptr);
+            downloaded->autorelease();
+        },
+        QVHttpRequest::ThreadType::MAIN);
+}
+
+void ResourceDownloadClient::showRetryDialog(const std::function<void()>& retry) {
+    SystemDialog* dialog = SystemDialog::create(SystemDialog::CONNECTION_ERROR_RETRY);
+    dialog->setMessage(RETRY_MESSAGE);
+    dialog->setRetryCallback(retry);
+    dialog->show();
+}
+
+void ResourceDownloadClient::_retryLater(DownloadClient* client) {
+    engine::Director::getInstance()->getScheduler()->performOnMainThread(
+        [client] { showRetryDialog([client] { client->retry(); }); });
+}
+
+bool ResourceDownloadClient::_installVersionFile(const std::string& url, const std::string& hash) {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string writable = CommonUtility::getWritablePath();
+    const std::string downloaded = writable + VERSION_DOWNLOAD_FILE_NAME;
+    ValueMap manifest;
+    bool readable = _readVersionFile(downloaded, manifest);
+    // The manifest in place stays until its successor is known to be whole: the queue and the
+    // hash stored beside it describe it.
+    if (!readable || !files->renameFile(downloaded, writable + VERSION_FILE_NAME)) {
+        files->removeFile(downloaded);
+        return false;
+    }
+    files->purgeCachedEntries();
+    return replaceDownloadQue(manifest, url, hash);
+}
+
 ValueMap ResourceDownloadClient::getVersionFileMap() {
     ValueMap manifest;
-    _readVersionFile(manifest);
+    _readVersionFile(VERSION_FILE_NAME, manifest);
     return manifest;
 }
 
-bool ResourceDownloadClient::_readVersionFile(ValueMap& manifest) {
+bool ResourceDownloadClient::_readVersionFile(const std::string& name, ValueMap& manifest) {
     manifest.clear();
-    std::vector<uint8_t> data = engine::FileUtils::getInstance()->getDataFromFile(VERSION_FILE_NAME);
+    std::vector<uint8_t> data = engine::FileUtils::getInstance()->getDataFromFile(name);
     char* plain = nullptr;
     int length = CommonUtility::decryptByAES(
         YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(),
