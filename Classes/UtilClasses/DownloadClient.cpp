@@ -15,6 +15,12 @@
 
 namespace {
 
+// One file directly in the writable folder.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
 bool isDatabaseFile(const std::string& name) {
     for (const char* database : {ModelDataBase::DATABASE_NAME, ResourceDBHelper::DATABASE_NAME}) {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
@@ -85,9 +91,7 @@ void DownloadClient::callback(std::string, long code, std::vector<char>* body) {
 }
 
 bool DownloadClient::createFile(const std::string& fileName, std::vector<char>* body) {
-    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find('/') != std::string::npos ||
-        fileName.find('\0') != std::string::npos)
-        return false;
+    if (!isPlainName(fileName)) return false;
     if (!CommonUtility::writeFileInDirectory(body, fileName, CommonUtility::getWritablePath())) {
         Print::error("%s / ファイルを書き込めませんでした: %s", __PRETTY_FUNCTION__, fileName.c_str());
         return false;
@@ -114,9 +118,7 @@ void DownloadClient::didFailDownload(long code) {
 }
 
 bool DownloadClient::isAllowedFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\0') != std::string::npos)
-        return false;
+    if (!isPlainName(name)) return false;
     if (isDatabaseFile(name) || name == ResourceDownloadClient::VERSION_FILE_NAME ||
         name == ResourceDownloadClient::VERSION_DOWNLOAD_FILE_NAME || name == "story")
         return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Print.h"
+#include "SystemDialog.h"
 #include "UtilityAndroidDialog.h"
 #include "engine/Director.h"
 #include "engine/MainThread.h"
@@ -30,7 +31,8 @@ SystemDialogAndroid* SystemDialogAndroid::create(const std::string& title, const
 SystemDialogAndroid* SystemDialogAndroid::create(const std::string& title, const std::string& message,
                                                  const std::string& retryLabel,
                                                  const std::string& cancelLabel) {
-    return engine::createAutoreleased<SystemDialogAndroid>(title, message, 3, retryLabel, cancelLabel);
+    return engine::createAutoreleased<SystemDialogAndroid>(title, message, SystemDialog::BUTTON_CUSTOM,
+                                                           retryLabel, cancelLabel);
 }
 
 bool SystemDialogAndroid::init(const std::string& title, const std::string& message, int layout,
@@ -46,16 +48,16 @@ bool SystemDialogAndroid::init(const std::string& title, const std::string& mess
 bool SystemDialogAndroid::show() {
     ENGINE_ASSERT_MAIN_THREAD();
     switch (_layout) {
-    case 0:
+    case SystemDialog::BUTTON_OK:
         UtilityAndroidDialog::showDialog(_title, _message, "OK");
         break;
-    case 1:
+    case SystemDialog::BUTTON_RETRY:
         UtilityAndroidDialog::showRetryDialog(_title, _message, "重試");
         break;
-    case 2:
+    case SystemDialog::BUTTON_CANCEL_RETRY:
         UtilityAndroidDialog::showRetryAndCancelDialog(_title, _message, "取消", "重試");
         break;
-    case 3:
+    case SystemDialog::BUTTON_CUSTOM:
         UtilityAndroidDialog::showRetryAndCancelDialog(_title, _message, _cancelLabel, _retryLabel);
         break;
     default:
