@@ -261,7 +261,8 @@ struct ApiEnvelope::State {
         }
         writer.EndObject();
 
-        Answer answer = Answer::text(200, std::string(buffer.GetString(), buffer.GetSize()), "application/json");
+        Answer answer = Answer::text(first(&ActionAnswer::httpStatus, 200),
+                                     std::string(buffer.GetString(), buffer.GetSize()), "application/json");
         std::set<std::string> named;
         for (const Item& item : items)
             for (const auto& [name, value] : item.answer.headers)

@@ -38,6 +38,9 @@ struct ActionAnswer {
     // HTTP headers of the answer, such as the maintenance headers "Mainte-Mode", "Mainte-Title",
     // "Mainte-Message", "Mainte-Date", "Mainte-Voice-Cd", "Mainte-Voice-Url".
     std::vector<std::pair<std::string, std::string>> headers;
+    // The HTTP status of the answer, the envelope still its body (the first action that sets
+    // one decides it; 200 otherwise).
+    std::optional<int> httpStatus;
 
     static ActionAnswer withData(std::string json);
 };

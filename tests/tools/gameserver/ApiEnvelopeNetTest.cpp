@@ -189,6 +189,14 @@ TEST_F(ApiEnvelopeNetTest, ServerErrorsCarryTheirStatusAndTextWithoutItems) {
     rapidjson::Document second = answerOf("/api/get/data", body);
     EXPECT_EQ(second["header"]["status"].GetInt(), 200);
     EXPECT_TRUE(second["response"][0]["data"].IsArray());
+
+    ActionAnswer unavailable;
+    unavailable.httpStatus = 503;
+    _script->enqueue("readMainStory", unavailable);
+    Reply reply = post(_server.url("/api/get/data"), body);
+    EXPECT_EQ(reply.status, 503);
+    EXPECT_NE(reply.body.find("\"status\":200"), std::string::npos);
+    EXPECT_EQ(_api->callCount(), 3u);
 }
 
 TEST_F(ApiEnvelopeNetTest, RefusesEnvelopesTheClientMustNeverSend) {
