@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <ctime>
 #include <functional>
@@ -63,11 +65,17 @@ ValueVector batch(std::initializer_list<const char*> actions) {
 // facts, on an engine running SceneMain and a registry and database of the test's own.
 class TNXHttpClientApiNetJvmTest : public bnetest::JvmTest {
 protected:
+    // The server library ignores SIGPIPE whenever a server is made, and checked JNI reports a
+    // handler changed under the JVM: the one server of these tests is made once, with the
+    // JVM's handler put back at once.
     static void SetUpTestSuite() {
-        // Made before the JVM starts, which wants its own signal handler to stay (see the
-        // texture loader's tests).
-        if (!s_server) s_server = std::make_unique<gameserver::GameServer>();
+        bnetest::ensureJvm();
+        struct sigaction jvmHandler = {};
+        sigaction(SIGPIPE, nullptr, &jvmHandler);
+        s_server = std::make_unique<gameserver::GameServer>();
+        sigaction(SIGPIPE, &jvmHandler, nullptr);
     }
+    static void TearDownTestSuite() { s_server.reset(); }
 
     void SetUp() override {
         JvmTest::SetUp();
@@ -91,11 +99,19 @@ protected:
     }
 
     void TearDown() override {
+        // A check that ran before the handler was back still reports it, once per process.
+        auto lines = jvmOutputOfTest();
+        if (!lines.empty() && std::all_of(lines.begin(), lines.end(), isSignalReportLine)) acceptJvmOutput();
         engine::test::runFrames(2);
         ModelManager::destroyInstance();
         DBHelper::closeAllDatabases();
         CommonUtility::resetCacheUUID();
         JvmTest::TearDown();
+    }
+
+    static bool isSignalReportLine(const std::string& line) {
+        return line == "Warning: SIGPIPE handler modified!" || line == "Signal Handlers:" ||
+               line == "Consider using jsig library." || (!line.empty() && line[0] == ' ');
     }
 
     TNXHttpClientApi::tnxHttpClientApiCallback recorder(std::vector<Outcome>& outcomes) {
