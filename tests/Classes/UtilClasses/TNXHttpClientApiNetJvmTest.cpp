@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <algorithm>
 #include <ctime>
 #include <functional>
@@ -65,15 +63,11 @@ ValueVector batch(std::initializer_list<const char*> actions) {
 // facts, on an engine running SceneMain and a registry and database of the test's own.
 class TNXHttpClientApiNetJvmTest : public bnetest::JvmTest {
 protected:
-    // The server library ignores SIGPIPE whenever a server is made, and checked JNI reports a
-    // handler changed under the JVM: the one server of these tests is made once, with the
-    // JVM's handler put back at once.
+    // One server for the suite, made beside the running JVM (the double puts the JVM's
+    // SIGPIPE handler back).
     static void SetUpTestSuite() {
         bnetest::ensureJvm();
-        struct sigaction jvmHandler = {};
-        sigaction(SIGPIPE, nullptr, &jvmHandler);
         s_server = std::make_unique<gameserver::GameServer>();
-        sigaction(SIGPIPE, &jvmHandler, nullptr);
     }
     static void TearDownTestSuite() { s_server.reset(); }
 
@@ -99,7 +93,8 @@ protected:
     }
 
     void TearDown() override {
-        // A check that ran before the handler was back still reports it, once per process.
+        // A check that ran before the handler was back still reports it, once per process;
+        // that report alone is no failure.
         auto lines = jvmOutputOfTest();
         if (!lines.empty() && std::all_of(lines.begin(), lines.end(), isSignalReportLine)) acceptJvmOutput();
         engine::test::runFrames(2);
