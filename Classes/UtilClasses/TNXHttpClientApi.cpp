@@ -53,7 +53,7 @@ UserModel* userModel() {
     return ModelManager::getInstance()->getUserModel();
 }
 
-// The registered models that store response items, in the order they are asked.
+// The save keys are asked anew for every item.
 template <class Model> void route(Model* model, const std::string& action, ValueMap* item) {
     if (model && ValueUtils::isExistsKey(Model::getSaveKeys(), action)) model->save(item);
 }

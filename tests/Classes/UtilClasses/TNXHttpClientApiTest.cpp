@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "Layers/SceneMain.h"
 #include "ResponseItems.h"
 #include "UtilClasses/TNXHttpClientApi.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 
 using bnetest::jsonMap;
@@ -56,4 +58,16 @@ TEST_F(TNXHttpClientApiSchemaTest, MissingRequiredKeysAreReportedAndNothingChang
         EXPECT_EQ(schema, schemaBefore);
     }
     TNXHttpClientApi::validate(nullptr, nullptr);
+}
+
+class TNXHttpClientApiLayerTest : public bnetest::EngineTest {};
+
+TEST_F(TNXHttpClientApiLayerTest, LayerTypeIsTheRunningScreensOrAny) {
+    TNXHttpClientApi* client = TNXHttpClientApi::create();
+    EXPECT_EQ(client->getHttpRequestLayerType(), TNXHttpClientApi::ANY_LAYER_TYPE);
+    client->setHttpRequestLayerType();
+    EXPECT_EQ(client->getHttpRequestLayerType(), TNXHttpClientApi::ANY_LAYER_TYPE);
+    engine::Director::getInstance()->runWithScene(SceneMain::create(332, {}));
+    client->setHttpRequestLayerType();
+    EXPECT_EQ(client->getHttpRequestLayerType(), 332);
 }
