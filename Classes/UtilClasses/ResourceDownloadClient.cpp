@@ -42,7 +42,7 @@ void ResourceDownloadClient::createDownloadQueFromUrl(std::string url, std::stri
         Print::error("%s / リソースのURLを取得できませんでした / %s", __PRETTY_FUNCTION__, url.c_str());
         // Nothing to fetch: an ordinary success, and the stored hash stays, so that an answer
         // that does name the manifest updates later.
-        if (callback) callback(1, nullptr);
+        if (callback) callback(TNXHttpClientApi::UPDATE_TYPE_SUCCESS, nullptr);
         return;
     }
     DownloadClient* client = DownloadClient::create();
@@ -61,7 +61,7 @@ void ResourceDownloadClient::createDownloadQueFromUrl(std::string url, std::stri
                 _retryLater(downloaded);
                 return;
             }
-            if (callback) callback(2, nullptr);
+            if (callback) callback(TNXHttpClientApi::UPDATE_TYPE_RESOURCE_UPDATED, nullptr);
             downloaded->autorelease();
         },
         QVHttpRequest::ThreadType::MAIN);
