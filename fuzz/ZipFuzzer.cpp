@@ -1,0 +1,167 @@
+// A downloaded archive unpacked into a folder of the writable path. After every input nothing
+// outside the folder has changed, refused names failed the unpacking, and a success left every
+// listed file in place and the archive gone. The first byte sets the scene: bit 0 a trailing
+// slash on the destination, bit 1 symbolic links already in the destination that point outside.
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unzip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FuzzTarget.h"
+#include "Sandbox.h"
+#include "UtilClasses/ZipClient.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scene {
+    std::string archive;     // <writable>download.zip
+    std::string unpack;      // <writable>unpack/, holding the destination four folders down
+    std::string destination; // <unpack>a/b/dest
+    std::string outside;     // <writable>outside/, what the links point at
+};
+
+const Scene& scene() {
+    static const Scene s = [] {
+        const std::string writable = bnefuzz::Sandbox::get().writable();
+        return Scene{writable + "download.zip", writable + "unpack/", writable + "unpack/a/b/dest",
+                     writable + "outside/"};
+    }();
+    return s;
+}
+
+void setUp() { scene(); }
+
+// Entry names as the archive lists them; empty when minizip cannot read it.
+std::vector<std::string> entryNames(const std::string& archive) {
+    std::vector<std::string> names;
+    unzFile zip = unzOpen64(archive.c_str());
+    if (!zip) return names;
+    for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        std::string name(0x10000, '\0');
+        if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        name.resize(info.size_filename);
+        names.push_back(name);
+    }
+    unzClose(zip);
+    return names;
+}
+
+// Whether a name could lead out of the folder: absolute, a drive letter, or a ".." segment
+// between either kind of slash.
+bool leadsOut(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return true;
+    if (name.size() >= 2 && name[1] == ':') return true;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = name.find_first_of("/\\", start);
+        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return true;
+        if (end == std::string::npos) return false;
+        start = end + 1;
+    }
+}
+
+// What is at a path, without following a link: kind, size, content change time.
+struct Seen {
+    bool exists = false;
+    mode_t mode = 0;
+    off_t size = 0;
+    timespec changed{};
+    bool operator==(const Seen& o) const {
+        return exists == o.exists && mode == o.mode && size == o.size && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+Seen look(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    return {true, st.st_mode, st.st_size, st.st_mtim};
+}
+
+bool under(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (p == path.end() || *p != *f) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BNE_FUZZ_TARGET(zip, setUp) {
+    const engine::LogCapture quiet({engine::LogSink::Android, engine::LogSink::Engine});
+    bnefuzz::Input input(data, size);
+    const uint8_t flags = input.byte();
+    const std::string bytes = input.rest();
+    const Scene& s = scene();
+
+    std::error_code ec;
+    fs::remove_all(s.unpack, ec);
+    fs::remove_all(s.outside, ec);
+    fs::create_directories(s.destination);
+    fs::create_directories(s.outside);
+    bnefuzz::writeFile(s.outside + "file", "outside");
+    if (flags & 2) {
+        fs::create_directory_symlink(s.outside, s.destination + "/linkdir");
+        fs::create_symlink(s.outside + "file", s.destination + "/linkfile");
+    }
+    bnefuzz::writeFile(s.archive, bytes);
+
+    // Where each name would land if taken as it stands; what is there now, for those outside.
+    const std::vector<std::string> names = entryNames(s.archive);
+    bool refused = false;
+    std::map<std::string, Seen> before;
+    for (const std::string& name : names) {
+        refused |= leadsOut(name);
+        const fs::path target = (fs::path(s.destination) / name).lexically_normal();
+        if (!under(target, s.destination) || name[0] == '/') before[target.string()] = look(target.string());
+    }
+    const Seen outsideFile = look(s.outside + "file");
+
+    int calls = 0;
+    ZipClient::UnzipStatus status = ZipClient::UnzipStatus::FAILURE;
+    ZipClient* client = ZipClient::create();
+    FUZZ_CHECK(client != nullptr);
+    const std::string destination = s.destination + (flags & 1 ? "/" : "");
+    client->unzip(s.archive.c_str(), destination.c_str(), [&](ZipClient* from, ZipClient::UnzipStatus got) {
+        FUZZ_CHECK(from == client);
+        ++calls;
+        status = got;
+    });
+    FUZZ_CHECK(calls == 1);
+    const bool unpacked = status == ZipClient::UnzipStatus::SUCCESS;
+
+    // Nothing outside the destination changed.
+    for (const auto& [path, seen] : before) FUZZ_CHECK(look(path) == seen);
+    FUZZ_CHECK(look(s.outside + "file") == outsideFile);
+    FUZZ_CHECK(std::distance(fs::directory_iterator(s.outside), fs::directory_iterator()) == 1);
+    for (const fs::path& folder : {fs::path(s.unpack), fs::path(s.unpack) / "a", fs::path(s.unpack) / "a/b"})
+        FUZZ_CHECK(std::distance(fs::directory_iterator(folder), fs::directory_iterator()) == 1);
+    for (auto it = fs::recursive_directory_iterator(s.destination); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string leaf = it->path().filename().string();
+        const bool seeded = (flags & 2) && it.depth() == 0 && (leaf == "linkdir" || leaf == "linkfile");
+        FUZZ_CHECK(seeded ? it->is_symlink() : (it->is_regular_file() || it->is_directory()) && !it->is_symlink());
+    }
+
+    if (refused) FUZZ_CHECK(!unpacked);
+    FUZZ_CHECK(look(s.archive).exists != unpacked);
+    if (unpacked) {
+        for (const std::string& name : names) {
+            const fs::path target = fs::path(s.destination) / name;
+            FUZZ_CHECK(name.back() == '/' ? fs::is_directory(target) : fs::is_regular_file(fs::symlink_status(target)));
+        }
+    }
+    engine::AutoreleasePool::getInstance()->clear();
+}
