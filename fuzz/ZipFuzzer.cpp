@@ -42,12 +42,16 @@ const Scene& scene() {
 
 void setUp() { scene(); }
 
-// Entry names as the archive lists them; empty when minizip cannot read it.
+// Entry names as the archive lists them, as many as its end record counts; empty when minizip
+// cannot read it.
 std::vector<std::string> entryNames(const std::string& archive) {
     std::vector<std::string> names;
     unzFile zip = unzOpen64(archive.c_str());
     if (!zip) return names;
-    for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) global.number_entry = 0;
+    for (int step = global.number_entry ? unzGoToFirstFile(zip) : UNZ_END_OF_LIST_OF_FILE;
+         step == UNZ_OK && names.size() < global.number_entry; step = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
         std::string name(0x10000, '\0');
         if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK) break;
