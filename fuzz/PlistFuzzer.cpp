@@ -9,9 +9,11 @@
 #include "Sandbox.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -131,5 +133,8 @@ BNE_FUZZ_TARGET(plist, setUp) {
     FUZZ_CHECK(cache->getSpriteFrameCount() == 0);
     FUZZ_CHECK(!cache->isSpriteFramesWithFileLoaded(kListName));
     cache->removeSpriteFrames();
+    // The caches keep what each texture name resolved to, and the fuzzer invents many names.
+    engine::Director::getInstance()->getTextureCache()->removeAllTextures();
+    engine::FileUtils::getInstance()->purgeCachedEntries();
     engine::AutoreleasePool::getInstance()->clear();
 }
