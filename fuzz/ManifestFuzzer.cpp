@@ -30,8 +30,9 @@ void setUp() {
 
 std::string encrypted(const std::string& plain) {
     char* cipher = nullptr;
-    const int length = CommonUtility::encryptByAES(YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(),
-                                                   static_cast<int>(plain.size()), plain.data(), cipher);
+    const int length =
+        CommonUtility::encryptByAES(YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(),
+                                    static_cast<int>(plain.size()), plain.data(), cipher);
     FUZZ_CHECK(length > 0 && cipher);
     std::string bytes(cipher, static_cast<size_t>(length));
     delete[] cipher;
@@ -54,7 +55,8 @@ BNE_FUZZ_TARGET(manifest, setUp) {
 
     const ValueMap manifest = ResourceDownloadClient::getVersionFileMap();
     // Decryption is transparent: the manifest is what its text reads as.
-    if (plainText) FUZZ_CHECK(ValueUtils::isEqual(Value(manifest), Value(JsonUtils::getMapFromJsonString(body))));
+    if (plainText)
+        FUZZ_CHECK(ValueUtils::isEqual(Value(manifest), Value(JsonUtils::getMapFromJsonString(body))));
 
     // The queue holds exactly the archives of the plain folder names, none of the stories'.
     FUZZ_CHECK(ResourceDownloadClient::replaceDownloadQue(manifest, "http://127.0.0.1/version.json", "hash"));
@@ -70,5 +72,6 @@ BNE_FUZZ_TARGET(manifest, setUp) {
     }
     const engine::ValueVector queue = ResourceDBHelper::getDownloadQue(ResourceDownloadClient::ALL);
     FUZZ_CHECK(queue.size() == expected);
-    for (const Value& row : queue) FUZZ_CHECK(types.count(row.asValueMap().at("type").asString()) == 1);
+    for (const Value& row : queue)
+        FUZZ_CHECK(types.count(row.asValueMap().at("type").asString()) == 1);
 }

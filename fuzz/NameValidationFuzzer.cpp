@@ -14,7 +14,8 @@ using engine::Value;
 
 namespace {
 
-const char* const kListFiles[] = {"ngword/json/ng_words.json", "ngword/json/symbols.json", "ngword/json/emoji_ios6.json"};
+const char* const kListFiles[] = {"ngword/json/ng_words.json", "ngword/json/symbols.json",
+                                  "ngword/json/emoji_ios6.json"};
 const char* const kDefaultLists[] = {
     (R"({"commands":[{"ng_word":"badword","ng_word_id":1},{"ng_word":"禁止語","ng_word_id":2},)"
      R"({"ng_word":"","ng_word_id":3},{"ng_word":"admin","ng_word_id":4}]})"),
@@ -31,15 +32,18 @@ void setList(int which, const std::string& content) {
 
 void setUp() {
     bnefuzz::Sandbox::get();
-    for (int i = 0; i < 3; ++i) setList(i, kDefaultLists[i]);
+    for (int i = 0; i < 3; ++i)
+        setList(i, kDefaultLists[i]);
 }
 
 bool wellFormed(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                              : (lead & 0xF8) == 0xF0                  ? 4
-                                                                       : 0;
+        const size_t length = lead < 0x80             ? 1
+                              : (lead & 0xE0) == 0xC0 ? 2
+                              : (lead & 0xF0) == 0xE0 ? 3
+                              : (lead & 0xF8) == 0xF0 ? 4
+                                                      : 0;
         if (length == 0 || i + length > text.size()) return false;
         for (size_t k = 1; k < length; ++k) {
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -79,7 +83,8 @@ BNE_FUZZ_TARGET(name_validation, setUp) {
     int limit = static_cast<int16_t>(input.upTo(0xFFFF));
     if (flags & 4) limit = flags & 8 ? INT_MAX : INT_MIN;
     const std::string lengthMessage = input.bytes(64);
-    for (int i = 0; i < 3; ++i) setList(i, flags & (16 << i) ? input.bytes(512) : kDefaultLists[i]);
+    for (int i = 0; i < 3; ++i)
+        setList(i, flags & (16 << i) ? input.bytes(512) : kDefaultLists[i]);
     const std::string text = input.rest();
 
     engine::ValueMap errors;
@@ -106,8 +111,10 @@ BNE_FUZZ_TARGET(name_validation, setUp) {
     const std::string forbidden = errors["NgWords"].asString();
     if (!forbidden.empty()) {
         const std::string prefix = "有禁止使用的符號或文字\"", suffix = "\"包含在裡面。";
-        FUZZ_CHECK(forbidden.size() > prefix.size() + suffix.size() && forbidden.compare(0, prefix.size(), prefix) == 0);
-        const std::string found = forbidden.substr(prefix.size(), forbidden.size() - prefix.size() - suffix.size());
+        FUZZ_CHECK(forbidden.size() > prefix.size() + suffix.size() &&
+                   forbidden.compare(0, prefix.size(), prefix) == 0);
+        const std::string found =
+            forbidden.substr(prefix.size(), forbidden.size() - prefix.size() - suffix.size());
         FUZZ_CHECK(StrUtils::convertToLowerCase(text).find(found) != std::string::npos ||
                    (!skipSymbols && text.find(found) != std::string::npos));
     }

@@ -40,7 +40,9 @@ const Scene& scene() {
     return s;
 }
 
-void setUp() { scene(); }
+void setUp() {
+    scene();
+}
 
 // Entry names as the archive lists them, as many as its end record counts; empty when minizip
 // cannot read it.
@@ -54,7 +56,8 @@ std::vector<std::string> entryNames(const std::string& archive) {
          step == UNZ_OK && names.size() < global.number_entry; step = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
         std::string name(0x10000, '\0');
-        if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
         name.resize(info.size_filename);
         names.push_back(name);
     }
@@ -70,7 +73,8 @@ bool leadsOut(const std::string& name) {
     size_t start = 0;
     for (;;) {
         const size_t end = name.find_first_of("/\\", start);
-        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return true;
+        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0)
+            return true;
         if (end == std::string::npos) return false;
         start = end + 1;
     }
@@ -148,15 +152,18 @@ BNE_FUZZ_TARGET(zip, setUp) {
     const bool unpacked = status == ZipClient::UnzipStatus::SUCCESS;
 
     // Nothing outside the destination changed.
-    for (const auto& [path, seen] : before) FUZZ_CHECK(look(path) == seen);
+    for (const auto& [path, seen] : before)
+        FUZZ_CHECK(look(path) == seen);
     FUZZ_CHECK(look(s.outside + "file") == outsideFile);
     FUZZ_CHECK(std::distance(fs::directory_iterator(s.outside), fs::directory_iterator()) == 1);
     for (const fs::path& folder : {fs::path(s.unpack), fs::path(s.unpack) / "a", fs::path(s.unpack) / "a/b"})
         FUZZ_CHECK(std::distance(fs::directory_iterator(folder), fs::directory_iterator()) == 1);
-    for (auto it = fs::recursive_directory_iterator(s.destination); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(s.destination); it != fs::recursive_directory_iterator();
+         ++it) {
         const std::string leaf = it->path().filename().string();
         const bool seeded = (flags & 2) && it.depth() == 0 && (leaf == "linkdir" || leaf == "linkfile");
-        FUZZ_CHECK(seeded ? it->is_symlink() : (it->is_regular_file() || it->is_directory()) && !it->is_symlink());
+        FUZZ_CHECK(seeded ? it->is_symlink()
+                          : (it->is_regular_file() || it->is_directory()) && !it->is_symlink());
     }
 
     if (refused) FUZZ_CHECK(!unpacked);
@@ -164,7 +171,8 @@ BNE_FUZZ_TARGET(zip, setUp) {
     if (unpacked) {
         for (const std::string& name : names) {
             const fs::path target = fs::path(s.destination) / name;
-            FUZZ_CHECK(name.back() == '/' ? fs::is_directory(target) : fs::is_regular_file(fs::symlink_status(target)));
+            FUZZ_CHECK(name.back() == '/' ? fs::is_directory(target)
+                                          : fs::is_regular_file(fs::symlink_status(target)));
         }
     }
     engine::AutoreleasePool::getInstance()->clear();

@@ -62,7 +62,10 @@ bool found(const Pattern& steps, const std::string& text) {
     bool underWay = false; // a state beyond the start is active
     for (size_t i = 0; i < text.size(); ++i) {
         // With nothing under way, only the first step's character can start anything.
-        if (!underWay && literalStart && (i = text.find(steps[0].literal, i)) == std::string::npos) return false;
+        if (!underWay && literalStart) {
+            i = text.find(steps[0].literal, i);
+            if (i == std::string::npos) return false;
+        }
         now[0] = 1; // a match may start at every character
         std::fill(next.begin(), next.end(), 0);
         underWay = false;
@@ -82,7 +85,8 @@ const std::vector<Pattern>& encryptedPathPatterns() {
     // Built once for the process and only read afterwards, so threads share them.
     static const std::vector<Pattern> patterns = [] {
         std::vector<Pattern> compiled;
-        for (const std::string& expression : BaseImage::getEncryptDataRegexList()) compiled.push_back(compile(expression));
+        for (const std::string& expression : BaseImage::getEncryptDataRegexList())
+            compiled.push_back(compile(expression));
         return compiled;
     }();
     return patterns;
