@@ -65,11 +65,12 @@ std::vector<std::string> entryNames(const std::string& archive) {
     return names;
 }
 
-// Whether a name could lead out of the folder: absolute, a drive letter, or a ".." segment
-// between either kind of slash.
+// Whether a name could lead out of the folder: absolute, a drive letter and colon, or a ".."
+// segment between either kind of slash.
 bool leadsOut(const std::string& name) {
     if (name.empty() || name[0] == '/' || name[0] == '\\') return true;
-    if (name.size() >= 2 && name[1] == ':') return true;
+    const char drive = static_cast<char>(name[0] | 0x20);
+    if (name.size() >= 2 && name[1] == ':' && drive >= 'a' && drive <= 'z') return true;
     size_t start = 0;
     for (;;) {
         const size_t end = name.find_first_of("/\\", start);
