@@ -1,8 +1,10 @@
 #include "Popup.h"
 
+#include "BaseClasses/BaseScene.h"
 #include "BaseClasses/Buttons/TNXButton.h"
 #include "BaseClasses/EventControl.h"
 #include "BaseClasses/UIGenerator.h"
+#include "Layers/SceneMain.h"
 #include "UtilClasses/Print.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -56,14 +58,6 @@ Popup* Popup::createPrompt(const std::string& message) {
 
 Popup::Popup() = default;
 Popup::~Popup() = default;
-
-bool Popup::init() {
-    if (!engine::LayerColor::initWithColor(engine::Color4B(0, 0, 0, 255))) return false;
-    engine::Size size = engine::Director::getInstance()->getVisibleSize();
-    size.height -= 20;
-    setContentSize(size);
-    return true;
-}
 
 bool Popup::initWithJson(const std::string& path, bool isCentered, const engine::ValueMap& arguments,
                          bool isLayoutFromServer) {
@@ -207,12 +201,20 @@ void Popup::show() {
     // Only a popup that goes on screen animates, and only its animation opens the gate again.
     if (!scene || getParent()) return;
     EventControl::touchEnabled = false;
-    setPosition(0, 0);
-    scene->addChild(this, getLocalZOrder(), getTag());
+    if (auto* base = dynamic_cast<BaseScene*>(scene)) {
+        base->addBaseLayer(this);
+    } else {
+        setPosition(0, 0);
+        scene->addChild(this, getLocalZOrder(), getTag());
+    }
 }
 
 void Popup::onEnter() {
-    engine::LayerColor::onEnter();
+    BaseLayer::onEnter();
+    // Screens that scale themselves to the display take their popups along.
+    if (SceneMain* main = SceneMain::getRunningSceneMain()) {
+        if (BaseLayerMain* screen = main->getCurrentMainLayer()) setScale(screen->getScaleX(), screen->getScaleY());
+    }
     addListeners();
     inactivateTouchEvents();
     if (_isLayoutFromServer) return;
@@ -228,7 +230,7 @@ void Popup::onEnter() {
     if (_darkenFlag) runAction(engine::FadeTo::create(kDarkenTime, DARKEN_OPACITY));
 }
 
-void Popup::onExit() { engine::LayerColor::onExit(); }
+void Popup::onExit() { BaseLayer::onExit(); }
 
 void Popup::addListeners() {
     auto* listener = engine::EventListenerTouchOneByOne::create();

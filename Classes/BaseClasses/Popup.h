@@ -9,9 +9,9 @@
 
 #include <string>
 
+#include "BaseClasses/BaseLayer.h"
 #include "BaseClasses/PopupDelegate.h"
 #include "BaseClasses/UIGeneratorInterface.h"
-#include "engine/LayerColor.h"
 #include "engine/Value.h"
 
 class TNXButton;
@@ -23,7 +23,7 @@ class Label;
 class Touch;
 } // namespace engine
 
-class Popup : public engine::LayerColor, public UIGeneratorInterface {
+class Popup : public BaseLayer, public UIGeneratorInterface {
 public:
     // 1 is the back button near the top left; any other value the close button at the top right.
     enum CloseButtonType : int {
@@ -51,8 +51,7 @@ public:
     Popup();
     ~Popup() override;
 
-    // The screen base's layer: opaque black, the visible size less 20 points in height.
-    bool init() override;
+    using BaseLayer::init;
     bool initWithJson(const std::string& path, bool isCentered, const engine::ValueMap& arguments,
                       bool isLayoutFromServer);
     // False when the layout cannot be built or has no frame.
@@ -89,7 +88,8 @@ public:
     void onCloseButtonClicked(engine::Ref* sender);
 
     // Closes the touch gate and adds the popup to the running scene at z-order 9998, which
-    // animates it in; the gate opens when the animation ends.
+    // animates it in; the gate opens when the animation ends. The popup takes the scale of the
+    // screen it covers.
     void show();
     // The close animation: the frame fades out in 0.25 s, the popup in 0.3 s, then it leaves.
     void hide();

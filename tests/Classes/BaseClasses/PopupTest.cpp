@@ -8,6 +8,7 @@
 #include "BaseClasses/Popup.h"
 #include "BaseClasses/UIGenerator.h"
 #include "EngineTest.h"
+#include "Layers/SceneMain.h"
 #include "UiFixtures.h"
 #include "engine/Director.h"
 #include "engine/InputInjector.h"
@@ -326,4 +327,17 @@ TEST_F(PopupTest, APopupWithoutAFrameStillOpensTheGate) {
     popup->hide();
     engine::test::runFrames(30);
     EXPECT_EQ(delegate.trace, "shown willRemove removed ");
+}
+
+TEST_F(PopupTest, OverTheGameSceneAPopupTakesTheScaleOfTheScreenItCovers) {
+    SceneMain* main = SceneMain::create(260, {});
+    engine::Director::getInstance()->replaceScene(main);
+    main->getCurrentMainLayer()->setScale(0.9f);
+    Popup* popup = Popup::createByTemplate(500, "t", Popup::CLOSE);
+    popup->show();
+    EXPECT_EQ(popup->getParent(), main);
+    EXPECT_EQ(popup->getLocalZOrder(), 9998);
+    EXPECT_EQ(popup->getScale(), 0.9f);
+    finishAnimation();
+    EXPECT_TRUE(EventControl::touchEnabled);
 }
