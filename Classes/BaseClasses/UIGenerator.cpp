@@ -14,7 +14,9 @@ namespace {
 
 const char* const kUnknownTypeRule = "#########################################";
 
-bool has(const engine::ValueMap& map, const char* key) { return map.find(key) != map.end(); }
+bool has(const engine::ValueMap& map, const char* key) {
+    return map.find(key) != map.end();
+}
 
 SEButtonTypeManager::SEButtonType seTypeOf(const engine::ValueMap& part) {
     const std::string se = part.at("se").asString();
@@ -154,13 +156,14 @@ void UIGenerator::drawParts(const engine::ValueVector& parts) {
 
 engine::Node* UIGenerator::renderNode(const engine::ValueMap& part) {
     engine::Node* node = engine::Node::create();
-    node->setContentSize(engine::Size(static_cast<float>(part.at("width").asInt()),
-                                      static_cast<float>(part.at("height").asInt())));
+    node->setContentSize(
+        engine::Size(static_cast<float>(part.at("width").asInt()), static_cast<float>(part.at("height").asInt())));
     return node;
 }
 
 engine::Node* UIGenerator::renderBaseSprite(const engine::ValueMap& part) {
-    return BaseSprite::create(replacePlaceholders(part.at("imageName").asString()), false, BaseSprite::PixelFormat::AUTO);
+    return BaseSprite::create(replacePlaceholders(part.at("imageName").asString()), false,
+                              BaseSprite::PixelFormat::AUTO);
 }
 
 engine::Node* UIGenerator::renderTouchableSprite(const engine::ValueMap& part) {
@@ -186,7 +189,8 @@ void UIGenerator::addNode(engine::Node* node, const engine::ValueMap& part) {
             parent->addChild(node);
         } else {
             // Left unattached, the node goes with the autorelease pool.
-            Print::error("%s / 【 ParentID が ない！ 】Popupの中に定義された「親」を探しませんでした", __PRETTY_FUNCTION__);
+            Print::error("%s / 【 ParentID が ない！ 】Popupの中に定義された「親」を探しませんでした",
+                         __PRETTY_FUNCTION__);
         }
         return;
     }

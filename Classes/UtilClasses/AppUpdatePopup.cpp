@@ -9,8 +9,9 @@
 namespace {
 
 const char* const kTitle = "アップデートのお願い";
-const char* const kMessage = "いつもご利用いただきありがとうございます。\n"
-                             "より快適に楽しくご利用いただくために、アプリを最新のバージョンにアップデートをお願いいたします。";
+const char* const kMessage =
+    "いつもご利用いただきありがとうございます。\n"
+    "より快適に楽しくご利用いただくために、アプリを最新のバージョンにアップデートをお願いいたします。";
 const char* const kButtonImage = "common/button/common_button_bass.png";
 const char* const kButtonText = "アップデートへ";
 constexpr int kHeight = 500;
@@ -28,8 +29,12 @@ AppUpdatePopup* AppUpdatePopup::create(std::string storeUrl) {
     return nullptr;
 }
 
-AppUpdatePopup::AppUpdatePopup() { s_isExist = true; }
-AppUpdatePopup::~AppUpdatePopup() { s_isExist = false; }
+AppUpdatePopup::AppUpdatePopup() {
+    s_isExist = true;
+}
+AppUpdatePopup::~AppUpdatePopup() {
+    s_isExist = false;
+}
 
 bool AppUpdatePopup::init(std::string storeUrl) {
     if (!initByTemplate(kHeight, kTitle, CLOSE)) return false;

@@ -16,12 +16,9 @@ struct UiPicture {
 
 // Every picture written by writeUiPackage, with its size in points.
 inline constexpr UiPicture kUiPictures[] = {
-    {"common/popup/popup_frame.png", 64, 64},
-    {"common/popup/popup_logo.png", 120, 40},
-    {"common/button/common_button_close.png", 60, 60},
-    {"common/header/back_button.png", 90, 60},
-    {"common/button/common_button_ok.png", 200, 70},
-    {"common/button/common_button_bass.png", 240, 80},
+    {"common/popup/popup_frame.png", 64, 64},          {"common/popup/popup_logo.png", 120, 40},
+    {"common/button/common_button_close.png", 60, 60}, {"common/header/back_button.png", 90, 60},
+    {"common/button/common_button_ok.png", 200, 70},   {"common/button/common_button_bass.png", 240, 80},
 };
 
 // Writes the font, the three layouts and the pictures under packageRoot (ends in "/").

@@ -4,7 +4,9 @@
 #include "UtilClasses/Print.h"
 #include "engine/Label.h"
 
-TNXButton* TNXButton::create(const std::string& path) { return create(path, path, "", 0, SEButtonTypeManager::OK); }
+TNXButton* TNXButton::create(const std::string& path) {
+    return create(path, path, "", 0, SEButtonTypeManager::OK);
+}
 
 TNXButton* TNXButton::create(const std::string& normalPath, const std::string& pressedPath,
                              const std::string& disabledPath, int priority,
@@ -31,8 +33,8 @@ bool TNXButton::init(const std::string& normalPath, const std::string& pressedPa
 }
 
 void TNXButton::setLabel(const std::string& text, int fontSize) {
-    engine::Label* label =
-        engine::Label::createWithTTF(FontUtils::getConfig(fontSize, FontUtils::REGULAR), text, engine::TextHAlignment::LEFT);
+    engine::Label* label = engine::Label::createWithTTF(FontUtils::getConfig(fontSize, FontUtils::REGULAR), text,
+                                                        engine::TextHAlignment::LEFT);
     if (!label) {
         Print::error("%s / ラベルを作れませんでした / %s", __PRETTY_FUNCTION__, text.c_str());
         return;

@@ -15,7 +15,8 @@ public:
     // touch priority, sound kind OK.
     static TNXButton* create(const std::string& path);
     static TNXButton* create(const std::string& normalPath, const std::string& pressedPath,
-                             const std::string& disabledPath, int priority, SEButtonTypeManager::SEButtonType seButtonType);
+                             const std::string& disabledPath, int priority,
+                             SEButtonTypeManager::SEButtonType seButtonType);
 
     TNXButton();
     ~TNXButton() override;

@@ -54,8 +54,9 @@ TEST_F(BaseLabelTest, CreationSetsTextAlignmentAndLineWidth) {
 
 TEST_F(BaseLabelTest, AMissingFontGivesNullAndLogsNothing) {
     engine::LogCapture log;
-    EXPECT_EQ(BaseLabel::createWithTTF(engine::TTFConfig("fonts/missing.ttf", 20), "x", engine::TextHAlignment::LEFT, 0),
-              nullptr);
+    EXPECT_EQ(
+        BaseLabel::createWithTTF(engine::TTFConfig("fonts/missing.ttf", 20), "x", engine::TextHAlignment::LEFT, 0),
+        nullptr);
     EXPECT_EQ(BaseLabel::createWithTTF(engine::TTFConfig("", 20), "x", engine::TextHAlignment::LEFT, 0), nullptr);
     EXPECT_TRUE(log.lines().empty());
 }

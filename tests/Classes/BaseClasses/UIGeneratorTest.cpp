@@ -69,9 +69,8 @@ TEST_F(UIGeneratorTest, PartTypesByNameOrNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        UIGenerator* generator =
-            build(onePart(std::string(R"({"tag": 7, "imageName": "img/a.png", "imgNormal": "img/a.png", "type": )") +
-                          c.type + "}"));
+        UIGenerator* generator = build(onePart(
+            std::string(R"({"tag": 7, "imageName": "img/a.png", "imgNormal": "img/a.png", "type": )") + c.type + "}"));
         engine::Node* node = generator->getChildByTag(7);
         if (*c.built) {
             ASSERT_NE(node, nullptr);
@@ -179,9 +178,9 @@ TEST_F(UIGeneratorTest, LabelsTakeTextAlignmentColourAndWidths) {
         {R"("middle")", engine::TextHAlignment::LEFT},   {"7", engine::TextHAlignment::LEFT},
     };
     for (const Case& c : cases) {
-        UIGenerator* generator = build(
-            onePart(std::string(R"({"type": "label", "tag": 1, "text": "t", "fontSize": 24, "textAlignment": )") +
-                    c.alignment + "}"));
+        UIGenerator* generator =
+            build(onePart(std::string(R"({"type": "label", "tag": 1, "text": "t", "fontSize": 24, "textAlignment": )") +
+                          c.alignment + "}"));
         auto* label = dynamic_cast<BaseLabel*>(generator->getChildByTag(1));
         ASSERT_NE(label, nullptr) << c.alignment;
         EXPECT_EQ(label->getHorizontalAlignment(), c.expected) << c.alignment;
@@ -214,9 +213,9 @@ TEST_F(UIGeneratorTest, PlaceholdersReplaceTheirMarkers) {
     for (const Case& c : cases) {
         ValueMap arguments;
         arguments["placeholders"] = c.values;
-        UIGenerator* generator = build(
-            onePart(std::string(R"({"type": "label", "tag": 1, "fontSize": 20, "text": ")") + c.text + R"("})"),
-            arguments);
+        UIGenerator* generator =
+            build(onePart(std::string(R"({"type": "label", "tag": 1, "fontSize": 20, "text": ")") + c.text + R"("})"),
+                  arguments);
         auto* label = dynamic_cast<engine::Label*>(generator->getChildByTag(1));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), c.shown) << c.text;

@@ -29,7 +29,8 @@ protected:
     // The dump with the package folder cut out of texture paths.
     std::string dump(const engine::Node* node) const {
         std::string text = node->dumpTree();
-        for (size_t at; (at = text.find(_package)) != std::string::npos;) text.replace(at, _package.size(), "");
+        for (size_t at; (at = text.find(_package)) != std::string::npos;)
+            text.replace(at, _package.size(), "");
         return text;
     }
 
@@ -43,21 +44,20 @@ TEST_F(MaintenancePopupTest, TheDefaultsFillAnEmptyTitleAndMessage) {
     ASSERT_NE(popup, nullptr);
     popup->show();
     engine::test::runFrames(30);
-    EXPECT_EQ(dump(popup),
-              "MaintenancePopup tag=-1 pos=(0,0) size=(750,1314) visible=1 opacity=153\n"
-              "  UIGenerator tag=-1 pos=(59,407) size=(0,0) visible=1 opacity=255\n"
-              "    Scale9Sprite tag=1000 pos=(316,250) size=(632,500) visible=1 opacity=255 "
-              "texture=\"common/popup/popup_frame.png\"\n"
-              "      Node tag=1010 pos=(316,452) size=(400,64) visible=1 opacity=255\n"
-              "      BaseLabel tag=1020 pos=(316,452) size=(90,30) visible=1 opacity=255 text=\"維護中\"\n"
-              "      BaseSprite tag=901 pos=(316,250) size=(120,40) visible=1 opacity=255 "
-              "texture=\"common/popup/popup_logo.png\"\n"
-              "      Node tag=-1 pos=(0,0) size=(500,500) visible=1 opacity=255\n"
-              "        Label tag=-1 pos=(285,250) size=(396,44) visible=1 opacity=255 "
-              "text=\"目前正在維護中，請開放後再開啟遊戲。\\n詳細的相關資訊請關注官方粉絲團。\"\n"
-              "        Label tag=-1 pos=(285,150) size=(0,0) visible=1 opacity=255 text=\"\"\n"
-              "      TNXButton tag=10888 pos=(612,480) size=(60,60) visible=0 opacity=255 "
-              "texture=\"common/button/common_button_close.png\"\n");
+    EXPECT_EQ(dump(popup), "MaintenancePopup tag=-1 pos=(0,0) size=(750,1314) visible=1 opacity=153\n"
+                           "  UIGenerator tag=-1 pos=(59,407) size=(0,0) visible=1 opacity=255\n"
+                           "    Scale9Sprite tag=1000 pos=(316,250) size=(632,500) visible=1 opacity=255 "
+                           "texture=\"common/popup/popup_frame.png\"\n"
+                           "      Node tag=1010 pos=(316,452) size=(400,64) visible=1 opacity=255\n"
+                           "      BaseLabel tag=1020 pos=(316,452) size=(90,30) visible=1 opacity=255 text=\"維護中\"\n"
+                           "      BaseSprite tag=901 pos=(316,250) size=(120,40) visible=1 opacity=255 "
+                           "texture=\"common/popup/popup_logo.png\"\n"
+                           "      Node tag=-1 pos=(0,0) size=(500,500) visible=1 opacity=255\n"
+                           "        Label tag=-1 pos=(285,250) size=(396,44) visible=1 opacity=255 "
+                           "text=\"目前正在維護中，請開放後再開啟遊戲。\\n詳細的相關資訊請關注官方粉絲團。\"\n"
+                           "        Label tag=-1 pos=(285,150) size=(0,0) visible=1 opacity=255 text=\"\"\n"
+                           "      TNXButton tag=10888 pos=(612,480) size=(60,60) visible=0 opacity=255 "
+                           "texture=\"common/button/common_button_close.png\"\n");
 }
 
 TEST_F(MaintenancePopupTest, TheServerTextsAreShownAsTheyCame) {

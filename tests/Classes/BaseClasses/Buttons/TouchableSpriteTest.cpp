@@ -40,7 +40,8 @@ public:
     }
     std::string takeTrace() {
         std::string out;
-        for (const auto& word : trace) out += (out.empty() ? "" : " ") + word;
+        for (const auto& word : trace)
+            out += (out.empty() ? "" : " ") + word;
         trace.clear();
         return out;
     }
@@ -102,8 +103,16 @@ TEST_F(TouchableSpriteTest, ATouchIsClaimedOnlyThroughEveryGate) {
         {"touch switched off", [](TracedSprite* s) { s->setTouchEnable(false); }, false},
         {"parent hidden", [](TracedSprite* s) { s->getParent()->setVisible(false); }, true},
         {"hook refuses", [](TracedSprite* s) { s->valid = false; }, false},
-        {"outside the effective rect", [](TracedSprite* s) { s->setEffectiveRect({0, 0, 150, 150}); }, false},
-        {"inside the effective rect", [](TracedSprite* s) { s->setEffectiveRect({150, 150, 100, 100}); }, true},
+        {"outside the effective rect",
+         [](TracedSprite* s) {
+             s->setEffectiveRect({0, 0, 150, 150});
+         },
+         false},
+        {"inside the effective rect",
+         [](TracedSprite* s) {
+             s->setEffectiveRect({150, 150, 100, 100});
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
