@@ -72,6 +72,14 @@ ValueVector batch(std::initializer_list<const char*> actions) {
     return requests;
 }
 
+// An answer whose header status is not 200.
+ActionAnswer failedStatus(int status, const std::string& message = "") {
+    ActionAnswer answer;
+    answer.status = status;
+    if (!message.empty()) answer.errorMessage = message;
+    return answer;
+}
+
 ActionAnswer withHeaders(std::vector<std::pair<std::string, std::string>> headers) {
     ActionAnswer answer = ActionAnswer::withData(R"({"nickname": "ミナ"})");
     answer.headers = std::move(headers);
@@ -433,10 +441,7 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, TheTokenIsStoredOnEveryGoodEnvelopeAnd
 }
 
 TEST_F(TNXHttpClientApiAnswersNetJvmTest, AutomaticRetrySendsFourTimesThenDeliversAndARetryStartsAgain) {
-    ActionAnswer busy;
-    busy.status = 500;
-    busy.errorMessage = "伺服器忙碌中";
-    _script->set("status", busy);
+    _script->set("status", failedStatus(500, "伺服器忙碌中"));
     TNXHttpClientApi* api = client(true);
     api->setIsAutoRetry(true);
     EXPECT_TRUE(api->getIsAutoRetry());
@@ -465,8 +470,7 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, AutomaticRetrySendsFourTimesThenDelive
 }
 
 TEST_F(TNXHttpClientApiAnswersNetJvmTest, AutomaticRetryDeliversTheFirstSuccess) {
-    ActionAnswer busy;
-    busy.status = 503;
+    const ActionAnswer busy = failedStatus(503);
     for (int i = 0; i < 3; ++i)
         _script->enqueue("status", busy);
     _script->set("status", ActionAnswer::withData(R"({"nickname": "ミナ"})"));
@@ -521,10 +525,7 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, ServerErrorsGoToTheCallbackOnlyWhenAsk
         if (c.body) {
             s_server->answer("/api/get/data", gameserver::Answer::text(c.httpStatus, c.body, "application/json"));
         } else {
-            ActionAnswer busy;
-            busy.status = 500;
-            busy.errorMessage = "伺服器忙碌中";
-            _script->enqueue("status", busy);
+            _script->enqueue("status", failedStatus(500, "伺服器忙碌中"));
         }
         send(client(c.errorCallback), batch({"status"}));
         EXPECT_EQ(_outcomes.size(), c.callback ? 1u : 0u);
@@ -549,9 +550,7 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, AnAnswerForAScreenThatIsGoneIsSavedBut
         std::function<void()> arrange;
         bool saved;
     };
-    ActionAnswer busy;
-    busy.status = 500;
-    busy.errorMessage = "x";
+    const ActionAnswer busy = failedStatus(500, "x");
     ActionAnswer down;
     down.httpStatus = 500;
     const Case cases[] = {
