@@ -235,6 +235,21 @@ TEST_F(UtilityAndroidJvmTest, UrlDecodingIsTheJavaSidesAndTextsCrossWhole) {
     EXPECT_EQ(StrUtils::urlDecode("%zz"), "");
 }
 
+TEST_F(UtilityAndroidJvmTest, WithoutAProgrammedAnswerTheJavaSideDecodesForReal) {
+    struct Case {
+        const char* text;
+        const char* decoded;
+    };
+    const Case cases[] = {
+        {"%E7%B6%AD%E4%BF%AE%E4%B8%AD", "維修中"},
+        {"a+b%2Bc", "a b+c"},
+        {"plain", "plain"},
+        {"", ""},
+        {"%zz", "%zz"}, // malformed: as it came
+    };
+    for (const Case& c : cases) EXPECT_EQ(StrUtils::urlDecode(c.text), c.decoded) << c.text;
+}
+
 TEST_F(UtilityAndroidJvmTest, TextLengthIsTheJavaSidesCount) {
     StandIns::answer("UtilityAndroid.getLength", 14);
     EXPECT_EQ(UtilityAndroid::getStringLength("全角六文字です"), 14);
