@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "JvmTest.h"
+#include "UiFixtures.h"
+#include "BaseClasses/Popup.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
 #include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/StrUtils.h"
@@ -174,6 +179,20 @@ TEST_F(UtilityAndroidJvmTest, DebugUserOverrideReplacesOnlyTheOverridableIdentif
         CommonUtility::resetCacheUUID();
         EXPECT_EQ(CommonUtility::getUUID(), c.uuid);
     }
+}
+
+TEST_F(UtilityAndroidJvmTest, CopyingToTheClipboardShowsThePrompt) {
+    bnetest::writeUiPackage(_package);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    CommonUtility::copyToClipboard("ABC-123");
+    EXPECT_EQ(lastArgs("UtilityAndroid.copyToClipboard"), Args{"ABC-123"});
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    auto* prompt = dynamic_cast<Popup*>(scene->getChildren()[0]);
+    ASSERT_NE(prompt, nullptr);
+    auto* message = dynamic_cast<engine::Label*>(prompt->getFrameNode()->getChildByTag(1100));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getString(), "已被複製到剪貼板");
 }
 
 TEST_F(UtilityAndroidJvmTest, PlatformActionsReachTheirJavaMethods) {
