@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <unzip.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,15 +42,58 @@ const Scene& scene() {
     return s;
 }
 
+// What is outside is made once: every input checks that it is still as made.
 void setUp() {
-    scene();
+    fs::create_directories(scene().outside);
+    bnefuzz::writeFile(scene().outside + "file", "outside");
+}
+
+// The archive's bytes as minizip's file, so that listing it costs no system calls.
+struct MemoryFile {
+    const std::string* bytes;
+    size_t at = 0;
+};
+
+voidpf memoryOpen(voidpf opaque, const void*, int) {
+    return new MemoryFile{static_cast<const std::string*>(opaque)};
+}
+uLong memoryRead(voidpf, voidpf stream, void* buffer, uLong size) {
+    auto* file = static_cast<MemoryFile*>(stream);
+    const size_t n = std::min<size_t>(size, file->bytes->size() - file->at);
+    std::memcpy(buffer, file->bytes->data() + file->at, n);
+    file->at += n;
+    return static_cast<uLong>(n);
+}
+uLong memoryWrite(voidpf, voidpf, const void*, uLong) {
+    return 0;
+}
+ZPOS64_T memoryTell(voidpf, voidpf stream) {
+    return static_cast<MemoryFile*>(stream)->at;
+}
+// Never past the end, so that reads need no check of their start.
+long memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* file = static_cast<MemoryFile*>(stream);
+    const size_t size = file->bytes->size();
+    const size_t base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? file->at : size;
+    if (offset > size - base) return -1;
+    file->at = base + static_cast<size_t>(offset);
+    return 0;
+}
+int memoryClose(voidpf, voidpf stream) {
+    delete static_cast<MemoryFile*>(stream);
+    return 0;
+}
+int memoryError(voidpf, voidpf) {
+    return 0;
 }
 
 // Entry names as the archive lists them, as many as its end record counts; empty when minizip
 // cannot read it.
 std::vector<std::string> entryNames(const std::string& archive) {
     std::vector<std::string> names;
-    unzFile zip = unzOpen64(archive.c_str());
+    zlib_filefunc64_def io{memoryOpen, memoryRead, memoryWrite, memoryTell, memorySeek, memoryClose, memoryError,
+                           const_cast<std::string*>(&archive)};
+    unzFile zip = unzOpen2_64("archive", &io);
     if (!zip) return names;
     unz_global_info64 global{};
     if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) global.number_entry = 0;
@@ -118,10 +163,7 @@ BNE_FUZZ_TARGET(zip, setUp) {
 
     std::error_code ec;
     fs::remove_all(s.unpack, ec);
-    fs::remove_all(s.outside, ec);
     fs::create_directories(s.destination);
-    fs::create_directories(s.outside);
-    bnefuzz::writeFile(s.outside + "file", "outside");
     if (flags & 2) {
         fs::create_directory_symlink(s.outside, s.destination + "/linkdir");
         fs::create_symlink(s.outside + "file", s.destination + "/linkfile");
@@ -129,7 +171,7 @@ BNE_FUZZ_TARGET(zip, setUp) {
     bnefuzz::writeFile(s.archive, bytes);
 
     // Where each name would land if taken as it stands; what is there now, for those outside.
-    const std::vector<std::string> names = entryNames(s.archive);
+    const std::vector<std::string> names = entryNames(bytes);
     bool refused = false;
     std::map<std::string, Seen> before;
     for (const std::string& name : names) {
