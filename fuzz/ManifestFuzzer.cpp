@@ -26,6 +26,9 @@ void setUp() {
     const engine::LogCapture quiet({engine::LogSink::Android, engine::LogSink::Engine});
     bnefuzz::Sandbox::get();
     ResourceDBHelper::createDatabase();
+    // The sandbox's database need not survive a crash; a journal on disk would cost most of the time.
+    DBHelper::executeSQL(ResourceDBHelper::DATABASE_NAME, "PRAGMA journal_mode = MEMORY");
+    DBHelper::executeSQL(ResourceDBHelper::DATABASE_NAME, "PRAGMA synchronous = OFF");
 }
 
 std::string encrypted(const std::string& plain) {
