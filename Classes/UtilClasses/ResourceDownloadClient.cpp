@@ -208,8 +208,8 @@ int ResourceDownloadClient::getDownloadSize(DownloadType downloadType) {
     return static_cast<int>(std::clamp<long long>(size, INT_MIN, INT_MAX));
 }
 
-void ResourceDownloadClient::download(const didFinishDownloadCallback& callback,
-                                      QVHttpRequest::ThreadType threadType, DownloadType downloadType) {
+void ResourceDownloadClient::download(const didFinishDownloadCallback& callback, QVHttpRequest::ThreadType threadType,
+                                      DownloadType downloadType) {
     if (_running.exchange(true)) {
         Print::error("%s / ダウンロードはすでに実行中です", __PRETTY_FUNCTION__);
         return;
@@ -251,24 +251,26 @@ void ResourceDownloadClient::processDownload(const didFinishDownloadCallback& ca
 }
 
 void ResourceDownloadClient::downloadQue() {
-    ValueVector queue = ResourceDBHelper::getDownloadQue(_downloadType);
+    ValueMap next = ResourceDBHelper::getFirstDownloadQue(_downloadType);
     if (_stopped) {
         _endRun(false);
         return;
     }
-    if (queue.empty()) {
+    if (next.empty()) {
         Print::log("%s / 全てのマスターをダウンロード終了", __PRETTY_FUNCTION__);
         didFinishAllDownload();
         return;
     }
-    std::string url = queue.front().asValueMap().at("url").asString();
-    DownloadClient* client = DownloadClient::create();
+    std::string url = next.at("url").asString();
+    // Held, not autoreleased: with thread type 1 this runs on the HTTP worker.
+    DownloadClient* client = engine::createRetained<DownloadClient>();
     if (!client) {
         retryProcess();
         return;
     }
     client->start(
         url.c_str(), [this](DownloadClient* done, RequestError* error) { didDownload(done, error); }, _threadType);
+    client->release(); // the transfer holds it now
 }
 
 void ResourceDownloadClient::didDownload(DownloadClient* client, RequestError* error) {
@@ -291,7 +293,7 @@ void ResourceDownloadClient::didDownload(DownloadClient* client, RequestError* e
     const std::string folder = writable + type + "/";
     CommonUtility::createDirectory(folder.c_str());
     Print::log("%s / 解凍する : %s", __PRETTY_FUNCTION__, archive.c_str());
-    ZipClient* zip = ZipClient::create();
+    ZipClient* zip = engine::createRetained<ZipClient>();
     if (!zip) {
         retryProcess();
         return;
@@ -303,6 +305,7 @@ void ResourceDownloadClient::didDownload(DownloadClient* client, RequestError* e
         }
         _didUnpack(url, type);
     });
+    zip->release();
 }
 
 void ResourceDownloadClient::_didUnpack(const std::string& url, const std::string& type) {
@@ -397,7 +400,8 @@ void ResourceDownloadClient::didDownloadProgressDetail(double now, double total)
         _fileComplete = true;
         _finishedBytes += static_cast<long long>(total);
     }
-    if (ResourceDownloadClientDelegate* delegate = getDelegate()) delegate->didDownloadProgressDetail(shown, _totalBytes);
+    if (ResourceDownloadClientDelegate* delegate = getDelegate())
+        delegate->didDownloadProgressDetail(shown, _totalBytes);
 }
 
 void ResourceDownloadClient::_registerProgress() {
@@ -535,7 +539,7 @@ void ResourceDownloadClient::downloadChapterQue() {
         return;
     }
     const ValueMap& item = _chapterQueue.front().asValueMap();
-    DownloadClient* client = DownloadClient::create();
+    DownloadClient* client = engine::createRetained<DownloadClient>();
     if (!client) {
         retryChapterProcess();
         return;
@@ -544,6 +548,7 @@ void ResourceDownloadClient::downloadChapterQue() {
     client->start(
         item.at("url").asString().c_str(),
         [this](DownloadClient* done, RequestError* error) { didDownloadChapter(done, error); }, _threadType);
+    client->release();
 }
 
 void ResourceDownloadClient::didDownloadChapter(DownloadClient* client, RequestError* error) {
@@ -557,7 +562,7 @@ void ResourceDownloadClient::didDownloadChapter(DownloadClient* client, RequestE
     const std::string folder = stories + "/" + std::to_string(client->getCustomValue());
     CommonUtility::createDirectory(stories.c_str());
     CommonUtility::createDirectory(folder.c_str());
-    ZipClient* zip = ZipClient::create();
+    ZipClient* zip = engine::createRetained<ZipClient>();
     if (!zip) {
         retryChapterProcess();
         return;
@@ -571,6 +576,7 @@ void ResourceDownloadClient::didDownloadChapter(DownloadClient* client, RequestE
         engine::FileUtils::getInstance()->purgeCachedEntries();
         didFinishChapterDownload();
     });
+    zip->release();
 }
 
 void ResourceDownloadClient::didFinishChapterDownload() {
@@ -619,8 +625,7 @@ void ResourceDownloadClient::removeChapterData(int chapterId) {
         return;
     }
     auto* files = engine::FileUtils::getInstance();
-    const std::string folder =
-        CommonUtility::getWritablePath() + STORY_FOLDER + "/" + std::to_string(chapterId) + "/";
+    const std::string folder = CommonUtility::getWritablePath() + STORY_FOLDER + "/" + std::to_string(chapterId) + "/";
     // Removing a folder that is not there "succeeds"; its time stays.
     if (!files->isDirectoryExist(folder)) return;
     if (files->removeDirectory(folder)) ResourceDBHelper::removeChapterUpdateTime(chapterId);

@@ -119,7 +119,7 @@ TEST_F(ResourceDownloadClientChapterNetTest, TheStoredTimeFiltersOnlyAChapterWho
         ResourceDBHelper::resetDatabase();
         _server.clearRequests();
         writeManifest(v::map({{"story", v::V({chapter(3, {archive("c0", 0), archive("c10", 10), archive("c20", 20),
-                                                             archive("c30", 30)})})}}));
+                                                          archive("c30", 30)})})}}));
         if (c.folder) installed(3, c.storedTime);
         if (!c.folder) ResourceDBHelper::updateTimeByChapterId(3, c.storedTime);
 
@@ -268,7 +268,8 @@ TEST_F(ResourceDownloadClientChapterNetTest, WithoutRetryAManifestThatCannotServ
         {"no manifest", {}, ResourceDownloadClient::MAIN_STORY},
         {"no other stories", v::map({{"story", v::V({chapter(3, {archive("a", 1)})})}}),
          ResourceDownloadClient::OTHER_STORY},
-        {"the list is no list", v::map({{"story", v::M({{"chapter_id", v::i(3)}})}}), ResourceDownloadClient::MAIN_STORY},
+        {"the list is no list", v::map({{"story", v::M({{"chapter_id", v::i(3)}})}}),
+         ResourceDownloadClient::MAIN_STORY},
         {"the chapter is not listed", v::map({{"story", v::V({chapter(4, {archive("a", 1)})})}}),
          ResourceDownloadClient::MAIN_STORY},
     };

@@ -187,8 +187,8 @@ TEST_F(ResourceDownloadClientRetryNetJvmTest, TheFourthFailureAsksThePlayerAndRe
                   (std::vector<JavaValue>{"發生連線錯誤", "下載檔案失敗", "重試"}));
         settle();
         EXPECT_EQ(recorder.finishes(), 0);
-        EXPECT_EQ(archivesRequested(), (std::vector<std::string>{"/res/a.zip", "/res/b.zip", "/res/b.zip",
-                                                                 "/res/b.zip", "/res/b.zip"}));
+        EXPECT_EQ(archivesRequested(),
+                  (std::vector<std::string>{"/res/a.zip", "/res/b.zip", "/res/b.zip", "/res/b.zip", "/res/b.zip"}));
         EXPECT_EQ(recorder.counts(), (Counts{{0, 2}, {1, 2}, {0, 1}, {0, 1}, {0, 1}}));
         EXPECT_EQ(QVHttpClient::getInstance()->getDelegate(), nullptr) << "nothing transfers while the player decides";
         EXPECT_EQ(queuedUrls(), (std::vector<std::string>{b, voice}));

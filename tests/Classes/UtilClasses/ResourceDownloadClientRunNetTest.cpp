@@ -155,8 +155,8 @@ TEST_F(ResourceDownloadClientRunNetTest, ThreeArchivesWithTheSecondFailingTwiceR
     ASSERT_TRUE(finish());
 
     EXPECT_EQ(_recorder.counts(), (Counts{{0, 3}, {1, 3}, {0, 2}, {0, 2}, {1, 2}, {2, 2}}));
-    EXPECT_EQ(requested(), (std::vector<std::string>{"/res/a.zip", "/res/b.zip", "/res/b.zip", "/res/b.zip",
-                                                     "/res/c.zip"}));
+    EXPECT_EQ(requested(),
+              (std::vector<std::string>{"/res/a.zip", "/res/b.zip", "/res/b.zip", "/res/b.zip", "/res/c.zip"}));
     for (const char* name : {"a", "b", "c"}) {
         EXPECT_EQ(readFile(file(std::string("chara/") + name + ".txt")), name);
         EXPECT_FALSE(fs::exists(file(std::string(name) + ".zip"))) << "the archive is deleted once unpacked";
@@ -196,7 +196,8 @@ TEST_F(ResourceDownloadClientRunNetTest, BytesRiseOverTheWholeRunAndEachTransfer
 TEST_F(ResourceDownloadClientRunNetTest, UnknownLengthsAndZeroSizesStillGiveRisingFiniteProgress) {
     // Sent in chunks, so no transfer knows its total; the queue knows no size either.
     for (const char* name : {"a", "b"}) {
-        const std::string bytes = bnetest::zipBytes({ZipEntrySpec(std::string(name) + ".bin", std::string(50000, *name), false)});
+        const std::string bytes =
+            bnetest::zipBytes({ZipEntrySpec(std::string(name) + ".bin", std::string(50000, *name), false)});
         const std::string path = std::string("/res/") + name + ".zip";
         _server.answer(path, gameserver::Answer::text(200, bytes, "application/octet-stream").inChunks(4096));
         ResourceDBHelper::addDownloadQue("bg", _server.url(path), "h", 0);
@@ -317,8 +318,8 @@ TEST_F(ResourceDownloadClientRunNetTest, UsedUpRestartsWithoutTheRetryDialogEndT
     start();
     ASSERT_TRUE(runUntilAnswered([&] { return _server.requestCount() == 5; }));
     expectNoMoreActivity(5);
-    EXPECT_EQ(requested(), (std::vector<std::string>{"/res/a.zip", "/res/b.zip", "/res/b.zip", "/res/b.zip",
-                                                     "/res/b.zip"}))
+    EXPECT_EQ(requested(),
+              (std::vector<std::string>{"/res/a.zip", "/res/b.zip", "/res/b.zip", "/res/b.zip", "/res/b.zip"}))
         << "three restarts in all";
     EXPECT_EQ(_recorder.counts(), (Counts{{0, 3}, {1, 3}, {0, 2}, {0, 2}, {0, 2}}));
     EXPECT_EQ(queuedUrls(), (std::vector<std::string>{b, c}));

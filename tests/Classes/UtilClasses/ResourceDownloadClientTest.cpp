@@ -40,12 +40,9 @@ TEST_F(ResourceDownloadClientTest, TheSizeAndPresenceOfWorkFollowTheSelection) {
         ResourceDownloadClient::DownloadType type;
         int size;
     } cases[] = {
-        {ResourceDownloadClient::ALL, 123},
-        {ResourceDownloadClient::LISTED_TYPES, 103},
-        {ResourceDownloadClient::NOTHING, 0},
-        {ResourceDownloadClient::ALL_AFTER_TUTORIAL, 123},
-        {ResourceDownloadClient::DownloadType(4), 0},
-        {ResourceDownloadClient::DownloadType(-1), 0},
+        {ResourceDownloadClient::ALL, 123},           {ResourceDownloadClient::LISTED_TYPES, 103},
+        {ResourceDownloadClient::NOTHING, 0},         {ResourceDownloadClient::ALL_AFTER_TUTORIAL, 123},
+        {ResourceDownloadClient::DownloadType(4), 0}, {ResourceDownloadClient::DownloadType(-1), 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ResourceDownloadClient::getDownloadSize(c.type), c.size) << c.type;
