@@ -170,7 +170,7 @@ struct Chain {
     bool failed = false;
 
     void start(int i) {
-        DownloadClient* client = DownloadClient::create();
+        DownloadClient* client = engine::createRetained<DownloadClient>();
         client->start(
             setup->urls[i].c_str(),
             [this, i](DownloadClient* downloaded, RequestError* error) {
@@ -181,17 +181,19 @@ struct Chain {
                 }
                 const std::string archive =
                     CommonUtility::getWritablePath() + CommonUtility::getFileNameFromPath(downloaded->getUrl());
-                ZipClient::create()->unzip(archive.c_str(), folder.c_str(),
-                                           [this, i](ZipClient*, ZipClient::UnzipStatus status) {
-                                               if (status != ZipClient::UnzipStatus::SUCCESS) failed = true;
-                                               if (failed || i + 1 == kArchives) {
-                                                   done = true;
-                                                   return;
-                                               }
-                                               start(i + 1);
-                                           });
+                ZipClient* zip = engine::createRetained<ZipClient>();
+                zip->unzip(archive.c_str(), folder.c_str(), [this, i](ZipClient*, ZipClient::UnzipStatus status) {
+                    if (status != ZipClient::UnzipStatus::SUCCESS) failed = true;
+                    if (failed || i + 1 == kArchives) {
+                        done = true;
+                        return;
+                    }
+                    start(i + 1);
+                });
+                zip->release();
             },
             QVHttpRequest::ThreadType::WORKER);
+        client->release();
     }
 };
 
@@ -242,8 +244,34 @@ void BM_ResourceRun(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kArchives);
 }
 
+// The run's database work alone for the same 1,000 archives: the queue read before each
+// archive, the type lookup and the one transaction that records it.
+void BM_QueueBookkeeping(benchmark::State& state) {
+    Setup& s = setup();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.fillQueue();
+        state.ResumeTiming();
+        auto start = Clock::now();
+        for (int i = 0; i < kArchives; ++i) {
+            const std::string url =
+                ResourceDBHelper::getFirstDownloadQue(ResourceDownloadClient::ALL).at("url").asString();
+            const std::string type = ResourceDBHelper::getTypeFromDownloadUrl(url);
+            DBHelper::runInTransaction(ResourceDBHelper::DATABASE_NAME, [&] {
+                ResourceDBHelper::removeDownloadQue(url);
+                ResourceDBHelper::updateTimeByType(type, ResourceDBHelper::getCreateTime(url));
+                ResourceDBHelper::removeCreateTime(url);
+                return true;
+            });
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * kArchives);
+}
+
 } // namespace
 
+BENCHMARK(BM_QueueBookkeeping)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareCurlAndMinizip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DownloadAndZipClients)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ResourceRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
