@@ -244,7 +244,7 @@ void ResourceDownloadClient::processDownload(const didFinishDownloadCallback& ca
     _fileComplete = false;
     if (ResourceDownloadClientDelegate* delegate = getDelegate()) {
         delegate->didDownloadProgress(0, _totalCount);
-        delegate->didDownloadProgressDetail(0.0, _totalBytes);
+        delegate->didDownloadProgressDetail(0.0, _totalBytes.load());
     }
     engine::FileUtils::getInstance()->purgeCachedEntries();
     downloadQue();
@@ -401,7 +401,7 @@ void ResourceDownloadClient::didDownloadProgressDetail(double now, double total)
         _finishedBytes += static_cast<long long>(total);
     }
     if (ResourceDownloadClientDelegate* delegate = getDelegate())
-        delegate->didDownloadProgressDetail(shown, _totalBytes);
+        delegate->didDownloadProgressDetail(shown, _totalBytes.load());
 }
 
 void ResourceDownloadClient::_registerProgress() {

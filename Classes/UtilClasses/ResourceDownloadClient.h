@@ -193,10 +193,12 @@ private:
     std::atomic<ResourceDownloadClientDelegate*> _delegate{nullptr};
     int _finishedCount = 0;
     int _totalCount = 0;
-    // Written by the transfer's progress on the worker, read and reset between transfers.
+    // Written by the transfer's progress on the worker, read and reset between transfers. The
+    // HTTP client reports every GET to its delegate, so these may be read while a restart on
+    // the main thread resets them.
     std::atomic<long long> _finishedBytes{0};
     std::atomic<long long> _transferBytes{0}; // received so far of the running transfer
-    int _totalBytes = 0;
+    std::atomic<int> _totalBytes{0};
     std::vector<int> _chapterIds;
     StoryType _storyType = MAIN_STORY;
     DownloadType _downloadType = ALL;
