@@ -277,3 +277,58 @@ TEST_F(ResourceDownloadClientRetryNetJvmTest, ARequestedChapterMissingFromTheLis
     EXPECT_EQ(archivesRequested(), std::vector<std::string>{"/res/three.zip"});
     EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(3), 2);
 }
+
+TEST_F(ResourceDownloadClientRetryNetJvmTest, ARenewedManifestRebuildsTheQueueBeforeTheResourceRunRestarts) {
+    const std::string b = queue("chara", "b", 20);
+    s_server->setFileFault("/res/b.zip", FileFault::NotFound);
+    _client->download(_recorder.finished(), ThreadType::MAIN, ResourceDownloadClient::ALL);
+    ASSERT_TRUE(runUntilAnswered([&] { return dialogsShown() == 1; }));
+
+    // The server's resources changed meanwhile: b is gone, c is new.
+    s_server->serveFile("/res/version.json",
+                        bnetest::encryptManifest(v::map({{"chara", v::V({manifestArchive(serve("c"), 25)})}})));
+    gameserver::ActionAnswer renewed;
+    renewed.resourceHash = "hash-2";
+    renewed.resourceUrl = s_server->url("/res/version.json");
+    _script->set("top", renewed);
+    press();
+    ASSERT_TRUE(runUntilAnswered([&] { return _recorder.finishes() > 0; }));
+    auto requested = archivesRequested();
+    EXPECT_EQ(std::vector<std::string>(requested.end() - 2, requested.end()),
+              (std::vector<std::string>{"/res/version.json", "/res/c.zip"}));
+    EXPECT_EQ(ResourceDBHelper::getLastUpdateHash(), "hash-2");
+    EXPECT_TRUE(queuedUrls().empty());
+    EXPECT_EQ(readFile(_writable + "chara/c.txt"), "c");
+    EXPECT_EQ(ResourceDBHelper::getTimeByType("chara"), 25);
+}
+
+TEST_F(ResourceDownloadClientRetryNetJvmTest, AChapterRunAfterARenewedManifestTakesEverythingNewerThanTheOldTimes) {
+    writeManifest(v::map({{"story", v::V({chapter(3, {{"a", 30}}), chapter(5, {{"b", 50}})})}}));
+    fs::create_directories(_writable + "story/3");
+    fs::create_directories(_writable + "story/5");
+    ResourceDBHelper::updateTimeByChapterId(3, 10);
+    ResourceDBHelper::updateTimeByChapterId(5, 20);
+    s_server->setFileFault("/res/b.zip", FileFault::NotFound);
+    _client->downloadChapter(ResourceDownloadClient::MAIN_STORY, {3, 5}, _recorder.finished(), ThreadType::MAIN);
+    ASSERT_TRUE(runUntilAnswered([&] { return dialogsShown() == 1; }));
+    EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(3), 10) << "the failed run wrote neither time";
+    EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(5), 20);
+
+    s_server->clearRequests();
+    s_server->setFileFault("/res/b.zip", FileFault::None);
+    s_server->serveFile("/res/version.json",
+                        bnetest::encryptManifest(
+                            v::map({{"story", v::V({chapter(3, {{"a", 30}, {"a2", 35}}), chapter(5, {{"b", 50}})})}})));
+    gameserver::ActionAnswer renewed;
+    renewed.resourceHash = "hash-2";
+    renewed.resourceUrl = s_server->url("/res/version.json");
+    _script->set("top", renewed);
+    press();
+    ASSERT_TRUE(runUntilAnswered([&] { return _recorder.finishes() > 0; }));
+    EXPECT_EQ(archivesRequested(),
+              (std::vector<std::string>{"/res/version.json", "/res/a.zip", "/res/a2.zip", "/res/b.zip"}));
+    EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(3), 35);
+    EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(5), 50);
+    EXPECT_EQ(readFile(_writable + "story/5/b.txt"), "b");
+    EXPECT_EQ(dialogsShown(), 1u);
+}
