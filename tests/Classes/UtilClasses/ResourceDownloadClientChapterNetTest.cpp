@@ -48,6 +48,7 @@ protected:
         _client->setIsRetry(false);
     }
     void TearDown() override {
+        EXPECT_TRUE(bnetest::drainHttpWorker());
         engine::test::runFrames(2);
         EXPECT_EQ(SystemDialogAndroid::getDialog(), nullptr);
         _client->release();
@@ -138,6 +139,8 @@ TEST_F(ResourceDownloadClientChapterNetTest, TheStoredTimeFiltersOnlyAChapterWho
 TEST_F(ResourceDownloadClientChapterNetTest, ArchivesComeInTheOrderOfTheRequestedIdsAndBothTimesAreWritten) {
     writeManifest(v::map({{"story", v::V({chapter(3, {archive("three_a", 5), archive("three_b", 7)}),
                                           chapter(4, {archive("four", 9)}), chapter(5, {archive("five", 6)})})}}));
+    // An unlisted id beside listed ones asks the player nothing.
+    _client->setIsRetry(true);
     run({5, 3, 99});
     ASSERT_TRUE(finish());
     EXPECT_EQ(requested(), (Paths{"/story/five.zip", "/story/three_a.zip", "/story/three_b.zip"}))
