@@ -250,6 +250,35 @@ TEST_F(ResourceDownloadClientChapterNetTest, AFailedLastArchiveWritesNoChapterTi
     expectRunReferenceGivenUp();
 }
 
+TEST_F(ResourceDownloadClientChapterNetTest, AnArchiveFetchedAgainByARestartMayFailTooAndTheRestartsCountForTheWholeRun) {
+    writeManifest(v::map({{"story", v::V({chapter(3, {archive("a", 1), archive("b", 2)})})}}));
+    _server.setFileFault("/story/b.zip", FileFault::NotFound, 1);
+    // a's second fetch, the first after the restart, fails.
+    _server.setFileFault("/story/a.zip", FileFault::NotFound, 1, 1);
+    run({3});
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(requested(), (Paths{"/story/a.zip", "/story/b.zip", "/story/a.zip", "/story/a.zip", "/story/b.zip"}));
+    EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(3), 2);
+
+    // Two failures more end it: four in all, counted over every archive and restart.
+    fs::remove_all(_writable + "story");
+    ResourceDBHelper::resetDatabase();
+    _server.clearRequests();
+    _server.setFileFault("/story/b.zip", FileFault::NotFound, 2);
+    _server.setFileFault("/story/a.zip", FileFault::NotFound, 2, 1);
+    RunRecorder recorder;
+    ResourceDownloadClient* client = ResourceDownloadClient::create();
+    client->setIsRetry(false);
+    client->downloadChapter(ResourceDownloadClient::MAIN_STORY, {3}, recorder.finished(), ThreadType::MAIN);
+    ASSERT_TRUE(runUntilAnswered([&] { return _server.requestCount() == 6; }));
+    for (int i = 0; i < 5; ++i)
+        runUntilAnswered([] { return false; }, 0.1);
+    EXPECT_EQ(requested(), (Paths{"/story/a.zip", "/story/b.zip", "/story/a.zip", "/story/a.zip", "/story/a.zip",
+                                  "/story/b.zip"}));
+    EXPECT_EQ(recorder.finishes(), 0);
+    EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(3), 0);
+}
+
 TEST_F(ResourceDownloadClientChapterNetTest, WithThreadTypeOneTheCompletionsAndTheCallbackRunOnTheWorker) {
     writeManifest(v::map({{"story", v::V({chapter(3, {archive("a", 1), archive("b", 2)})})}}));
     _server.setFileFault("/story/b.zip", FileFault::NotFound, 1);
