@@ -52,9 +52,8 @@ protected:
         _loader->release();
         JvmTest::TearDown();
     }
-    // One server for the binary, made before the JVM starts: the server's library sets SIGPIPE
-    // to be ignored when it is made, and the JVM, which checks that its own handler stays,
-    // installs that handler after it.
+    // One server for the binary (the double keeps the JVM's SIGPIPE handler, whichever starts
+    // first).
     static void SetUpTestSuite() {
         if (!s_server) s_server = std::make_unique<gameserver::GameServer>();
     }

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <strings.h>
 
-#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -29,15 +27,11 @@ struct Facts {
 
 class TNXHttpClientNetJvmTest : public bnetest::JvmTest {
 protected:
-    // The server library ignores SIGPIPE whenever a server is made, and checked JNI reports a
-    // handler changed under the JVM: the one server of these tests is made once, with the
-    // JVM's handler put back at once.
+    // One server for the suite, made beside the running JVM (the double puts the JVM's SIGPIPE
+    // handler back).
     static void SetUpTestSuite() {
         bnetest::ensureJvm();
-        struct sigaction jvmHandler = {};
-        sigaction(SIGPIPE, nullptr, &jvmHandler);
         _server = new gameserver::GameServer();
-        sigaction(SIGPIPE, &jvmHandler, nullptr);
     }
     static void TearDownTestSuite() {
         delete _server;
@@ -49,19 +43,6 @@ protected:
         ASSERT_TRUE(_server->isRunning());
         _server->answer("/echo", Answer::text(200, "echoed"));
         _server->clearRequests();
-    }
-
-    // A check that ran before the handler was back still reports it, once per process; that
-    // report alone is no failure.
-    void TearDown() override {
-        auto lines = jvmOutputOfTest();
-        if (!lines.empty() && std::all_of(lines.begin(), lines.end(), isSignalReportLine)) acceptJvmOutput();
-        JvmTest::TearDown();
-    }
-
-    static bool isSignalReportLine(const std::string& line) {
-        return line == "Warning: SIGPIPE handler modified!" || line == "Signal Handlers:" ||
-               line == "Consider using jsig library." || (!line.empty() && line[0] == ' ');
     }
 
     static void program(const Facts& facts) {
