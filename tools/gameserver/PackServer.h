@@ -1,0 +1,63 @@
+#pragma once
+// The game-server double serving a content pack: the manifest "version.json", encrypted and
+// listing each archive at this server's own address, and the archives, all under "/resource/".
+// The manifest's hash (what the API header's "resource_hash" carries) changes with the address,
+// so a client that stored the manifest of another server fetches it again. Faults for the
+// tests: an archive cut short, a server stopped mid-run.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "contentpack/ContentPack.h"
+#include "gameserver/GameServer.h"
+
+namespace gameserver {
+
+class PackServer {
+public:
+    static constexpr const char* kResourcePath = "/resource/";
+
+    explicit PackServer(contentpack::Pack pack, GameServer::Options options = {});
+    // Stops serving before the handlers' state goes.
+    ~PackServer();
+    PackServer(const PackServer&) = delete;
+    PackServer& operator=(const PackServer&) = delete;
+
+    GameServer& server() { return *_server; }
+    bool isRunning() const { return _server->isRunning(); }
+    std::string baseUrl() const { return _server->baseUrl(); }
+    const contentpack::Pack& pack() const { return _pack; }
+
+    // Where the manifest is served: the API header's "resource_url".
+    std::string resourceUrl() const;
+    // SHA-1 of the manifest as served: the API header's "resource_hash".
+    std::string resourceHash() const { return _hash; }
+    std::string archiveUrl(const std::string& name) const;
+    // The manifest's plain text.
+    const std::string& manifest() const { return _manifest; }
+
+    // The next `times` requests of the archive get the whole length announced and only the
+    // first half of the bytes before the connection closes.
+    void truncateArchive(const std::string& name, int times = 1);
+    // Requests of the archive so far.
+    size_t archiveRequests(const std::string& name) const;
+
+    void stop() { _server->stop(); }
+
+private:
+    Answer archiveAnswer(const contentpack::Archive& archive);
+
+    contentpack::Pack _pack;
+    std::unique_ptr<GameServer> _server;
+    std::string _manifest;
+    std::string _versionFile;
+    std::string _hash;
+
+    mutable std::mutex _mutex;
+    std::map<std::string, int> _truncations;
+    std::map<std::string, size_t> _requests;
+};
+
+} // namespace gameserver
