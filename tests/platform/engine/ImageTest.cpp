@@ -114,7 +114,7 @@ TEST(ImageTest, BadDataIsRefusedWithALogLine) {
         const char* log;
     } cases[] = {
         {"empty", "", "no data to decode"},
-        {"random bytes", std::string("\x13\x37\xC0\xDE random bytes that are no image", 37), "unsupport image format!"},
+        {"random bytes", "\x13\x37\xC0\xDE random bytes that are no image", "unsupport image format!"},
         {"TIFF", std::string("II*\0rest", 8), "unsupport image format!"},
         {"WebP", "RIFF\x10\0\0\0WEBPVP8 ", "unsupport image format!"},
         {"PVR v3", "PVR\x03 and more", "unsupport image format!"},
