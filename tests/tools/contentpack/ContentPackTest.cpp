@@ -11,6 +11,7 @@
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/YfSecurity.h"
 #include "contentpack/ContentPack.h"
+#include "contentpack/Synthetic.h"
 
 using namespace contentpack;
 
@@ -484,4 +485,27 @@ TEST_F(BrokenContent, AMissingPackFileIsNamed) {
     std::string error;
     EXPECT_FALSE(buildPack(_dir / "nowhere", pack, error));
     EXPECT_NE(error.find("pack.json cannot be read"), std::string::npos) << error;
+}
+
+TEST(ContentPackSynthetic, ArchivesOfTheAskedSizeWithDecryptablePictures) {
+    Pack pack = syntheticPack(10, 2 * 1024 * 1024, 2);
+    ASSERT_EQ(pack.archives.size(), 10u);
+    size_t total = 0;
+    for (const Archive& a : pack.archives)
+        total += a.bytes.size();
+    // Noise does not compress: the archives are about the size asked for.
+    EXPECT_GT(total, 1.9 * 1024 * 1024);
+    EXPECT_LT(total, 2.3 * 1024 * 1024);
+    EXPECT_EQ(pack.archives[0].chapterId, 1);
+    EXPECT_EQ(pack.archives[1].name, "story_2.zip");
+    EXPECT_TRUE(findEntry(pack.archives[1].entries, "json/2.json"));
+    const Archive& resource = pack.archives[2];
+    EXPECT_EQ(resource.type, "story_image");
+    ASSERT_EQ(resource.entries.size(), 4u);
+    const ZipEntry& picture = resource.entries[0];
+    ASSERT_TRUE(isEncryptedPath("story_image/" + picture.name)) << picture.name;
+    bnetest::Pixels decoded = bnetest::decodePngOracle(decryptResource(picture.data));
+    EXPECT_EQ(decoded.width, 128);
+    EXPECT_GT(decoded.height, 0);
+    EXPECT_EQ(syntheticPack(10, 2 * 1024 * 1024, 2).archives[5].hash, pack.archives[5].hash);
 }
