@@ -1,0 +1,5 @@
+#include "RequestError.h"
+
+bool RequestError::init() {
+    return true;
+}
