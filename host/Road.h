@@ -1,0 +1,59 @@
+#pragma once
+// The host's road through the system: the engine started headless as the launch starts it, the
+// game server (the double in-process with the sample pack, or another), the JVM with the Java
+// stand-ins answering as the device, the local databases; then the start-up exchange with the
+// server and the downloads. Each step prints what it did to the transcript; the first step that
+// fails ends the road with its reason. Main thread.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Options.h"
+#include "Transcript.h"
+
+namespace gameserver {
+class PackServer;
+}
+
+namespace host {
+
+class Road {
+public:
+    // The device identifier the host's Java side reports.
+    static constexpr const char* kDeviceId = "6f1c2b8e-0d4a-4c3e-9a57-2b1d8e6f4c10";
+
+    Road(Options options, Transcript& transcript);
+    ~Road();
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
+
+    // Runs the road to its end; 0 when every step succeeded. Set `interrupt` (from a signal
+    // handler, say) to stop it.
+    int run(const std::atomic<bool>* interrupt = nullptr);
+
+    // The reason the road failed, "" while none.
+    const std::string& failure() const { return _failure; }
+    // The in-process double, null with --server.
+    gameserver::PackServer* server() const { return _server.get(); }
+
+private:
+    bool startEngine();
+    bool startServer();
+    bool startJava();
+    bool openDatabases();
+    // Runs frames until done() holds, the time is up or the road is interrupted.
+    bool runFrames(const std::function<bool()>& done, const std::atomic<bool>* interrupt);
+    bool fail(const std::string& reason);
+    void stopEngine();
+
+    Options _options;
+    Transcript& _transcript;
+    std::unique_ptr<gameserver::PackServer> _server;
+    std::string _apiBase;
+    std::string _failure;
+    bool _engineStarted = false;
+};
+
+} // namespace host
