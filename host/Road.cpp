@@ -10,6 +10,7 @@
 #include "contentpack/ContentPack.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scheduler.h"
 #include "engine/Settings.h"
 #include "gameserver/PackServer.h"
 #include "jni/JvmLauncher.h"
@@ -117,7 +118,11 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
         if (_options.seconds > 0 && director->getTotalTime() - start + interval / 2 >= _options.seconds)
             return fail("the time given (--seconds) ran out");
         director->mainLoop(static_cast<float>(interval));
-        if (!_options.fast) {
+        if (_options.fast) {
+            // The road mostly waits for the server: a fast clock waits for the answer to be
+            // posted rather than spending its simulated time while the bytes are on the wire.
+            director->getScheduler()->waitForMainThreadFunctions(std::chrono::milliseconds(20));
+        } else {
             next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
             std::this_thread::sleep_until(next);
         }
