@@ -1,5 +1,7 @@
 #include "Road.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -27,7 +29,7 @@ Road::~Road() {
 int Road::run(const std::atomic<bool>* interrupt) {
     using clock = std::chrono::steady_clock;
     const auto wallStart = clock::now();
-    bool ok = startEngine() && startServer() && startJava() && openDatabases() &&
+    bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && openDatabases() &&
               runFrames([] { return true; }, interrupt);
     auto* director = engine::Director::getInstance();
     double wall = std::chrono::duration<double>(clock::now() - wallStart).count();
@@ -79,7 +81,12 @@ bool Road::startServer() {
     contentpack::Pack pack;
     std::string error;
     if (!contentpack::buildPack(_options.contentDir, pack, error)) return fail("the sample pack: " + error);
+    // The server library ignores SIGPIPE whenever a server is made; the JVM's own handler (which
+    // ignores it too) is put back, so that the JVM finds what it installed.
+    struct sigaction jvmHandler = {};
+    sigaction(SIGPIPE, nullptr, &jvmHandler);
     _server = std::make_unique<gameserver::PackServer>(std::move(pack));
+    sigaction(SIGPIPE, &jvmHandler, nullptr);
     if (!_server->isRunning()) return fail("the game-server double did not start");
     _apiBase = _server->baseUrl();
     size_t bytes = 0;
@@ -92,10 +99,14 @@ bool Road::startServer() {
 
 bool Road::startJava() {
     if (!engine::JvmLauncher::start()) return fail("the JVM did not start");
-    JavaSide::actAsDevice(_apiBase, _apiBase + "/web/", kDeviceId, engine::defaultDataRoot() + "cache");
-    _transcript.line("java: the stand-ins answer the API base " + _apiBase + " and the web base " + _apiBase +
-                     "/web/");
+    _transcript.line("java: the JVM runs the Java stand-ins");
     if (_options.java) _transcript.line("  jvm: " + engine::JvmLauncher::version());
+    return true;
+}
+
+bool Road::answerAsDevice() {
+    JavaSide::actAsDevice(_apiBase, _apiBase + "/web/", kDeviceId, engine::defaultDataRoot() + "cache");
+    _transcript.line("  the stand-ins answer the API base " + _apiBase + " and the web base " + _apiBase + "/web/");
     return true;
 }
 

@@ -42,6 +42,7 @@ private:
     bool startEngine();
     bool startServer();
     bool startJava();
+    bool answerAsDevice();
     bool openDatabases();
     // Runs frames until done() holds, the time is up or the road is interrupted.
     bool runFrames(const std::function<bool()>& done, const std::atomic<bool>* interrupt);
