@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -235,6 +236,10 @@ GameServer::GameServer() : GameServer(Options{}) {}
 GameServer::GameServer(Options options) : _impl(std::make_unique<Impl>()) {
     Impl& impl = *_impl;
     impl.https = options.https;
+    // The server library ignores SIGPIPE whenever a server is made. A handler that was already
+    // there (the JVM's, which ignores it too) is put back: checked JNI reports a changed one.
+    struct sigaction before = {};
+    ::sigaction(SIGPIPE, nullptr, &before);
     if (options.https) {
         ServerIdentity identity = options.identity;
         impl.server = std::make_unique<httplib::SSLServer>(
@@ -242,6 +247,7 @@ GameServer::GameServer(Options options) : _impl(std::make_unique<Impl>()) {
     } else {
         impl.server = std::make_unique<httplib::Server>();
     }
+    if (before.sa_handler != SIG_DFL) ::sigaction(SIGPIPE, &before, nullptr);
     if (!impl.server->is_valid()) {
         std::fprintf(stderr, "gameserver: the server could not be set up\n");
         return;
