@@ -1,7 +1,5 @@
 #include "Road.h"
 
-#include <signal.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -29,6 +27,7 @@ Road::~Road() {
 int Road::run(const std::atomic<bool>* interrupt) {
     using clock = std::chrono::steady_clock;
     const auto wallStart = clock::now();
+    // The JVM first: the double then keeps the JVM's SIGPIPE handler.
     bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && openDatabases() &&
               runFrames([] { return true; }, interrupt);
     auto* director = engine::Director::getInstance();
@@ -81,12 +80,7 @@ bool Road::startServer() {
     contentpack::Pack pack;
     std::string error;
     if (!contentpack::buildPack(_options.contentDir, pack, error)) return fail("the sample pack: " + error);
-    // The server library ignores SIGPIPE whenever a server is made; the JVM's own handler (which
-    // ignores it too) is put back, so that the JVM finds what it installed.
-    struct sigaction jvmHandler = {};
-    sigaction(SIGPIPE, nullptr, &jvmHandler);
     _server = std::make_unique<gameserver::PackServer>(std::move(pack));
-    sigaction(SIGPIPE, &jvmHandler, nullptr);
     if (!_server->isRunning()) return fail("the game-server double did not start");
     _apiBase = _server->baseUrl();
     size_t bytes = 0;
