@@ -219,6 +219,21 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
         }
     }
 
+    std::error_code ec;
+    if (fs::is_directory(content / "server", ec)) {
+        std::map<std::string, std::string> answers;
+        if (!collectFiles(content / "server", "server/", answers, error)) return false;
+        for (auto& [file, text] : answers) {
+            fs::path name(file);
+            if (name.extension() != ".json" || name.has_parent_path())
+                return fail(error, "server/" + file + " is no answer (server/<action>.json)");
+            rapidjson::Document document;
+            document.Parse(text.c_str(), text.size());
+            if (!document.IsObject()) return fail(error, "server/" + file + ": the answer is not a JSON object");
+            pack.answers.emplace(name.stem().string(), std::move(text));
+        }
+    }
+
     for (Planned& p : planned) {
         if (p.files.empty()) return fail(error, p.folder + " holds no file");
         std::vector<ZipEntry> entries;

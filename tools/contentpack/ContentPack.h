@@ -6,8 +6,11 @@
 //    "resources": ["sound", ...],       one archive per type: the files under content/<type>/
 //    "story": [1, 2], "otherstory": [], one archive per chapter: the files under content/story/<id>/
 //    "images": [{"path", "width", "height", "colors": ["RRGGBB" or "RRGGBBAA", x2], "pattern"}]}
-// A picture goes into the archive whose folder its path begins with.
+// A picture goes into the archive whose folder its path begins with. content/server/<action>.json
+// is no part of any archive: it is the "data" the game-server double answers that action with
+// ("%BASE%" in it stands for the server's address).
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@ inline constexpr const char* kContentDir = BNE_CONTENT_DIR;
 struct Pack {
     std::vector<Archive> archives; // the resource types in pack.json order, then the chapters
     std::vector<ImageSpec> images;
+    std::map<std::string, std::string> answers; // action -> the JSON text of its "data"
 
     const Archive* find(const std::string& name) const;
 };

@@ -345,6 +345,23 @@ TEST_F(SamplePack, MasterDataWhereTheGameReadsIt) {
         EXPECT_FALSE(mapOf("layout.zip", layout)["parts"].asValueVector().empty()) << layout;
 }
 
+TEST_F(SamplePack, AnswersOfTheStartUpActions) {
+    ASSERT_TRUE(ok) << buildError;
+    for (const char* action : {"top", "allTitleVoiceUrl", "loginstamp", "status"})
+        ASSERT_TRUE(pack->answers.count(action)) << action;
+    engine::ValueMap top = JsonUtils::getMapFromJsonString(pack->answers.at("top"));
+    EXPECT_EQ(top["tutorial_id"].asInt(), 9999) << "the tutorial is over, so every queued archive is taken";
+    engine::ValueMap status = JsonUtils::getMapFromJsonString(pack->answers.at("status"));
+    for (const char* key : {"nickname", "title_mst_id", "introduction", "avatar_thumbnail_url", "avatar_point",
+                            "minigame_point", "total_minigame_point", "stamina_point", "gold", "point",
+                            "clear_count", "ending_name", "chara_mst_id", "chara_cd", "thumbnail_filename", "route",
+                            "love_p_a", "love_p_b", "love_p_c", "loginstamp_mst_id", "friend_search_code",
+                            "clear_status", "mission_list", "story_status"})
+        EXPECT_TRUE(status.count(key)) << key;
+    engine::ValueMap voices = JsonUtils::getMapFromJsonString(pack->answers.at("allTitleVoiceUrl"));
+    EXPECT_FALSE(voices["voices"].asValueMap()["title_call"].asValueVector().empty());
+}
+
 TEST_F(SamplePack, EveryPictureATicketNamesIsInThePack) {
     ASSERT_TRUE(ok) << buildError;
     std::vector<ZipEntry> images = entriesOf("story_image.zip");
@@ -478,6 +495,16 @@ TEST_F(BrokenContent, ABrokenJsonSourceIsNamed) {
     bnetest::writeFile(_dir / "sound/json/sound.json", "[{\"sound_id\": 1,]");
     std::string error = build(R"({"created_at": 5, "resources": ["sound"]})");
     EXPECT_NE(error.find("sound/json/sound.json: not valid JSON"), std::string::npos) << error;
+}
+
+TEST_F(BrokenContent, AnAnswerThatIsNoObjectIsNamed) {
+    bnetest::writeFile(_dir / "server/status.json", "[]");
+    std::string error = build(R"({"created_at": 5, "resources": ["sound"]})");
+    EXPECT_NE(error.find("server/status.json: the answer is not a JSON object"), std::string::npos) << error;
+    std::filesystem::remove(_dir / "server/status.json");
+    bnetest::writeFile(_dir / "server/top.txt", "{}");
+    error = build(R"({"created_at": 5, "resources": ["sound"]})");
+    EXPECT_NE(error.find("server/top.txt is no answer"), std::string::npos) << error;
 }
 
 TEST_F(BrokenContent, AMissingPackFileIsNamed) {
