@@ -1,0 +1,126 @@
+// The host's road for a pack of 200 archives (40 MB, noise pictures on an encrypted path, two
+// of them story chapters) served by the in-process double on loopback, split into its parts and
+// set beside the bare libraries doing the same work in one run:
+//   BM_BareTransfer   libcurl fetching every archive into memory, one after the other
+//   BM_BareUnpack     minizip unpacking every archive file into a folder
+//   BM_BareDecrypt    EVP decrypting and libpng decoding every encrypted picture
+// The road's own time beyond the sum of the three is its bookkeeping (requests, manifest,
+// queue and database, delegates, the frame loop).
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <png.h>
+#include <unzip.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "EvpOracle.h"
+#include "TempDir.h"
+#include "UtilClasses/YfSecurity.h"
+#include "contentpack/Synthetic.h"
+#include "gameserver/PackServer.h"
+
+namespace {
+
+constexpr int kArchives = 200;
+constexpr size_t kBytes = 40u * 1024 * 1024;
+constexpr int kChapters = 2;
+
+struct Fixture {
+    bnetest::TempDir temp;
+    contentpack::Pack pack = contentpack::syntheticPack(kArchives, kBytes, kChapters);
+    gameserver::PackServer server{contentpack::syntheticPack(kArchives, kBytes, kChapters)};
+    size_t bytes = 0;
+
+    Fixture() {
+        for (const auto& archive : pack.archives) {
+            bytes += archive.bytes.size();
+            bnetest::writeFile(temp / ("archives/" + archive.name), archive.bytes);
+        }
+    }
+};
+
+Fixture& fixture() {
+    static Fixture* f = new Fixture();
+    return *f;
+}
+
+size_t append(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+void BM_BareTransfer(benchmark::State& state) {
+    Fixture& f = fixture();
+    CURL* curl = curl_easy_init();
+    for (auto _ : state) {
+        for (const auto& archive : f.pack.archives) {
+            std::string body;
+            curl_easy_setopt(curl, CURLOPT_URL, f.server.archiveUrl(archive.name).c_str());
+            curl_easy_setopt(curl, CURLOPT_PROXY, "");
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+            if (curl_easy_perform(curl) != CURLE_OK || body.size() != archive.bytes.size())
+                state.SkipWithError("transfer failed");
+        }
+    }
+    curl_easy_cleanup(curl);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+BENCHMARK(BM_BareTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareUnpack(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::vector<char> block(2048);
+    for (auto _ : state) {
+        std::string out = f.temp / "unpacked/";
+        for (const auto& archive : f.pack.archives) {
+            unzFile zip = unzOpen64((f.temp / ("archives/" + archive.name)).c_str());
+            for (int s = unzGoToFirstFile(zip); s == UNZ_OK; s = unzGoToNextFile(zip)) {
+                char name[256];
+                unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0);
+                std::filesystem::path target = out + name;
+                std::filesystem::create_directories(target.parent_path());
+                std::FILE* file = std::fopen(target.c_str(), "wb");
+                unzOpenCurrentFile(zip);
+                for (int n; (n = unzReadCurrentFile(zip, block.data(), static_cast<unsigned>(block.size()))) > 0;)
+                    std::fwrite(block.data(), 1, static_cast<size_t>(n), file);
+                unzCloseCurrentFile(zip);
+                std::fclose(file);
+            }
+            unzClose(zip);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+BENCHMARK(BM_BareUnpack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareDecrypt(benchmark::State& state) {
+    Fixture& f = fixture();
+    const std::string key = YfSecurity::getResourceEncryptKey();
+    const std::string iv = YfSecurity::getResourceEncryptIV();
+    std::vector<uint8_t> rgba;
+    for (auto _ : state) {
+        for (const auto& archive : f.pack.archives) {
+            if (archive.chapterId > 0) continue;
+            for (const auto& entry : archive.entries) {
+                std::string png = bnetest::evpCbc(false, key, iv, entry.data, true);
+                png_image image{};
+                image.version = PNG_IMAGE_VERSION;
+                if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+                    state.SkipWithError("not a picture");
+                    continue;
+                }
+                image.format = PNG_FORMAT_RGBA;
+                rgba.resize(PNG_IMAGE_SIZE(image));
+                png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr);
+            }
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+BENCHMARK(BM_BareDecrypt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
