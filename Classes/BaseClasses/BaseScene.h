@@ -1,0 +1,21 @@
+#ifndef __BASE_SCENE_H__
+#define __BASE_SCENE_H__
+
+// The scene base: the one way layers (screens, popups, the loading overlay) enter a scene.
+
+#include "engine/Scene.h"
+
+class BaseLayer;
+
+class BaseScene : public engine::Scene {
+public:
+    bool init() override;
+
+    // Placed at (x offset, 0) and added with the layer's own z-order and tag.
+    virtual void addBaseLayer(BaseLayer* layer);
+
+protected:
+    int _xOffset = 0;
+};
+
+#endif

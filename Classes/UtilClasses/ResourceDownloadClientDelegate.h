@@ -1,0 +1,13 @@
+#ifndef __RESOURCE_DOWNLOAD_CLIENT_DELEGATE_H__
+#define __RESOURCE_DOWNLOAD_CLIENT_DELEGATE_H__
+
+// Observer of a resource download's progress. The reports come from the HTTP worker thread.
+
+class ResourceDownloadClientDelegate {
+public:
+    virtual ~ResourceDownloadClientDelegate() = default;
+    virtual void didDownloadProgress(int count, int total) { (void)count, (void)total; }
+    virtual void didDownloadProgressDetail(double done, double total) { (void)done, (void)total; }
+};
+
+#endif

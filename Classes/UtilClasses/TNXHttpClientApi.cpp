@@ -1,0 +1,349 @@
+#include "TNXHttpClientApi.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "CommonUtility.h"
+#include "DBHelper.h"
+#include "JsonUtils.h"
+#include "ModelDataBase.h"
+#include "Print.h"
+#include "Request.h"
+#include "ValueUtils.h"
+#include "YfSecurity.h"
+#include "Layers/SceneMain.h"
+#include "Models/CalendarApiModel.h"
+#include "Models/CollectionApiModel.h"
+#include "Models/ModelManager.h"
+#include "Models/PeepingModel.h"
+#include "Models/ProgressModelManager.h"
+#include "Models/Story/StoryAPIModel.h"
+#include "Models/TutorialProgressModel.h"
+#include "Models/UserModel.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "engine/Scheduler.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+constexpr int kIvLength = 16;
+constexpr int kRequestEncryptType = 2;
+constexpr int kStatusOk = 200;
+constexpr const char* kUnexpectedError = "不預期的錯誤";
+
+ValueVector names(std::initializer_list<const char*> list) {
+    ValueVector vector;
+    for (const char* name : list)
+        vector.push_back(Value(name));
+    return vector;
+}
+
+bool contains(const ValueVector& list, const std::string& name) {
+    for (const Value& entry : list)
+        if (entry.getType() == Value::Type::STRING && entry.asString() == name) return true;
+    return false;
+}
+
+UserModel* userModel() {
+    return ModelManager::getInstance()->getUserModel();
+}
+
+// The save keys are asked anew for every item.
+template <class Model> void route(Model* model, const std::string& action, ValueMap* item) {
+    if (model && ValueUtils::isExistsKey(Model::getSaveKeys(), action)) model->save(item);
+}
+
+} // namespace
+
+bool TNXHttpClientApi::init() {
+    return true;
+}
+
+void TNXHttpClientApi::setHttpRequestLayerType() {
+    _layerType = SceneMain::getCurrentLayerTypeOfRunningScene();
+}
+
+// ---- Sending ----
+
+void TNXHttpClientApi::post(ValueVector& requests, const tnxHttpClientApiCallback& callback, bool showLoading,
+                            LayerLoading::LoadingType loadingType, QVHttpRequest::ThreadType threadType) {
+    _send(requests, callback, showLoading, loadingType, threadType, kMethodPost);
+}
+
+void TNXHttpClientApi::get(ValueVector& requests, const tnxHttpClientApiCallback& callback, bool showLoading,
+                           LayerLoading::LoadingType loadingType, QVHttpRequest::ThreadType threadType) {
+    _send(requests, callback, showLoading, loadingType, threadType, kMethodGet);
+}
+
+void TNXHttpClientApi::_send(ValueVector& requests, const tnxHttpClientApiCallback& callback, bool showLoading,
+                             LayerLoading::LoadingType loadingType, QVHttpRequest::ThreadType threadType,
+                             int method) {
+    if (requests.empty()) {
+        if (callback) callback(UPDATE_TYPE_NOT_SENT, nullptr);
+        return;
+    }
+    const std::string url = getUrl(requests);
+    const std::string iv = CommonUtility::getRandomString(kIvLength);
+    if (iv.size() != static_cast<size_t>(kIvLength)) {
+        // Without a fresh IV the identifier would go out under a predictable one.
+        Print::error("%s / 乱数の生成に失敗しました", __PRETTY_FUNCTION__);
+        if (callback) {
+            RequestError* error = RequestError::create();
+            callback(UPDATE_TYPE_FAILURE, error);
+        }
+        return;
+    }
+    rapidjson::Document document;
+    document.SetObject();
+    setHeaderJson(&document, iv);
+    setParamJson(&document, &requests, iv);
+
+    _retryUrl = url;
+    _retryBody = JsonUtils::getStringFromDocument(&document);
+    _retryMethod = method;
+    _callback = callback;
+    _showLoadingFlag = showLoading;
+    _loadingType = loadingType;
+
+    retain();
+    if (_delegate) _delegate->connectionWillSendRequest();
+    if (showLoading) _showLoading();
+    if (method == kMethodPost)
+        TNXHttpClientInterface::post(_retryUrl, _retryBody, threadType);
+    else
+        TNXHttpClientInterface::get(_retryUrl, _retryBody, threadType);
+}
+
+void TNXHttpClientApi::retry() {
+    if (_retryUrl.empty()) {
+        Print::error("%s / 送信したリクエストがありません", __PRETTY_FUNCTION__);
+        return;
+    }
+    if (_showLoadingFlag) _showLoading();
+    _retryCount = 0;
+    retain();
+    if (_retryMethod == kMethodPost)
+        TNXHttpClientInterface::post(_retryUrl, _retryBody, QVHttpRequest::ThreadType::MAIN);
+    else
+        TNXHttpClientInterface::get(_retryUrl, _retryBody, QVHttpRequest::ThreadType::MAIN);
+}
+
+std::string TNXHttpClientApi::getUrl(const ValueVector& requests) const {
+    bool inGet = false, inSet = false, inCheck = false;
+    for (const Value& request : requests) {
+        const std::string action = request.asValueMap().at("action").asString();
+        inGet = inGet || contains(getGetValidator(), action);
+        inSet = inSet || contains(getSetValidator(), action);
+        inCheck = inCheck || contains(getCheckValidator(), action);
+    }
+    Request::RequestType type = Request::REQUEST_TYPE_GET;
+    if (inSet)
+        type = Request::REQUEST_TYPE_SET;
+    else if (inGet && inCheck)
+        type = Request::REQUEST_TYPE_GET;
+    else if (inCheck)
+        type = Request::REQUEST_TYPE_CHECK;
+    return Request::getUrl(type);
+}
+
+void TNXHttpClientApi::setHeaderJson(rapidjson::Document* document, const std::string& iv) {
+    auto& allocator = document->GetAllocator();
+    rapidjson::Value header(rapidjson::kObjectType);
+    auto addText = [&](const char* name, const std::string& text) {
+        header.AddMember(rapidjson::StringRef(name),
+                         rapidjson::Value(text.data(), static_cast<rapidjson::SizeType>(text.size()), allocator),
+                         allocator);
+    };
+    // In the order of the server's documentation; the server reads them by name.
+    addText("timestamp", std::to_string(static_cast<long long>(std::time(nullptr))));
+    UserModel* user = userModel();
+    addText("token", user ? user->getToken() : "");
+    addText("platform", CommonUtility::getPlatform());
+    addText("app_version", CommonUtility::getAppVersion());
+    header.AddMember("request_encrypt_type", kRequestEncryptType, allocator);
+    const std::string uuid = CommonUtility::getUUID();
+    char* encrypted = nullptr;
+    CommonUtility::encryptToBase64ByAES(YfSecurity::getParamEncryptKey(), iv, static_cast<int>(uuid.size()),
+                                        uuid.data(), encrypted);
+    addText("uuid", encrypted ? encrypted : "");
+    std::free(encrypted);
+    addText("iv", iv);
+    document->AddMember("header", header, allocator);
+}
+
+void TNXHttpClientApi::setParamJson(rapidjson::Document* document, ValueVector* requests, const std::string&) {
+    rapidjson::Value list(rapidjson::kArrayType);
+    JsonUtils::getRapidValueFromVector(document, &list, requests);
+    document->AddMember("requests", list, document->GetAllocator());
+}
+
+const ValueVector& TNXHttpClientApi::getGetValidator() {
+    static const ValueVector list = names({"status", "loginstamp", "nextChapter", "nextTicket", "readMainStory",
+                                           "readSubStory", "userCalendar", "userCharaSelected", "voiceurl",
+                                           "allTitleVoiceUrl"});
+    return list;
+}
+
+const ValueVector& TNXHttpClientApi::getSetValidator() {
+    static const ValueVector list = names({"top", "answerScene", "completeMission", "changeName", "unlockSubStory"});
+    return list;
+}
+
+const ValueVector& TNXHttpClientApi::getCheckValidator() {
+    static const ValueVector list;
+    return list;
+}
+
+void TNXHttpClientApi::_showLoading() const {
+    if (SceneMain* scene = SceneMain::getRunningSceneMain()) scene->showLoadingLayer(true, _loadingType, nullptr);
+}
+
+void TNXHttpClientApi::_hideLoading() const {
+    if (SceneMain* scene = SceneMain::getRunningSceneMain()) scene->hideLoadingLayer(false);
+}
+
+void TNXHttpClientApi::_releaseSelf() {
+    if (engine::isMainThread()) {
+        autorelease();
+        return;
+    }
+    // Answered on the HTTP worker: what the client holds belongs to the main thread.
+    engine::Director::getInstance()->getScheduler()->performOnMainThread([this] { release(); });
+}
+
+// ---- Answers ----
+
+void TNXHttpClientApi::didSuccessRequest(long responseCode, std::vector<char>*, std::vector<char>* body) {
+    _handleSuccess(responseCode, body);
+    _releaseSelf();
+}
+
+void TNXHttpClientApi::didFailRequest(long responseCode) {
+    _handleFailure(responseCode);
+    _releaseSelf();
+}
+
+void TNXHttpClientApi::_handleSuccess(long responseCode, std::vector<char>* body) {
+    if (_showLoadingFlag) _hideLoading();
+
+    const std::string text = body ? std::string(body->begin(), body->end()) : std::string();
+    Print::log("%s / レスポンス: %s", __PRETTY_FUNCTION__, maskForLog(text).c_str());
+    const ValueMap envelope = JsonUtils::getMapFromJsonString(text);
+    const Value& headerValue = envelope.at("header");
+    if (headerValue.getType() != Value::Type::MAP) {
+        RequestError* error = RequestError::create();
+        error->setResponseCode(responseCode);
+        error->setErrorMessage(kUnexpectedError);
+        _deliverServerError(error);
+        return;
+    }
+    const ValueMap& header = headerValue.asValueMap();
+    UserModel* user = userModel();
+    if (user) user->setToken(header.at("token").asString());
+    const int status = header.at("status").asInt();
+    if (status != kStatusOk) {
+        RequestError* error = RequestError::create();
+        error->setResponseCode(responseCode);
+        error->setStatus(status);
+        error->setErrorMessage(header.at("error_msg").asString());
+        _deliverServerError(error);
+        return;
+    }
+    if (user) user->setServerTime(header.at("timestamp").asInt());
+    _responses = envelope.at("response").asValueVector();
+    for (const Value& item : _responses) {
+        ValueMap copy = item.asValueMap();
+        saveResponse(&copy);
+    }
+    // A copy: the callback may post again on this client, which replaces the stored one.
+    if (tnxHttpClientApiCallback callback = _callback) callback(UPDATE_TYPE_SUCCESS, nullptr);
+    if (_delegate) _delegate->connectionDidSendRequest();
+}
+
+void TNXHttpClientApi::_handleFailure(long responseCode) {
+    Print::log("%s / 通信に失敗しました / レスポンスコード: %ld", __PRETTY_FUNCTION__, responseCode);
+    if (_showLoadingFlag) _hideLoading();
+    if (tnxHttpClientApiCallback callback = _callback) {
+        RequestError* error = RequestError::create();
+        error->setResponseCode(responseCode);
+        callback(UPDATE_TYPE_FAILURE, error);
+    }
+    if (_delegate) _delegate->connectionDidSendRequest();
+}
+
+void TNXHttpClientApi::_deliverServerError(RequestError* error) {
+    if (tnxHttpClientApiCallback callback = _callback) callback(UPDATE_TYPE_FAILURE, error);
+}
+
+// ---- Routing of the response items to the models ----
+
+void TNXHttpClientApi::saveResponse(ValueMap* item) {
+    if (!item) return;
+    const std::string action = item->at("action").asString();
+    if (item->at("data").getType() != Value::Type::MAP) {
+        Print::error("%s / %s: data がありません", __PRETTY_FUNCTION__, action.c_str());
+        return;
+    }
+    UserModel* user = userModel();
+    addRequestInfo(action, user ? user->getServerTime() : 0);
+
+    ModelManager* models = ModelManager::getInstance();
+    route(models->getUserModel(), action, item);
+    route(models->getStoryAPIModel(), action, item);
+    route(models->getProgressModelManager(), action, item);
+    route(models->getTutorialProgressModel(), action, item);
+    route(models->getPeepingModel(), action, item);
+    route(models->getCalendarApiModel(), action, item);
+    route(models->getCollectionApiModel(), action, item);
+}
+
+void TNXHttpClientApi::addRequestInfo(const std::string& action, int time) {
+    const std::string statement = "insert into " + ModelDataBase::getTableName(ModelDataBase::REQUEST_INFO) +
+                                  " (action, timestamp) values (?, ?)";
+    DBHelper::executeSQL(ModelDataBase::DATABASE_NAME, statement, ValueVector{Value(action), Value(time)});
+}
+
+const ValueMap& TNXHttpClientApi::getResponseDataByAction(std::string action) const {
+    static const ValueMap empty;
+    for (const Value& item : _responses) {
+        const ValueMap& map = item.asValueMap();
+        const Value& name = map.at("action");
+        if (name.getType() == Value::Type::STRING && name.asString() == action) return map.at("data").asValueMap();
+    }
+    Print::error("%s / there is no actions response [%s].", __PRETTY_FUNCTION__, action.c_str());
+    return empty;
+}
+
+void TNXHttpClientApi::validate(ValueMap* schema, ValueMap* data) {
+    if (!schema || !data) return;
+    const ValueMap rules = *schema;
+    const ValueMap values = *data;
+    for (const auto& [key, ruleValue] : rules) {
+        const ValueMap& rule = ruleValue.asValueMap();
+        if (ValueUtils::isExistsKey(rule, "value")) {
+            ValueMap elementSchema = rule.at("value").asValueMap();
+            for (const Value& element : values.at(key).asValueVector()) {
+                ValueMap elementData = element.asValueMap();
+                validate(&elementSchema, &elementData);
+            }
+        } else if (ValueUtils::isExistsKey(rule, "type")) {
+            // An entry of another kind than getType names is a mismatch that changes nothing.
+        } else if (rule.at("require").asBool() && !ValueUtils::isExistsKey(values, key)) {
+            // Reported, never asserted: this is the server's data, not a fault of the program.
+            engine::emitLine(engine::LogSink::Assert, engine::ANDROID_LOG_ERROR, "assert",
+                             engine::format("%s キーが存在しません", key.c_str()));
+        }
+    }
+}
+
+Value::Type TNXHttpClientApi::getType(const std::string& type) {
+    if (type == "int") return Value::Type::DOUBLE;
+    if (type == "text") return Value::Type::STRING;
+    if (type == "array") return Value::Type::VECTOR;
+    return Value::Type::NONE;
+}
