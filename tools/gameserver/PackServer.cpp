@@ -1,5 +1,7 @@
 #include "gameserver/PackServer.h"
 
+#include "UtilClasses/YfSecurity.h"
+
 namespace gameserver {
 
 PackServer::PackServer(contentpack::Pack pack, GameServer::Options options)
@@ -12,6 +14,12 @@ PackServer::PackServer(contentpack::Pack pack, GameServer::Options options)
     for (const contentpack::Archive& archive : _pack.archives)
         _server->handle(kResourcePath + archive.name,
                         [this, &archive](const RecordedRequest&) { return archiveAnswer(archive); });
+    _api = std::make_shared<SampleApi>(_pack.answers, baseUrl());
+    ApiEnvelope::Options api;
+    api.paramKey = YfSecurity::getParamEncryptKey();
+    api.resourceHash = _hash;
+    api.resourceUrl = resourceUrl();
+    _envelope = std::make_unique<ApiEnvelope>(*_server, std::move(api), _api);
 }
 
 PackServer::~PackServer() {

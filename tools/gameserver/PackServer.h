@@ -1,9 +1,10 @@
 #pragma once
-// The game-server double serving a content pack: the manifest "version.json", encrypted and
-// listing each archive at this server's own address, and the archives, all under "/resource/".
-// The manifest's hash (what the API header's "resource_hash" carries) changes with the address,
-// so a client that stored the manifest of another server fetches it again. Faults for the
-// tests: an archive cut short, a server stopped mid-run.
+// The game-server double serving a content pack: the API envelope under the server's base
+// ("/api/get/data", ...), whose actions answer the pack's answers (SampleApi), and under
+// "/resource/" the manifest "version.json", encrypted and listing each archive at this server's
+// own address, and the archives. Every answer's header carries the manifest's URL and hash; the
+// hash changes with the address, so a client that stored the manifest of another server fetches
+// it again. Faults for the tests: an action scripted, an archive cut short, the server stopped.
 
 #include <map>
 #include <memory>
@@ -11,7 +12,9 @@
 #include <string>
 
 #include "contentpack/ContentPack.h"
+#include "gameserver/ApiEnvelope.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/SampleApi.h"
 
 namespace gameserver {
 
@@ -38,6 +41,10 @@ public:
     // The manifest's plain text.
     const std::string& manifest() const { return _manifest; }
 
+    // The actions' answers, and what the API envelope received.
+    SampleApi& api() { return *_api; }
+    const ApiEnvelope& envelope() const { return *_envelope; }
+
     // The next `times` requests of the archive get the whole length announced and only the
     // first half of the bytes before the connection closes.
     void truncateArchive(const std::string& name, int times = 1);
@@ -54,6 +61,8 @@ private:
     std::string _manifest;
     std::string _versionFile;
     std::string _hash;
+    std::shared_ptr<SampleApi> _api;
+    std::unique_ptr<ApiEnvelope> _envelope;
 
     mutable std::mutex _mutex;
     std::map<std::string, int> _truncations;

@@ -1,5 +1,6 @@
-// bne-gameserver: the game-server double as a program, serving the sample content pack on
-// 127.0.0.1 until interrupted.
+// bne-gameserver: the game-server double as a program: the API envelope with the sample
+// content's answers, the manifest and the archives of the sample pack, on 127.0.0.1 until
+// interrupted.
 
 #include <csignal>
 #include <cstdio>
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("bne-gameserver: serving %zu archives at %s\n", server.pack().archives.size(),
+                server.baseUrl().c_str());
+    std::printf("  API base      %s (the start-up actions answered from the sample content)\n",
                 server.baseUrl().c_str());
     std::printf("  resource_url  %s\n  resource_hash %s\n", server.resourceUrl().c_str(),
                 server.resourceHash().c_str());
