@@ -5,6 +5,12 @@
 #include <thread>
 
 #include "Models/ModelManager.h"
+#include "Models/UserModel.h"
+#include "UtilClasses/CommonUtility.h"
+#include "UtilClasses/Request.h"
+#include "UtilClasses/RequestError.h"
+#include "UtilClasses/TNXHttpClientApi.h"
+#include "UtilClasses/YfSecurity.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/ModelDataBase.h"
 #include "contentpack/ContentPack.h"
@@ -28,8 +34,12 @@ int Road::run(const std::atomic<bool>* interrupt) {
     using clock = std::chrono::steady_clock;
     const auto wallStart = clock::now();
     // The JVM first: the double then keeps the JVM's SIGPIPE handler.
-    bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && openDatabases() &&
-              runFrames([] { return true; }, interrupt);
+    bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && openDatabases();
+    if (ok) {
+        _steps = {[this] { loginAtTitle(); }, [this] { loginAtSplash(); }};
+        nextStep();
+        ok = runFrames([this] { return _finished || !_failure.empty(); }, interrupt) && _failure.empty();
+    }
     auto* director = engine::Director::getInstance();
     double wall = std::chrono::duration<double>(clock::now() - wallStart).count();
     _transcript.linef("bne-host: ran %llu frames, %.3f s simulated in %.3f s%s",
@@ -110,6 +120,112 @@ bool Road::openDatabases() {
         return fail(std::string("the local database ") + ModelDataBase::DATABASE_NAME + " was not made");
     _transcript.line(std::string("databases: ") + ModelDataBase::DATABASE_NAME + " open, the models made");
     return true;
+}
+
+void Road::nextStep() {
+    if (_nextStep < _steps.size())
+        _steps[_nextStep++]();
+    else
+        _finished = true;
+}
+
+namespace {
+
+std::string encryptedParam(const std::string& text, const std::string& iv) {
+    char* base64 = nullptr;
+    CommonUtility::encryptToBase64ByAES(YfSecurity::getParamEncryptKey(), iv, static_cast<int>(text.size()),
+                                        text.data(), base64);
+    std::string value = base64 ? base64 : "";
+    std::free(base64);
+    return value;
+}
+
+std::string actionsOf(const engine::ValueVector& requests) {
+    std::string names;
+    for (const auto& item : requests)
+        names += (names.empty() ? "" : ", ") + item.asValueMap().at("action").asString();
+    return names;
+}
+
+} // namespace
+
+void Road::loginAtTitle() {
+    // The title screen's login after the agreement: "top" with the resource set and both
+    // identifiers encrypted under the parameter key and one fresh IV, and "allTitleVoiceUrl".
+    const std::string iv = CommonUtility::getRandomString(16);
+    engine::ValueMap top{{"resource_type", engine::Value(kResourceType)},
+                         {"rune_quarry_id", engine::Value(encryptedParam(kInstallId, iv))},
+                         {"device_id", engine::Value(encryptedParam(CommonUtility::getRerarDID(), iv))},
+                         {"rq_iv", engine::Value(iv)}};
+    engine::ValueVector requests{Request::getRequestParam("top", top),
+                                 Request::getRequestParam("allTitleVoiceUrl", {})};
+    send("title", std::move(requests), true, false, [this](TNXHttpClientApi* client) {
+        UserModel* user = ModelManager::getInstance()->getUserModel();
+        const engine::ValueMap& top = client->getResponseDataByAction("top");
+        const engine::ValueMap& voices = client->getResponseDataByAction("allTitleVoiceUrl");
+        auto titleCall = voices.find("voices");
+        size_t calls = 0;
+        if (titleCall != voices.end()) {
+            const engine::ValueMap& byKind = titleCall->second.asValueMap();
+            auto list = byKind.find("title_call");
+            if (list != byKind.end()) calls = list->second.asValueVector().size();
+        }
+        auto code = top.find("friend_search_code");
+        _transcript.linef("  user model: tutorial %d (%s), first login %s; friend search code %s; %zu title calls",
+                          user->getTutorialId(), user->getIsTutorialFinished() ? "finished" : "not finished",
+                          user->getIsFirstLogin() ? "yes" : "no",
+                          code != top.end() ? code->second.asString().c_str() : "(none)", calls);
+        nextStep();
+    });
+}
+
+void Road::loginAtSplash() {
+    // The splash gate's login, with automatic retries as the gate asks.
+    engine::ValueVector requests{Request::getRequestParam("loginstamp", {}), Request::getRequestParam("status", {})};
+    send("splash", std::move(requests), false, true, [this](TNXHttpClientApi*) {
+        UserModel* user = ModelManager::getInstance()->getUserModel();
+        _transcript.linef("  user model: %s, character %s (%d), gold %d, point %d, %zu missions, login stamp %d",
+                          user->getNickname().empty() ? "(no nickname)" : user->getNickname().c_str(),
+                          user->getCharaCd().c_str(), user->getCharaId(), user->getGold(), user->getPoint(),
+                          static_cast<size_t>(user->getMissionList().size()), user->getLoginStampId());
+        nextStep();
+    });
+}
+
+void Road::send(const char* screen, engine::ValueVector requests, bool errorCallback, bool autoRetry,
+                std::function<void(TNXHttpClientApi*)> then) {
+    TNXHttpClientApi* client = TNXHttpClientApi::create();
+    if (!client) {
+        fail("no API client");
+        return;
+    }
+    // Held until its answer has been handled, as the screens hold theirs.
+    client->retain();
+    client->enableErrorCallback(errorCallback);
+    client->setIsAutoRetry(autoRetry);
+    std::string url = client->getUrl(requests);
+    std::string path = url.compare(0, _apiBase.size(), _apiBase) == 0 ? url.substr(_apiBase.size()) : url;
+    _transcript.linef("%s: %s [%s]", screen, path.c_str(), actionsOf(requests).c_str());
+    client->post(
+        requests,
+        [this, client, then = std::move(then)](TNXHttpClientApi::UpdateType type, RequestError* error) {
+            if (type == TNXHttpClientApi::UPDATE_TYPE_FAILURE) {
+                std::string message = error ? error->getErrorMessage() : "";
+                long code = error ? error->getResponseCode() : -1;
+                _transcript.linef("  UpdateType 3: %s (status %d, response code %ld)",
+                                  message.empty() ? "no answer" : message.c_str(), error ? error->getStatus() : -1,
+                                  code);
+                fail(message.empty() ? "the server did not answer (response code " + std::to_string(code) + ")"
+                                     : message);
+            } else {
+                _transcript.linef("  UpdateType %d%s", type,
+                                  type == TNXHttpClientApi::UPDATE_TYPE_RESOURCE_UPDATED ? " (the manifest changed)"
+                                                                                         : "");
+                then(client);
+            }
+            client->autorelease();
+        },
+        false, LayerLoading::LOADING_TYPE_SIMPLE, QVHttpRequest::ThreadType::MAIN);
 }
 
 bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>* interrupt) {

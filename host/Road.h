@@ -9,9 +9,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Options.h"
 #include "Transcript.h"
+
+#include "engine/Value.h"
+
+class TNXHttpClientApi;
 
 namespace gameserver {
 class PackServer;
@@ -23,6 +28,10 @@ class Road {
 public:
     // The device identifier the host's Java side reports.
     static constexpr const char* kDeviceId = "6f1c2b8e-0d4a-4c3e-9a57-2b1d8e6f4c10";
+    // The install identifier a build hands the title screen after the agreement.
+    static constexpr const char* kInstallId = "2f9d7c41-8b3e-4a65-b0d2-71c5e8a9f306";
+    // The resource set chosen at launch (its directory name).
+    static constexpr const char* kResourceType = "md";
 
     Road(Options options, Transcript& transcript);
     ~Road();
@@ -44,6 +53,15 @@ private:
     bool startJava();
     bool answerAsDevice();
     bool openDatabases();
+    // The steps after the start: each starts its work and, once it has answered, calls
+    // nextStep() or fail().
+    void nextStep();
+    void loginAtTitle();
+    void loginAtSplash();
+    // Sends a batch of the start-up actions as the screen does; then(client) runs on success.
+    void send(const char* screen, engine::ValueVector requests, bool errorCallback, bool autoRetry,
+              std::function<void(TNXHttpClientApi*)> then);
+
     // Runs frames until done() holds, the time is up or the road is interrupted.
     bool runFrames(const std::function<bool()>& done, const std::atomic<bool>* interrupt);
     bool fail(const std::string& reason);
@@ -55,6 +73,9 @@ private:
     std::string _apiBase;
     std::string _failure;
     bool _engineStarted = false;
+    std::vector<std::function<void()>> _steps;
+    size_t _nextStep = 0;
+    bool _finished = false;
 };
 
 } // namespace host

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +44,30 @@ protected:
         return o;
     }
 
+    // The rows of a query on one of the road's databases, each row's columns joined by "|".
+    std::vector<std::string> rows(const std::string& database, const std::string& sql) {
+        std::vector<std::string> out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((_data / ("files/" + database)).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return out;
+        }
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                std::string row;
+                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                    const unsigned char* text = sqlite3_column_text(statement, c);
+                    row += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+                }
+                out.push_back(row);
+            }
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return out;
+    }
+
     bnetest::TempDir _data;
 };
 
@@ -65,4 +90,51 @@ TEST_F(RoadTest, ABrokenPackEndsTheRoadWithItsReason) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.failure, "the sample pack: pack.json: \"resources\" must be an array of resource types");
     EXPECT_TRUE(o.has("bne-host: failed: the sample pack:"));
+}
+
+TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
+    Outcome o = run({});
+    ASSERT_EQ(o.status, 0) << o.failure;
+    std::vector<std::string> expected = {
+        "title: /api/set/data [top, allTitleVoiceUrl]",
+        "  user model: tutorial 9999 (finished), first login no; friend search code BNE00001; 2 title calls",
+        "splash: /api/get/data [loginstamp, status]",
+        "  user model: 小葵, character c01 (1), gold 100, point 50, 1 missions, login stamp 1",
+    };
+    for (const std::string& line : expected)
+        EXPECT_TRUE(o.has(line)) << line;
+    // Every answered action is recorded with the server's time.
+    EXPECT_EQ(rows("NativeEngineApi.db", "select action from RequestInfo order by rowid"),
+              (std::vector<std::string>{"top", "allTitleVoiceUrl", "loginstamp", "status"}));
+}
+
+TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
+    gameserver::PackServer server([] {
+        contentpack::Pack pack;
+        std::string error;
+        EXPECT_TRUE(contentpack::buildPack(contentpack::kContentDir, pack, error)) << error;
+        return pack;
+    }());
+    gameserver::ActionAnswer refused;
+    refused.status = 503;
+    refused.errorMessage = "伺服器維護中";
+    server.api().script("status", refused);
+    host::Options options;
+    options.serverUrl = server.baseUrl();
+    Outcome o = run(options);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.failure, "伺服器維護中");
+    EXPECT_TRUE(o.has("  UpdateType 3: 伺服器維護中 (status 503, response code 200)"));
+    EXPECT_TRUE(o.has("bne-host: failed: 伺服器維護中"));
+}
+
+TEST_F(RoadTest, NoServerEndsTheRoadWithTheResponseCode) {
+    gameserver::GameServer refusing;
+    host::Options options;
+    options.serverUrl = refusing.refusedUrl("");
+    while (options.serverUrl.back() == '/')
+        options.serverUrl.pop_back();
+    Outcome o = run(options);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.failure, "the server did not answer (response code -1)");
 }
