@@ -375,3 +375,21 @@ void CommonUtility::log(const char* text) {
 void CommonUtility::logColor(int, int, int, const char* text) {
     log(text);
 }
+
+// ---- Cache clearing ----
+
+#include "ModelDataBase.h"
+#include "ResourceDBHelper.h"
+
+void CommonUtility::clearCache() {
+    // Closed before their files go, so that no statement lands in a removed file.
+    ModelDataBase::deleteDatabase();
+    ResourceDBHelper::deleteDatabase();
+    deleteFileInDirectory(getWritablePath());
+    ModelDataBase::resetDatabase();
+    ResourceDBHelper::resetDatabase();
+}
+
+void CommonUtility::clearApiCache() {
+    ModelDataBase::resetDatabase();
+}

@@ -128,6 +128,13 @@ public:
     static void log(const char* text);
     // The colour is not used.
     static void logColor(int red, int green, int blue, const char* text);
+
+    // ---- Cache clearing ----
+    // Everything in the writable folder goes (links are removed, never followed), then both
+    // local databases are made again, empty. The settings store lives elsewhere and stays.
+    static void clearCache();
+    // Only the local API database is made again.
+    static void clearApiCache();
 };
 
 #endif

@@ -61,6 +61,34 @@ const std::string& patternBlock() {
     return block;
 }
 
+struct ServedFile {
+    std::string bytes;
+    FileFault fault = FileFault::None;
+    int remaining = 0; // faulty answers still to give; < 0: all
+};
+
+Answer fileAnswer(const std::string& bytes, FileFault fault) {
+    Answer answer = Answer::text(200, bytes, "application/octet-stream");
+    switch (fault) {
+    case FileFault::None:
+        break;
+    case FileFault::NotFound:
+        return Answer::text(404, "not found");
+    case FileFault::Truncated:
+        answer.closeAfter(bytes.size() / 2);
+        break;
+    case FileFault::Stalled:
+        answer.stallAfter(bytes.size() / 2);
+        break;
+    case FileFault::WrongBytes:
+        for (char& c : answer.body)
+            c = static_cast<char>(c ^ 0x5a);
+        if (answer.body.empty()) answer.body = "not the file";
+        break;
+    }
+    return answer;
+}
+
 bool useIdentity(SSL_CTX& ctx, const ServerIdentity& identity) {
     BIO* certBio =
         BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));
@@ -101,6 +129,7 @@ struct GameServer::Impl {
     mutable std::condition_variable changed; // a request recorded, stalls released, stopping
     std::vector<RecordedRequest> requests;
     std::map<std::string, Handler> handlers;
+    std::map<std::string, ServedFile> files;
     Handler fallback;
     uint64_t releases = 0;
     bool stopping = false;
@@ -316,6 +345,27 @@ void GameServer::answer(const std::string& path, Answer answer) {
 void GameServer::setFallback(Handler handler) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     _impl->fallback = std::move(handler);
+}
+
+void GameServer::serveFile(const std::string& path, std::string bytes) {
+    {
+        std::lock_guard<std::mutex> lock(_impl->mutex);
+        _impl->files[path] = ServedFile{std::move(bytes)};
+    }
+    handle(path, [raw = _impl.get(), path](const RecordedRequest&) {
+        std::lock_guard<std::mutex> lock(raw->mutex);
+        ServedFile& file = raw->files[path];
+        FileFault fault = file.remaining != 0 ? file.fault : FileFault::None;
+        if (file.remaining > 0) --file.remaining;
+        return fileAnswer(file.bytes, fault);
+    });
+}
+
+void GameServer::setFileFault(const std::string& path, FileFault fault, int times) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    ServedFile& file = _impl->files[path];
+    file.fault = fault;
+    file.remaining = fault == FileFault::None ? 0 : times;
 }
 
 std::vector<RecordedRequest> GameServer::requests() const {

@@ -17,6 +17,15 @@
 
 namespace gameserver {
 
+// How a file served with serveFile fails.
+enum class FileFault {
+    None,
+    NotFound,   // 404
+    Truncated,  // the whole length announced, the connection closed after half the bytes
+    Stalled,    // half the bytes, then nothing until releaseStalls() or the stop (which close it)
+    WrongBytes, // 200 with as many bytes of other content
+};
+
 struct RecordedRequest {
     std::string method;
     std::string path;                                         // without the query
@@ -56,6 +65,13 @@ public:
     void handle(const std::string& path, Handler handler);
     void answer(const std::string& path, Answer answer);
     void setFallback(Handler handler);
+
+    // Resource downloads: the bytes (an encrypted manifest, an archive) served at the path to
+    // any method until replaced; a new file starts without a fault.
+    void serveFile(const std::string& path, std::string bytes);
+    // The next `times` requests of a served file fail in that way (times < 0: every request
+    // from now on); FileFault::None serves it whole again.
+    void setFileFault(const std::string& path, FileFault fault, int times = -1);
 
     std::vector<RecordedRequest> requests() const;
     size_t requestCount() const;

@@ -4,9 +4,11 @@
 #include <string>
 #include <thread>
 
+#include "EvpOracle.h"
 #include "TempDir.h"
 #include "gameserver/CertificateAuthority.h"
 #include "gameserver/GameServer.h"
+#include "gameserver/ResourceCipher.h"
 
 using gameserver::Answer;
 using gameserver::GameServer;
@@ -154,4 +156,76 @@ TEST(GameServerNetTest, HttpsPresentsTheIssuedCertificate) {
     auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].https);
+}
+
+TEST(GameServerNetTest, ServedFilesFailInTheirFaultModesAndThenServeWholeAgain) {
+    using gameserver::FileFault;
+    GameServer server;
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes.push_back(static_cast<char>(i * 31 + 7));
+    server.serveFile("/res/sound_1.zip", bytes);
+
+    struct Case {
+        FileFault fault;
+        CURLcode code;
+        long status;
+        size_t size;
+    };
+    const Case cases[] = {
+        {FileFault::None, CURLE_OK, 200, bytes.size()},
+        {FileFault::NotFound, CURLE_OK, 404, std::string("not found").size()},
+        {FileFault::Truncated, CURLE_PARTIAL_FILE, 200, bytes.size() / 2},
+        {FileFault::WrongBytes, CURLE_OK, 200, bytes.size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        server.setFileFault("/res/sound_1.zip", c.fault, 1);
+        Reply faulty = request(server.url("/res/sound_1.zip?v=1"));
+        EXPECT_EQ(faulty.code, c.code);
+        EXPECT_EQ(faulty.status, c.status);
+        ASSERT_EQ(faulty.body.size(), c.size);
+        if (c.status == 200) {
+            bool same = faulty.body == bytes.substr(0, c.size);
+            EXPECT_EQ(same, c.fault != FileFault::WrongBytes);
+        }
+        Reply next = request(server.url("/res/sound_1.zip"));
+        EXPECT_EQ(next.status, 200);
+        EXPECT_EQ(next.body, bytes) << "a fault for one request is used up";
+    }
+
+    server.setFileFault("/res/sound_1.zip", FileFault::NotFound);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(request(server.url("/res/sound_1.zip")).status, 404);
+    server.setFileFault("/res/sound_1.zip", FileFault::None);
+    EXPECT_EQ(request(server.url("/res/sound_1.zip")).body, bytes);
+    EXPECT_EQ(request(server.url("/res/other.zip")).status, 404);
+}
+
+TEST(GameServerNetTest, AStalledFileSendsHalfAndClosesWhenReleased) {
+    GameServer server;
+    server.serveFile("/version.json", std::string(4096, 'v'));
+    server.setFileFault("/version.json", gameserver::FileFault::Stalled);
+    Reply stalled;
+    std::thread t([&] { stalled = request(server.url("/version.json")); });
+    ASSERT_TRUE(server.waitForRequests(1));
+    server.releaseStalls();
+    t.join();
+    EXPECT_EQ(stalled.code, CURLE_PARTIAL_FILE);
+    EXPECT_EQ(stalled.body, std::string(2048, 'v'));
+}
+
+TEST(GameServerNetTest, ResourcesAreEncryptedAsOpenSslDoesWithPadding) {
+    std::string key = bnetest::fromHex("000102030405060708090a0b0c0d0e0f");
+    std::string iv = bnetest::fromHex("0f0e0d0c0b0a09080706050403020100");
+    for (size_t size : {0u, 1u, 15u, 16u, 17u, 5000u}) {
+        SCOPED_TRACE(size);
+        std::string plain(size, 'j');
+        std::string cipher = gameserver::encryptResource(plain, key, iv);
+        EXPECT_EQ(cipher.size(), (size / 16 + 1) * 16);
+        EXPECT_EQ(cipher, bnetest::evpCbc(true, key, iv, plain, true));
+        EXPECT_EQ(bnetest::evpCbc(false, key, iv, cipher, true), plain);
+    }
+    EXPECT_EQ(gameserver::encryptResource("x", key + "7", iv), "");
+    EXPECT_EQ(gameserver::encryptResource("x", key, "short"), "");
 }

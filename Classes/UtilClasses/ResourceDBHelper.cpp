@@ -1,0 +1,283 @@
+#include "ResourceDBHelper.h"
+
+#include <unordered_set>
+
+#include "CommonUtility.h"
+#include "DBHelper.h"
+#include "JsonUtils.h"
+#include "Models/ModelManager.h"
+#include "Models/UserModel.h"
+#include "Print.h"
+#include "engine/Log.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+std::string createStatement(const char* table, const char* columns) {
+    return engine::format("create table %s(%s)", table, columns);
+}
+
+// The resource types listed in the download list file; none when it is missing or malformed,
+// so that type 1 then waits for the full set.
+std::unordered_set<std::string> listedTypes() {
+    std::unordered_set<std::string> types;
+    ValueMap file = JsonUtils::getMapFromFilePath(ResourceDBHelper::DOWNLOAD_LIST_FILE);
+    for (const Value& entry : file.at("download_list").asValueVector()) {
+        const Value& type = entry.asValueMap().at("type");
+        if (type.getType() == Value::Type::STRING) types.insert(type.asString());
+    }
+    return types;
+}
+
+} // namespace
+
+// ---- Database and tables ----
+
+void ResourceDBHelper::initialize() {
+    if (!isExistDatabase()) createDatabase();
+    if (isCreateTimeTable()) return;
+    UserModel* user = ModelManager::getInstance()->getUserModel();
+    auto type = user && user->getIsTutorialFinished() ? ResourceDownloadClient::ALL_AFTER_TUTORIAL
+                                                      : ResourceDownloadClient::LISTED_TYPES;
+    if (getCountDownloadQue(type) > 0)
+        CommonUtility::clearCache();
+    else
+        createMasterCreateTime();
+}
+
+bool ResourceDBHelper::isExistDatabase() {
+    return DBHelper::isExistDatabase(DATABASE_NAME);
+}
+
+void ResourceDBHelper::createDatabase() {
+    if (DBHelper::isExistDatabase(DATABASE_NAME)) {
+        Print::log("%s / DB %s is already exists.", __PRETTY_FUNCTION__, DATABASE_NAME);
+        return;
+    }
+    if (DBHelper::createDatabase(DATABASE_NAME)) createTable();
+}
+
+void ResourceDBHelper::deleteDatabase() {
+    DBHelper::deleteDatabase(DATABASE_NAME);
+}
+
+void ResourceDBHelper::resetDatabase() {
+    deleteDatabase();
+    createDatabase();
+}
+
+void ResourceDBHelper::createTable() {
+    // One commit for the whole schema.
+    DBHelper::runInTransaction(DATABASE_NAME, [] {
+        createMasterInfoTable();
+        createMasterLastUpdateTable();
+        createMasterStoryLastUpdateTable();
+        createMasterDownloadQue();
+        createMasterCreateTime();
+        return true;
+    });
+}
+
+void ResourceDBHelper::createMasterInfoTable() {
+    _run(createStatement(TABLE_INFO, "id integer primary key, resource_url text, resource_hash text"));
+    _run(engine::format("insert into %s(id) values(1)", TABLE_INFO));
+}
+
+void ResourceDBHelper::createMasterLastUpdateTable() {
+    _run(createStatement(TABLE_LAST_UPDATE, "type text primary key, timestamp integer"));
+}
+
+void ResourceDBHelper::createMasterStoryLastUpdateTable() {
+    _run(createStatement(TABLE_STORY_LAST_UPDATE, "chapter_id integer, timestamp integer"));
+}
+
+void ResourceDBHelper::createMasterDownloadQue() {
+    _run(createStatement(
+        TABLE_DOWNLOAD_QUE,
+        "id integer primary key autoincrement, type text, url text, hash text, size integer"));
+}
+
+void ResourceDBHelper::createMasterCreateTime() {
+    _run(createStatement(TABLE_CREATE_TIME,
+                         "id integer primary key autoincrement, url text, created_at integer"));
+}
+
+bool ResourceDBHelper::isCreateTimeTable() {
+    Value count = _first("select count(*) as count from sqlite_master where type = 'table' and name = ?",
+                         {Value(TABLE_CREATE_TIME)}, "count");
+    return count.asInt() > 0;
+}
+
+// ---- Manifest record ----
+
+std::string ResourceDBHelper::getLastUpdateHash() {
+    return _first(engine::format("select resource_hash from %s where id = 1", TABLE_INFO), {},
+                  "resource_hash")
+        .asString();
+}
+
+std::string ResourceDBHelper::getResourceUrl() {
+    return _first(engine::format("select resource_url from %s where id = 1", TABLE_INFO), {}, "resource_url")
+        .asString();
+}
+
+void ResourceDBHelper::updateUrlAndHash(const std::string& url, const std::string& hash) {
+    _run(engine::format("update %s set resource_url = ?, resource_hash = ? where id = 1", TABLE_INFO),
+         {Value(url), Value(hash)});
+}
+
+// ---- Per resource type ----
+
+int ResourceDBHelper::getTimeByType(const std::string& type) {
+    return _first(engine::format("select timestamp from %s where type = ? order by timestamp asc",
+                                 TABLE_LAST_UPDATE),
+                  {Value(type)}, "timestamp")
+        .asInt();
+}
+
+void ResourceDBHelper::updateTimeByType(const std::string& type, int time) {
+    _run(engine::format("delete from %s where type = ?", TABLE_LAST_UPDATE), {Value(type)});
+    _run(engine::format("insert into %s(type, timestamp) values(?, ?)", TABLE_LAST_UPDATE),
+         {Value(type), Value(time)});
+}
+
+std::string ResourceDBHelper::getTimestampFromName(const std::string& type) {
+    return _first(engine::format("select timestamp from %s where type = ? order by timestamp asc",
+                                 TABLE_LAST_UPDATE),
+                  {Value(type)}, "timestamp")
+        .asString();
+}
+
+void ResourceDBHelper::updateLastUpdateTimestamp(const std::string& type, const std::string& time) {
+    _run(engine::format("delete from %s where type = ?", TABLE_LAST_UPDATE), {Value(type)});
+    _run(engine::format("insert into %s(type, timestamp) values(?, ?)", TABLE_LAST_UPDATE),
+         {Value(type), Value(time)});
+}
+
+// ---- Per story chapter ----
+
+int ResourceDBHelper::getTimeByChapterId(int chapterId) {
+    return _first(engine::format("select timestamp from %s where chapter_id = ? order by timestamp asc",
+                                 TABLE_STORY_LAST_UPDATE),
+                  {Value(chapterId)}, "timestamp")
+        .asInt();
+}
+
+void ResourceDBHelper::updateTimeByChapterId(int chapterId, int time) {
+    removeChapterUpdateTime(chapterId);
+    _run(engine::format("insert into %s(chapter_id, timestamp) values(?, ?)", TABLE_STORY_LAST_UPDATE),
+         {Value(chapterId), Value(time)});
+}
+
+void ResourceDBHelper::removeChapterUpdateTime(int chapterId) {
+    _run(engine::format("delete from %s where chapter_id = ?", TABLE_STORY_LAST_UPDATE), {Value(chapterId)});
+}
+
+std::string ResourceDBHelper::getTimestampFromChapterId(int chapterId) {
+    return _first(engine::format("select timestamp from %s where chapter_id = ? order by timestamp asc",
+                                 TABLE_STORY_LAST_UPDATE),
+                  {Value(chapterId)}, "timestamp")
+        .asString();
+}
+
+void ResourceDBHelper::updateStoryLastUpdateTimestamp(int chapterId, const std::string& time) {
+    removeChapterUpdateTime(chapterId);
+    _run(engine::format("insert into %s(chapter_id, timestamp) values(?, ?)", TABLE_STORY_LAST_UPDATE),
+         {Value(chapterId), Value(time)});
+}
+
+// ---- Download queue ----
+
+ValueVector ResourceDBHelper::getDownloadQue(ResourceDownloadClient::DownloadType downloadType) {
+    switch (downloadType) {
+    case ResourceDownloadClient::ALL:
+    case ResourceDownloadClient::ALL_AFTER_TUTORIAL:
+        return _query(engine::format("select url, type, size from %s order by id asc", TABLE_DOWNLOAD_QUE));
+    case ResourceDownloadClient::LISTED_TYPES: {
+        std::unordered_set<std::string> types = listedTypes();
+        ValueVector selected;
+        for (Value& row :
+             _query(engine::format("select url, type, size from %s order by id asc", TABLE_DOWNLOAD_QUE)))
+            if (types.count(row.asValueMap().at("type").asString())) selected.push_back(std::move(row));
+        return selected;
+    }
+    case ResourceDownloadClient::NOTHING:
+        return {};
+    }
+    Print::error("%s / DownloadType が不正", __PRETTY_FUNCTION__);
+    return {};
+}
+
+int ResourceDBHelper::getCountDownloadQue(ResourceDownloadClient::DownloadType downloadType) {
+    return static_cast<int>(getDownloadQue(downloadType).size());
+}
+
+void ResourceDBHelper::addDownloadQue(const std::string& type, const std::string& url,
+                                      const std::string& hash, int size) {
+    _run(engine::format("insert into %s(type, url, hash, size) values(?, ?, ?, ?)", TABLE_DOWNLOAD_QUE),
+         {Value(type), Value(url), Value(hash), Value(size)});
+}
+
+void ResourceDBHelper::removeDownloadQue(const std::string& url) {
+    _run(engine::format("delete from %s where url = ?", TABLE_DOWNLOAD_QUE), {Value(url)});
+}
+
+void ResourceDBHelper::removeAllDownloadQue() {
+    _run(engine::format("delete from %s", TABLE_DOWNLOAD_QUE));
+}
+
+std::string ResourceDBHelper::getTypeFromDownloadUrl(const std::string& url) {
+    return _first(engine::format("select type from %s where url = ? order by id asc", TABLE_DOWNLOAD_QUE),
+                  {Value(url)}, "type")
+        .asString();
+}
+
+bool ResourceDBHelper::isResourceType(const std::string& name) {
+    Value count =
+        _first(engine::format("select (select count(*) from %s where type = ?) + (select count(*) from %s "
+                              "where type = ?) as count",
+                              TABLE_DOWNLOAD_QUE, TABLE_LAST_UPDATE),
+               {Value(name), Value(name)}, "count");
+    return count.asInt() > 0;
+}
+
+// ---- Archive creation times ----
+
+void ResourceDBHelper::addCreateTime(const std::string& url, int createdAt) {
+    _run(engine::format("insert into %s(url, created_at) values(?, ?)", TABLE_CREATE_TIME),
+         {Value(url), Value(createdAt)});
+}
+
+int ResourceDBHelper::getCreateTime(const std::string& url) {
+    return _first(
+               engine::format("select created_at from %s where url = ? order by id asc", TABLE_CREATE_TIME),
+               {Value(url)}, "created_at")
+        .asInt();
+}
+
+void ResourceDBHelper::removeCreateTime(const std::string& url) {
+    _run(engine::format("delete from %s where url = ?", TABLE_CREATE_TIME), {Value(url)});
+}
+
+void ResourceDBHelper::removeAllCreateTime() {
+    _run(engine::format("delete from %s", TABLE_CREATE_TIME));
+}
+
+// ---- Statements ----
+
+ValueVector ResourceDBHelper::_query(const std::string& statement, const ValueVector& parameters) {
+    return DBHelper::executeSQL(DATABASE_NAME, statement, parameters);
+}
+
+void ResourceDBHelper::_run(const std::string& statement, const ValueVector& parameters) {
+    DBHelper::executeSQL(DATABASE_NAME, statement, parameters);
+}
+
+Value ResourceDBHelper::_first(const std::string& statement, const ValueVector& parameters,
+                               const char* column) {
+    ValueVector rows = _query(statement, parameters);
+    return rows.empty() ? Value() : rows[0].asValueMap().at(column);
+}
