@@ -9,11 +9,9 @@ PackServer::PackServer(contentpack::Pack pack, GameServer::Options options)
     _manifest = contentpack::manifestJson(_pack.archives, baseUrl() + kResourcePath);
     _versionFile = contentpack::encryptResource(_manifest);
     _hash = contentpack::sha1Hex(_manifest);
-    _server->answer(std::string(kResourcePath) + "version.json",
-                    Answer::text(200, _versionFile, "application/octet-stream"));
+    _server->serveFile(std::string(kResourcePath) + "version.json", _versionFile);
     for (const contentpack::Archive& archive : _pack.archives)
-        _server->handle(kResourcePath + archive.name,
-                        [this, &archive](const RecordedRequest&) { return archiveAnswer(archive); });
+        _server->serveFile(kResourcePath + archive.name, archive.bytes);
     _api = std::make_shared<SampleApi>(_pack.answers, baseUrl());
     ApiEnvelope::Options api;
     api.paramKey = YfSecurity::getParamEncryptKey();
@@ -34,28 +32,16 @@ std::string PackServer::archiveUrl(const std::string& name) const {
     return baseUrl() + kResourcePath + name;
 }
 
-void PackServer::truncateArchive(const std::string& name, int times) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _truncations[name] = times;
+void PackServer::setArchiveFault(const std::string& name, FileFault fault, int times) {
+    _server->setFileFault(kResourcePath + name, fault, times);
 }
 
 size_t PackServer::archiveRequests(const std::string& name) const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    auto it = _requests.find(name);
-    return it == _requests.end() ? 0 : it->second;
-}
-
-// Runs on the server's threads.
-Answer PackServer::archiveAnswer(const contentpack::Archive& archive) {
-    Answer answer = Answer::text(200, archive.bytes, "application/zip");
-    std::lock_guard<std::mutex> lock(_mutex);
-    ++_requests[archive.name];
-    auto fault = _truncations.find(archive.name);
-    if (fault != _truncations.end() && fault->second > 0) {
-        --fault->second;
-        answer.closeAfter(archive.bytes.size() / 2);
-    }
-    return answer;
+    const std::string path = kResourcePath + name;
+    size_t count = 0;
+    for (const RecordedRequest& request : _server->requests())
+        count += request.path == path;
+    return count;
 }
 
 } // namespace gameserver

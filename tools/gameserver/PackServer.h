@@ -6,9 +6,7 @@
 // hash changes with the address, so a client that stored the manifest of another server fetches
 // it again. Faults for the tests: an action scripted, an archive cut short, the server stopped.
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "contentpack/ContentPack.h"
@@ -23,7 +21,6 @@ public:
     static constexpr const char* kResourcePath = "/resource/";
 
     explicit PackServer(contentpack::Pack pack, GameServer::Options options = {});
-    // Stops serving before the handlers' state goes.
     ~PackServer();
     PackServer(const PackServer&) = delete;
     PackServer& operator=(const PackServer&) = delete;
@@ -45,16 +42,14 @@ public:
     SampleApi& api() { return *_api; }
     const ApiEnvelope& envelope() const { return *_envelope; }
 
-    // The next `times` requests of the archive get the whole length announced and only the
-    // first half of the bytes before the connection closes.
-    void truncateArchive(const std::string& name, int times = 1);
+    // The next `times` requests of the archive fail in that way (times < 0: all from now on).
+    void setArchiveFault(const std::string& name, FileFault fault, int times = 1);
     // Requests of the archive so far.
     size_t archiveRequests(const std::string& name) const;
 
     void stop() { _server->stop(); }
 
 private:
-    Answer archiveAnswer(const contentpack::Archive& archive);
 
     contentpack::Pack _pack;
     std::unique_ptr<GameServer> _server;
@@ -63,10 +58,6 @@ private:
     std::string _hash;
     std::shared_ptr<SampleApi> _api;
     std::unique_ptr<ApiEnvelope> _envelope;
-
-    mutable std::mutex _mutex;
-    std::map<std::string, int> _truncations;
-    std::map<std::string, size_t> _requests;
 };
 
 } // namespace gameserver

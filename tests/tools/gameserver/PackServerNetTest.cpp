@@ -112,13 +112,13 @@ TEST(PackServerNetTest, ServesEveryArchiveAsBuilt) {
         EXPECT_EQ(server.archiveRequests(archive.name), 1u);
     }
     EXPECT_EQ(get(server.archiveUrl("missing.zip")).status, 404);
-    EXPECT_EQ(server.archiveRequests("missing.zip"), 0u);
+    EXPECT_EQ(server.archiveRequests("missing.zip"), 1u) << "asked for, and answered 404";
 }
 
 TEST(PackServerNetTest, ATruncatedArchiveComesShortThenWhole) {
     PackServer server(smallPack());
     const contentpack::Archive& archive = *server.pack().find("story_1.zip");
-    server.truncateArchive("story_1.zip", 2);
+    server.setArchiveFault("story_1.zip", gameserver::FileFault::Truncated, 2);
     for (int i = 0; i < 2; ++i) {
         Reply cut = get(server.archiveUrl("story_1.zip"));
         EXPECT_EQ(cut.code, CURLE_PARTIAL_FILE);
