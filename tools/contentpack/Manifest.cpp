@@ -4,10 +4,9 @@
 #include <rapidjson/writer.h>
 
 #include <map>
-#include <memory>
 
-#include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/YfSecurity.h"
+#include "gameserver/ResourceCipher.h"
 
 namespace contentpack {
 
@@ -87,12 +86,8 @@ std::string manifestJson(const std::vector<Archive>& archives, const std::string
 }
 
 std::string encryptResource(const std::string& plain) {
-    char* cipher = nullptr;
-    int length = CommonUtility::encryptByAES(YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(),
-                                             static_cast<int>(plain.size()), plain.data(), cipher);
-    std::unique_ptr<char[]> owned(cipher);
-    if (length <= 0 || !cipher) return {};
-    return std::string(cipher, static_cast<size_t>(length));
+    // The server side's cipher, not the game's: the pack is what the game must be able to read.
+    return gameserver::encryptResource(plain, YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV());
 }
 
 std::string versionFile(const std::vector<Archive>& archives, const std::string& archiveBaseUrl) {
