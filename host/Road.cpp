@@ -9,6 +9,8 @@
 #include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/Request.h"
 #include "UtilClasses/RequestError.h"
+#include "UtilClasses/ResourceDBHelper.h"
+#include "UtilClasses/ResourceDownloadClient.h"
 #include "UtilClasses/TNXHttpClientApi.h"
 #include "UtilClasses/YfSecurity.h"
 #include "UtilClasses/DBHelper.h"
@@ -115,11 +117,27 @@ bool Road::answerAsDevice() {
 }
 
 bool Road::openDatabases() {
+    // As the launch: the models (and "NativeEngineApi.db") first, then the resource database,
+    // whose check of an older file reads the user model.
     ModelManager::getInstance();
-    if (!DBHelper::isExistDatabase(ModelDataBase::DATABASE_NAME))
-        return fail(std::string("the local database ") + ModelDataBase::DATABASE_NAME + " was not made");
-    _transcript.line(std::string("databases: ") + ModelDataBase::DATABASE_NAME + " open, the models made");
+    ResourceDBHelper::initialize();
+    for (const char* name : {ModelDataBase::DATABASE_NAME, ResourceDBHelper::DATABASE_NAME})
+        if (!DBHelper::isExistDatabase(name)) return fail(std::string("the local database ") + name + " was not made");
+    _transcript.linef("databases: %s and %s open, the models made", ModelDataBase::DATABASE_NAME,
+                      ResourceDBHelper::DATABASE_NAME);
+    reportQueue("  ");
     return true;
+}
+
+void Road::reportQueue(const char* indent) {
+    engine::ValueVector queue = ResourceDBHelper::getDownloadQue(ResourceDownloadClient::ALL);
+    long long bytes = 0;
+    for (const auto& row : queue)
+        bytes += row.asValueMap().at("size").asInt();
+    std::string hash = ResourceDBHelper::getLastUpdateHash();
+    _transcript.linef("%smanifest %s; %zu archives queued (%s)", indent,
+                      hash.empty() ? "not fetched yet" : ("hash " + hash).c_str(), queue.size(),
+                      Transcript::bytesText(double(bytes)).c_str());
 }
 
 void Road::nextStep() {
@@ -175,6 +193,7 @@ void Road::loginAtTitle() {
                           user->getTutorialId(), user->getIsTutorialFinished() ? "finished" : "not finished",
                           user->getIsFirstLogin() ? "yes" : "no",
                           code != top.end() ? code->second.asString().c_str() : "(none)", calls);
+        reportQueue("  ");
         nextStep();
     });
 }

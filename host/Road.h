@@ -53,6 +53,8 @@ private:
     bool startJava();
     bool answerAsDevice();
     bool openDatabases();
+    // The manifest record and the download queue, as the resource database holds them.
+    void reportQueue(const char* indent);
     // The steps after the start: each starts its work and, once it has answered, calls
     // nextStep() or fail().
     void nextStep();

@@ -78,7 +78,8 @@ TEST_F(RoadTest, StartsTheDoubleTheJavaSideAndTheDatabases) {
     EXPECT_EQ(o.status, 0) << o.failure;
     EXPECT_TRUE(o.has("engine: started headless"));
     EXPECT_TRUE(o.has("game server: the double in-process at http://127.0.0.1:"));
-    EXPECT_TRUE(o.has("databases: NativeEngineApi.db open"));
+    EXPECT_TRUE(o.has("databases: NativeEngineApi.db and NativeEngineMasterManage.db open"));
+    EXPECT_FALSE(bnetest::readFile(_data / "files/NativeEngineMasterManage.db").empty());
     EXPECT_FALSE(bnetest::readFile(_data / "files/NativeEngineApi.db").empty());
 }
 
