@@ -253,8 +253,9 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
     const double interval = director->getAnimationInterval();
     const double start = director->getTotalTime();
     auto next = clock::now();
-    while (!done()) {
+    for (uint64_t frame = 0; !done(); ++frame) {
         if (interrupt && interrupt->load()) return fail("interrupted");
+        if (frame % 6 == 0 && watchDialogs()) return false;
         if (_options.seconds > 0 && director->getTotalTime() - start + interval / 2 >= _options.seconds)
             return fail("the time given (--seconds) ran out");
         director->mainLoop(static_cast<float>(interval));
@@ -268,6 +269,22 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
         }
     }
     return true;
+}
+
+bool Road::watchDialogs() {
+    // A platform dialog is the system asking the player: here it ends the road, with its text.
+    for (const char* method : {"showDialog", "showRetryDialog", "showRetryAndCancelDialog"}) {
+        auto shown = JavaSide::calls(std::string("UtilityAndroid.") + method);
+        size_t& seen = _dialogsSeen[method];
+        for (; seen < shown.size(); ++seen) {
+            const auto& texts = shown[seen];
+            std::string title = texts.size() > 0 ? texts[0] : "";
+            std::string message = texts.size() > 1 ? texts[1] : "";
+            _transcript.line("dialog: " + title + " / " + message);
+            fail(message.empty() ? title : message);
+        }
+    }
+    return !_failure.empty();
 }
 
 bool Road::fail(const std::string& reason) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ private:
 
     // Runs frames until done() holds, the time is up or the road is interrupted.
     bool runFrames(const std::function<bool()>& done, const std::atomic<bool>* interrupt);
+    // True (and the road failed) when the system showed a platform dialog since the last look.
+    bool watchDialogs();
     bool fail(const std::string& reason);
     void stopEngine();
 
@@ -78,6 +81,7 @@ private:
     std::vector<std::function<void()>> _steps;
     size_t _nextStep = 0;
     bool _finished = false;
+    std::map<std::string, size_t> _dialogsSeen;
 };
 
 } // namespace host
