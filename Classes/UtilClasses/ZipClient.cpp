@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr unsigned kBlockSize = 2048;
+// Entries stream through one block; 64 KiB keeps the system calls few.
+constexpr unsigned kBlockSize = 64 * 1024;
 // Most names fit; a longer one is read again at its own length.
 constexpr size_t kNameBuffer = 256;
 
