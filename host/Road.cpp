@@ -15,6 +15,7 @@
 #include "UtilClasses/YfSecurity.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/ModelDataBase.h"
+#include "UtilClasses/QVHttpClient.h"
 #include "contentpack/ContentPack.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -295,6 +296,9 @@ bool Road::fail(const std::string& reason) {
 void Road::stopEngine() {
     if (!_engineStarted) return;
     _engineStarted = false;
+    // The worker first, so that no answer is handed to an engine on its way out.
+    QVHttpClient::getInstance()->abortAll();
+    QVHttpClient::destroyInstance();
     ModelManager::destroyInstance();
     DBHelper::closeAllDatabases();
     engine::Director::destroyInstance();
