@@ -1,5 +1,6 @@
 #include "SceneMain.h"
 
+#include "BaseClasses/Popup.h"
 #include "UtilClasses/Print.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -84,7 +85,16 @@ void SceneMain::replaceLayerAsRootLayer(BaseLayerMain::LayerType type, bool anim
 void SceneMain::replaceLayerAsRootLayer(BaseLayerMain::LayerType type, const ValueMap& args, bool animated,
                                         TransitionAnimationType animation) {
     if (type == _currentLayerType) return;
+    _hidePopups();
     _switchLayer(type, args, true, animated, animation);
+}
+
+void SceneMain::_hidePopups() {
+    // A copy: hiding may take a popup out of the children it walks.
+    engine::RefVector<Popup*> popups;
+    for (engine::Node* child : getChildren())
+        if (auto* popup = dynamic_cast<Popup*>(child)) popups.pushBack(popup);
+    for (Popup* popup : popups) popup->hide();
 }
 
 void SceneMain::_switchLayer(BaseLayerMain::LayerType type, ValueMap args, bool asRoot, bool animated,

@@ -74,6 +74,7 @@ public:
     LayerLoading* getLoadingLayer() const { return _loadingLayer; }
 
 private:
+    void _hidePopups();
     void _switchLayer(BaseLayerMain::LayerType type, engine::ValueMap args, bool asRoot, bool animated,
                       TransitionAnimationType animation);
     void _runTransition(BaseLayerMain* layer, bool animated, TransitionAnimationType animation);

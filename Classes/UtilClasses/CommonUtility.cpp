@@ -1,5 +1,7 @@
 #include "CommonUtility.h"
 
+#include "BaseClasses/Popup.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -354,7 +356,7 @@ void CommonUtility::openURLWithBrowser(const std::string& url) { UtilityAndroid:
 
 void CommonUtility::copyToClipboard(const std::string& text) {
     UtilityAndroid::copyToClipboard(text);
-    // The prompt "已被複製到剪貼板" comes with the popups.
+    if (Popup* prompt = Popup::createPrompt("已被複製到剪貼板")) prompt->show();
 }
 
 void CommonUtility::showAppListView() { UtilityAndroid::showAppListView(); }

@@ -2,13 +2,18 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "CommonUtility.h"
 #include "DBHelper.h"
 #include "JsonUtils.h"
+#include "MaintenancePopup.h"
 #include "ModelDataBase.h"
 #include "Print.h"
 #include "Request.h"
+#include "ResourceDownloadClient.h"
+#include "StrUtils.h"
+#include "SystemDialog.h"
 #include "ValueUtils.h"
 #include "YfSecurity.h"
 #include "Layers/SceneMain.h"
@@ -35,6 +40,11 @@ constexpr int kIvLength = 16;
 constexpr int kRequestEncryptType = 2;
 constexpr int kStatusOk = 200;
 constexpr const char* kUnexpectedError = "不預期的錯誤";
+constexpr const char* kMaintenanceMode = "Mainte-Mode";
+// Automatic retries of a failed status: 4 sends in all.
+constexpr int kMaxAutoRetries = 3;
+// The title screen, where the request error dialog leads.
+constexpr BaseLayerMain::LayerType kTitleLayerType = 1;
 
 ValueVector names(std::initializer_list<const char*> list) {
     ValueVector vector;
@@ -218,8 +228,8 @@ void TNXHttpClientApi::_releaseSelf() {
 
 // ---- Answers ----
 
-void TNXHttpClientApi::didSuccessRequest(long responseCode, std::vector<char>*, std::vector<char>* body) {
-    _handleSuccess(responseCode, body);
+void TNXHttpClientApi::didSuccessRequest(long responseCode, std::vector<char>* header, std::vector<char>* body) {
+    _handleSuccess(responseCode, header, body);
     _releaseSelf();
 }
 
@@ -228,47 +238,128 @@ void TNXHttpClientApi::didFailRequest(long responseCode) {
     _releaseSelf();
 }
 
-void TNXHttpClientApi::_handleSuccess(long responseCode, std::vector<char>* body) {
+std::map<std::string, std::string> TNXHttpClientApi::parseHeaderLines(const std::vector<char>* header) {
+    std::map<std::string, std::string> table;
+    if (!header) return table;
+    const std::string_view block(header->data(), header->size());
+    size_t begin = 0;
+    while (begin < block.size()) {
+        size_t end = block.find("\r\n", begin);
+        if (end == std::string_view::npos) end = block.size();
+        const std::string_view line = block.substr(begin, end - begin);
+        begin = end + 2;
+        const size_t cut = line.find(": ");
+        if (cut == std::string_view::npos) continue;
+        const std::string_view name = line.substr(0, cut);
+        const std::string_view value = line.substr(cut + 2);
+        if (name.empty() || value.empty()) continue;
+        table[std::string(name)] = std::string(value);
+    }
+    return table;
+}
+
+bool TNXHttpClientApi::_passesLayerCheck() const {
+    return SceneMain::checkCurrentLayerType(_layerType);
+}
+
+void TNXHttpClientApi::_handleSuccess(long responseCode, std::vector<char>* header, std::vector<char>* body) {
+    const std::map<std::string, std::string> headers = parseHeaderLines(header);
+    SceneMain* scene = SceneMain::getRunningSceneMain();
     if (_showLoadingFlag) _hideLoading();
+
+    const auto mode = headers.find(kMaintenanceMode);
+    if (scene && mode != headers.end() && mode->second == "true") {
+        _handleMaintenance(scene, headers);
+        return;
+    }
 
     const std::string text = body ? std::string(body->begin(), body->end()) : std::string();
     Print::log("%s / レスポンス: %s", __PRETTY_FUNCTION__, maskForLog(text).c_str());
     const ValueMap envelope = JsonUtils::getMapFromJsonString(text);
     const Value& headerValue = envelope.at("header");
-    if (headerValue.getType() != Value::Type::MAP) {
+    const bool headerIsMap = headerValue.getType() == Value::Type::MAP;
+    // A status of another kind would read as a number it never was ("200" as success); an
+    // absent one reads as 0, a server error.
+    bool statusIsNumber = true;
+    if (headerIsMap) {
+        const ValueMap& fields = headerValue.asValueMap();
+        if (const auto status = fields.find("status"); status != fields.end()) {
+            const Value::Type kind = status->second.getType();
+            statusIsNumber =
+                kind == Value::Type::INTEGER || kind == Value::Type::FLOAT || kind == Value::Type::DOUBLE;
+        }
+    }
+    if (!headerIsMap || !statusIsNumber) {
+        if (!_passesLayerCheck()) return;
         RequestError* error = RequestError::create();
         error->setResponseCode(responseCode);
         error->setErrorMessage(kUnexpectedError);
         _deliverServerError(error);
         return;
     }
-    const ValueMap& header = headerValue.asValueMap();
+    const ValueMap& answerHeader = headerValue.asValueMap();
     UserModel* user = userModel();
-    if (user) user->setToken(header.at("token").asString());
-    const int status = header.at("status").asInt();
+    if (user) user->setToken(answerHeader.at("token").asString());
+    const int status = answerHeader.at("status").asInt();
     if (status != kStatusOk) {
+        if (_isAutoRetry && _retryCount <= kMaxAutoRetries - 1) {
+            autoRetry();
+            return;
+        }
+        if (!_passesLayerCheck()) return;
         RequestError* error = RequestError::create();
         error->setResponseCode(responseCode);
         error->setStatus(status);
-        error->setErrorMessage(header.at("error_msg").asString());
+        error->setErrorMessage(answerHeader.at("error_msg").asString());
         _deliverServerError(error);
         return;
     }
-    if (user) user->setServerTime(header.at("timestamp").asInt());
+    if (user) user->setServerTime(answerHeader.at("timestamp").asInt());
     _responses = envelope.at("response").asValueVector();
     for (const Value& item : _responses) {
         ValueMap copy = item.asValueMap();
         saveResponse(&copy);
     }
+
+    const std::string latestHash = ResourceDownloadClient::getLatestHash();
+    const std::string resourceHash = answerHeader.at("resource_hash").asString();
+    if (latestHash != resourceHash) {
+        // The update calls back with 2 once the queue is rebuilt, whatever screen is current.
+        ResourceDownloadClient::createDownloadQueFromUrl(answerHeader.at("resource_url").asString(), resourceHash,
+                                                         _callback);
+        return;
+    }
     // A copy: the callback may post again on this client, which replaces the stored one.
-    if (tnxHttpClientApiCallback callback = _callback) callback(UPDATE_TYPE_SUCCESS, nullptr);
+    if (tnxHttpClientApiCallback callback = _callback; callback && _passesLayerCheck()) {
+        callback(UPDATE_TYPE_SUCCESS, nullptr);
+    }
     if (_delegate) _delegate->connectionDidSendRequest();
+}
+
+void TNXHttpClientApi::_handleMaintenance(SceneMain* scene, const std::map<std::string, std::string>& headers) {
+    if (scene->getLoadingLayer()) scene->hideLoadingLayer(false);
+    if (MaintenancePopup::isExist()) return;
+    auto header = [&headers](const char* name) {
+        const auto found = headers.find(name);
+        return found == headers.end() ? std::string() : found->second;
+    };
+    const std::string title = StrUtils::urlDecode(header("Mainte-Title"));
+    const std::string message =
+        CommonUtility::getReplaceString(StrUtils::urlDecode(header("Mainte-Message")), "<br>", "\n");
+    const std::string date = header("Mainte-Date");
+    _maintenanceData["title"] = title;
+    _maintenanceData["message"] = message;
+    _maintenanceData["date"] = date;
+    _maintenanceData["voice_cd"] = header("Mainte-Voice-Cd");
+    _maintenanceData["voice_url"] = header("Mainte-Voice-Url");
+    if (MaintenancePopup* popup = MaintenancePopup::create(title, message, date)) popup->show();
 }
 
 void TNXHttpClientApi::_handleFailure(long responseCode) {
     Print::log("%s / 通信に失敗しました / レスポンスコード: %ld", __PRETTY_FUNCTION__, responseCode);
     if (_showLoadingFlag) _hideLoading();
-    if (tnxHttpClientApiCallback callback = _callback) {
+    // Transport failures always go to the callback, never to the dialog.
+    if (tnxHttpClientApiCallback callback = _callback; callback && _passesLayerCheck()) {
         RequestError* error = RequestError::create();
         error->setResponseCode(responseCode);
         callback(UPDATE_TYPE_FAILURE, error);
@@ -277,7 +368,37 @@ void TNXHttpClientApi::_handleFailure(long responseCode) {
 }
 
 void TNXHttpClientApi::_deliverServerError(RequestError* error) {
-    if (tnxHttpClientApiCallback callback = _callback) callback(UPDATE_TYPE_FAILURE, error);
+    if (tnxHttpClientApiCallback callback = _callback; _isErrorCallback && callback) {
+        callback(UPDATE_TYPE_FAILURE, error);
+        return;
+    }
+    showErrorDialogGoToTop(error);
+}
+
+void TNXHttpClientApi::autoRetry() {
+    if (_retryUrl.empty()) return;
+    if (_showLoadingFlag) _showLoading();
+    ++_retryCount;
+    retain();
+    if (_retryMethod == kMethodPost)
+        TNXHttpClientInterface::post(_retryUrl, _retryBody, QVHttpRequest::ThreadType::MAIN);
+    else
+        TNXHttpClientInterface::get(_retryUrl, _retryBody, QVHttpRequest::ThreadType::MAIN);
+}
+
+void TNXHttpClientApi::showErrorDialogGoToTop(RequestError* error) {
+    SystemDialog* dialog = SystemDialog::create(SystemDialog::CONNECTION_ERROR_OK);
+    if (!dialog) return;
+    dialog->setMessage(error ? error->getErrorMessage() : std::string());
+    // The dialog hands its button to the main thread before this runs.
+    dialog->setCancelCallback([] {
+        if (SceneMain* scene = SceneMain::getRunningSceneMain()) {
+            scene->replaceLayerAsRootLayer(kTitleLayerType, false, SceneMain::TRANSITION_FADE_OUT);
+        } else {
+            Print::error("%s / SceneMain がないのでタイトルに戻れません", __PRETTY_FUNCTION__);
+        }
+    });
+    dialog->show();
 }
 
 // ---- Routing of the response items to the models ----

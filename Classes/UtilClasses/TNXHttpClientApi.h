@@ -14,6 +14,7 @@
 // before the first answer each release their own, and both answers go to the latest callback.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "TNXHttpClientApiDelegate.h"
 #include "TNXHttpClientInterface.h"
 #include "engine/Value.h"
+
+class SceneMain;
 
 class TNXHttpClientApi : public TNXHttpClientInterface {
 public:
@@ -77,14 +80,30 @@ public:
     static const engine::ValueVector& getCheckValidator();
 
     // ---- Answers ----
-    // For now every outcome goes to the callback: status 200 routes the items and gives 1, a
-    // bad envelope or another status 3 with the server's error, a transport failure 3 with the
-    // response code. Maintenance, the error dialog, automatic retries, the layer check and the
-    // resource-hash update come with the answer handling.
+    // An answer of HTTP 200 with the header "Mainte-Mode" exactly "true" (while SceneMain runs)
+    // shows the maintenance popup, one at a time, and nothing else happens: no callback, no
+    // token, nothing saved. Otherwise the envelope's header token is stored; status 200 keeps the
+    // server time, routes the items to the models and calls back with 1, or, when the resource
+    // hash changed, with 2 once the manifest update has rebuilt the queue. A bad envelope (not
+    // a JSON object with a "header" object, or a "status" that is no number) and any other
+    // status are server errors: they go to the callback when the error callback is enabled,
+    // else to the error dialog, whose button returns to the title screen; with automatic retry
+    // a failed status is sent again, 4 times in all. A transport failure always goes to the
+    // callback. Nothing is delivered once the screen the client was tied to is gone (the
+    // models are saved all the same).
     void didSuccessRequest(long responseCode, std::vector<char>* header, std::vector<char>* body) override;
     void didFailRequest(long responseCode) override;
+    // Sends the retry record again, counting the automatic retries since the last retry().
+    void autoRetry();
+    // The connection-error dialog with the error's text and one button back to the title screen.
+    void showErrorDialogGoToTop(RequestError* error);
 
+    // "title", "message" (URL-decoded, "<br>" made a line break), "date", "voice_cd" and
+    // "voice_url" of the last maintenance answer; empty until one came.
     const engine::ValueMap& getMaintenanceData() const { return _maintenanceData; }
+    // The raw header block cut at "\r\n" into lines and each line at its first ": " into name and
+    // value; lines without both are left out, and a later name replaces an earlier one.
+    static std::map<std::string, std::string> parseHeaderLines(const std::vector<char>* header);
 
     // ---- Routing of the response items to the models ----
     // Records the action in "RequestInfo" with the server time and hands the item to every
@@ -110,9 +129,13 @@ private:
     void _hideLoading() const;
     // Gives up the reference a send took; the last reference always goes on the main thread.
     void _releaseSelf();
-    void _handleSuccess(long responseCode, std::vector<char>* body);
+    void _handleSuccess(long responseCode, std::vector<char>* header, std::vector<char>* body);
     void _handleFailure(long responseCode);
-    // A server-side failure for the caller.
+    // True when the answer still belongs to the screen now current.
+    bool _passesLayerCheck() const;
+    // The maintenance popup and data for an answer whose headers announce maintenance.
+    void _handleMaintenance(SceneMain* scene, const std::map<std::string, std::string>& headers);
+    // A server-side failure for the caller, or for the error dialog.
     void _deliverServerError(RequestError* error);
 
     bool _isAutoRetry = false;

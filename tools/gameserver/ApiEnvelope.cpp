@@ -263,10 +263,18 @@ struct ApiEnvelope::State {
 
         Answer answer = Answer::text(first(&ActionAnswer::httpStatus, 200),
                                      std::string(buffer.GetString(), buffer.GetSize()), "application/json");
+        // The first action that names a header decides it; that action's lines all go out, so a
+        // script can send a name twice.
         std::set<std::string> named;
-        for (const Item& item : items)
-            for (const auto& [name, value] : item.answer.headers)
-                if (named.insert(name).second) answer.withHeader(name, value);
+        for (const Item& item : items) {
+            std::set<std::string> ofItem;
+            for (const auto& [name, value] : item.answer.headers) {
+                if (named.count(name)) continue;
+                answer.withHeader(name, value);
+                ofItem.insert(name);
+            }
+            named.insert(ofItem.begin(), ofItem.end());
+        }
         record(std::move(call));
         return answer;
     }

@@ -36,7 +36,9 @@ struct ActionAnswer {
     std::optional<std::string> resourceUrl;
     std::optional<int64_t> timestamp;
     // HTTP headers of the answer, such as the maintenance headers "Mainte-Mode", "Mainte-Title",
-    // "Mainte-Message", "Mainte-Date", "Mainte-Voice-Cd", "Mainte-Voice-Url".
+    // "Mainte-Message", "Mainte-Date", "Mainte-Voice-Cd", "Mainte-Voice-Url", sent in this order;
+    // a name given twice goes out twice. Of the actions of a batch, the first that names a
+    // header decides it.
     std::vector<std::pair<std::string, std::string>> headers;
     // The HTTP status of the answer, the envelope still its body (the first action that sets
     // one decides it; 200 otherwise).

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "UiFixtures.h"
+#include "BaseClasses/Popup.h"
 #include "Layers/LayerLoading.h"
 #include "Layers/SceneMain.h"
 #include "engine/Director.h"
@@ -230,4 +232,17 @@ TEST_F(SceneMainTest, ScreenWithoutSceneForwardsNothing) {
     alone->connectionDidSendRequest();
     EXPECT_EQ(_scene->getLoadingLayer(), nullptr);
     EXPECT_EQ(alone->getContentRect(), engine::Rect());
+}
+
+TEST_F(SceneMainTest, ReplaceAsRootHidesThePopupsFirst) {
+    bnetest::writeUiPackage(_package);
+    Popup* popup = Popup::createPrompt("message");
+    ASSERT_NE(popup, nullptr);
+    popup->show();
+    engine::test::runFrames(20);
+    ASSERT_EQ(popup->getParent(), _scene);
+    _scene->replaceLayerAsRootLayer(1, false, SceneMain::TRANSITION_NONE);
+    engine::test::runFrames(30); // the close animation
+    for (engine::Node* child : _scene->getChildren()) EXPECT_EQ(dynamic_cast<Popup*>(child), nullptr);
+    EXPECT_EQ(_scene->getCurrentLayerType(), 1);
 }

@@ -125,9 +125,10 @@ protected:
 
     // Posts on a new client and runs the engine until the callback has been called.
     Outcome post(ValueVector requests, bool showLoading = false,
-                 LayerLoading::LoadingType type = LayerLoading::LOADING_TYPE_SIMPLE) {
+                 LayerLoading::LoadingType type = LayerLoading::LOADING_TYPE_SIMPLE, bool errorCallback = false) {
         std::vector<Outcome> outcomes;
         TNXHttpClientApi* client = TNXHttpClientApi::create();
+        client->enableErrorCallback(errorCallback);
         client->post(requests, recorder(outcomes), showLoading, type, ThreadType::MAIN);
         EXPECT_TRUE(bnetest::runUntilAnswered([&] { return !outcomes.empty(); }));
         engine::test::runFrames(1);
@@ -535,7 +536,8 @@ TEST_F(TNXHttpClientApiNetJvmTest, FailedAnswersReachTheCallbackAndSaveNothing) 
         _api = std::make_unique<ApiEnvelope>(*s_server, options, _script);
         StandIns::answer("UtilityAndroid.getApiUrl", s_server->baseUrl());
         c.arrange();
-        Outcome got = post(batch({"status"}), true);
+        // Server errors reach the callback when it asks for them (else the error dialog).
+        Outcome got = post(batch({"status"}), true, LayerLoading::LOADING_TYPE_SIMPLE, true);
         EXPECT_EQ(got.type, c.expected.type);
         EXPECT_EQ(got.hasError, c.expected.hasError);
         EXPECT_EQ(got.responseCode, c.expected.responseCode);

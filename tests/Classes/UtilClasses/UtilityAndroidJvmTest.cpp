@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "JvmTest.h"
+#include "UiFixtures.h"
+#include "BaseClasses/Popup.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
 #include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/StrUtils.h"
@@ -176,6 +181,20 @@ TEST_F(UtilityAndroidJvmTest, DebugUserOverrideReplacesOnlyTheOverridableIdentif
     }
 }
 
+TEST_F(UtilityAndroidJvmTest, CopyingToTheClipboardShowsThePrompt) {
+    bnetest::writeUiPackage(_package);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    CommonUtility::copyToClipboard("ABC-123");
+    EXPECT_EQ(lastArgs("UtilityAndroid.copyToClipboard"), Args{"ABC-123"});
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    auto* prompt = dynamic_cast<Popup*>(scene->getChildren()[0]);
+    ASSERT_NE(prompt, nullptr);
+    auto* message = dynamic_cast<engine::Label*>(prompt->getFrameNode()->getChildByTag(1100));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getString(), "已被複製到剪貼板");
+}
+
 TEST_F(UtilityAndroidJvmTest, PlatformActionsReachTheirJavaMethods) {
     CommonUtility::copyToClipboard("招待コード ABC-123");
     CommonUtility::openURLWithBrowser("https://example.test/help?a=1&b=2");
@@ -233,6 +252,21 @@ TEST_F(UtilityAndroidJvmTest, UrlDecodingIsTheJavaSidesAndTextsCrossWhole) {
     // A Java failure gives the empty text, with nothing left pending.
     StandIns::fail("UtilityAndroid.urlDecode", "malformed escape");
     EXPECT_EQ(StrUtils::urlDecode("%zz"), "");
+}
+
+TEST_F(UtilityAndroidJvmTest, WithoutAProgrammedAnswerTheJavaSideDecodesForReal) {
+    struct Case {
+        const char* text;
+        const char* decoded;
+    };
+    const Case cases[] = {
+        {"%E7%B6%AD%E4%BF%AE%E4%B8%AD", "維修中"},
+        {"a+b%2Bc", "a b+c"},
+        {"plain", "plain"},
+        {"", ""},
+        {"%zz", "%zz"}, // malformed: as it came
+    };
+    for (const Case& c : cases) EXPECT_EQ(StrUtils::urlDecode(c.text), c.decoded) << c.text;
 }
 
 TEST_F(UtilityAndroidJvmTest, TextLengthIsTheJavaSidesCount) {

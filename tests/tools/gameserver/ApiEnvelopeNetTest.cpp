@@ -144,7 +144,7 @@ TEST_F(ApiEnvelopeNetTest, AnswersEachActionOfABatchAndRecordsTheEnvelope) {
 TEST_F(ApiEnvelopeNetTest, ScriptedHeaderValuesComeFromTheFirstActionThatSetsThem) {
     ActionAnswer top = ActionAnswer::withData("{\"friend_search_code\":\"X1\"}");
     top.resourceHash = "hash-2";
-    top.headers = {{"Mainte-Mode", "true"}, {"Mainte-Date", "12/1 10:00"}};
+    top.headers = {{"Mainte-Mode", "true"}, {"Mainte-Date", "12/1 10:00"}, {"Mainte-Date", "12/2 10:00"}};
     ActionAnswer voices;
     voices.token = "voice-token";
     voices.resourceHash = "ignored";
@@ -169,7 +169,8 @@ TEST_F(ApiEnvelopeNetTest, ScriptedHeaderValuesComeFromTheFirstActionThatSetsThe
     EXPECT_FALSE(items[1].HasMember("data"));
     EXPECT_NE(_headers.find("Mainte-Mode: true\r\n"), std::string::npos);
     EXPECT_EQ(_headers.find("Mainte-Mode: false"), std::string::npos);
-    EXPECT_NE(_headers.find("Mainte-Date: 12/1 10:00\r\n"), std::string::npos);
+    // One action's lines go out whole, a name given twice included.
+    EXPECT_NE(_headers.find("Mainte-Date: 12/1 10:00\r\nMainte-Date: 12/2 10:00\r\n"), std::string::npos);
     EXPECT_NE(_headers.find("Mainte-Title: %E7%B6%AD\r\n"), std::string::npos);
 }
 

@@ -52,6 +52,11 @@ public final class Recorder {
         return answer(String.class, key, "", args);
     }
 
+    /** The programmed answer, else fallback (for stand-ins that do real work by default). */
+    static String stringOr(String key, String fallback, Object... args) {
+        return answer(String.class, key, fallback, args);
+    }
+
     static int integer(String key, Object... args) {
         return answer(Integer.class, key, 0, args);
     }

@@ -22,7 +22,16 @@ public final class UtilityAndroid {
 
     // Texts.
     public static String encode(String text) { return Recorder.string(K + "encode", text); }
-    public static String urlDecode(String text) { return Recorder.string(K + "urlDecode", text); }
+    /** Decodes for real (UTF-8; a malformed text comes back as it is) unless an answer is programmed. */
+    public static String urlDecode(String text) {
+        String decoded;
+        try {
+            decoded = java.net.URLDecoder.decode(text, java.nio.charset.StandardCharsets.UTF_8);
+        } catch (IllegalArgumentException e) {
+            decoded = text;
+        }
+        return Recorder.stringOr(K + "urlDecode", decoded, text);
+    }
     public static int getLength(String text) { return Recorder.integer(K + "getLength", text); }
 
     // Clipboard, browser, cookies, system UI.

@@ -1,0 +1,195 @@
+#include "TouchableSprite.h"
+
+#include "BaseClasses/EventControl.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Touch.h"
+
+namespace {
+
+const char* const kLongPressKey = "TouchableSprite::triggerLongPress";
+
+} // namespace
+
+TouchableSprite* TouchableSprite::create() {
+    return create("", "", 0);
+}
+
+TouchableSprite* TouchableSprite::create(const std::string& path, int priority) {
+    return create(path, "", priority);
+}
+
+TouchableSprite* TouchableSprite::create(const std::string& path, const std::string& disabledPath, int priority) {
+    auto* sprite = new (std::nothrow) TouchableSprite();
+    if (sprite && sprite->init(path, disabledPath, priority)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+TouchableSprite* TouchableSprite::createWithTexture(engine::Texture2D* texture) {
+    auto* sprite = new (std::nothrow) TouchableSprite();
+    if (sprite && sprite->initWithTexture(texture)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+TouchableSprite::TouchableSprite() = default;
+TouchableSprite::~TouchableSprite() = default;
+
+bool TouchableSprite::init(const std::string& path, const std::string& disabledPath, int priority) {
+    return init(path, false, disabledPath, priority);
+}
+
+bool TouchableSprite::init(const std::string& path, bool useSpriteSheet, const std::string& disabledPath,
+                           int priority) {
+    if (!BaseSprite::init(path, useSpriteSheet, PixelFormat::AUTO)) return false;
+    _normalImagePath = path;
+    _disabledImagePath = disabledPath.empty() ? path : disabledPath;
+    _touchPriority = priority;
+    return true;
+}
+
+bool TouchableSprite::initWithTexture(engine::Texture2D* texture) {
+    return initWithTexture(texture, 0);
+}
+
+bool TouchableSprite::initWithTexture(engine::Texture2D* texture, int priority) {
+    // Not BaseSprite::init(texture): that comes back here through the virtual initialiser.
+    _isInSpriteSheet = false;
+    if (!engine::Sprite::initWithTexture(texture)) return false;
+    _normalImagePath.clear();
+    _disabledImagePath.clear();
+    _touchPriority = priority;
+    return true;
+}
+
+void TouchableSprite::onEnter() {
+    BaseSprite::onEnter();
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(_swallow);
+    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    if (_touchPriority != 0) {
+        getEventDispatcher()->addEventListenerWithFixedPriority(listener, _touchPriority);
+    } else {
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    }
+    _touchListener = listener;
+}
+
+void TouchableSprite::onExit() {
+    if (_touchListener) {
+        getEventDispatcher()->removeEventListener(_touchListener);
+        _touchListener = nullptr;
+    }
+    // Its end will never reach this sprite, so the gate must not stay held by it.
+    releaseTouch();
+    BaseSprite::onExit();
+}
+
+void TouchableSprite::executeTouchEndCallback() {
+    if (_touchEndCallback) _touchEndCallback(this);
+}
+
+void TouchableSprite::setEffectiveNode(engine::Node* node) {
+    if (node) _effectiveRect = worldRectOf(node);
+}
+
+engine::Rect TouchableSprite::worldRectOf(const engine::Node* node) {
+    const engine::Node* parent = node->getParent();
+    const engine::Vec2 anchorInWorld = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    const engine::Size size = node->getBoundingBox().size;
+    const engine::Vec2 anchor = node->getAnchorPoint();
+    return engine::Rect(anchorInWorld - engine::Vec2(size.width * anchor.x, size.height * anchor.y), size);
+}
+
+bool TouchableSprite::isWithinMaxDistance(const engine::Vec2& location) const {
+    return _maxTouchesDistance == -1 ||
+           static_cast<float>(_maxTouchesDistance) > _touchBeganPosition.distance(location);
+}
+
+bool TouchableSprite::isInEffectiveRect(const engine::Vec2& location) const {
+    return _effectiveRect == engine::Rect::ZERO || _effectiveRect.containsPoint(location);
+}
+
+bool TouchableSprite::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    if (!_isEnabled || !isVisible() || !_touchEnable) return false;
+    if (!EventControl::touchEnabled || EventControl::isTouching) return false;
+    _absoluteRect = worldRectOf(this);
+    const engine::Vec2 location = touch->getLocation();
+    if (!isInEffectiveRect(location) || !_absoluteRect.containsPoint(location)) return false;
+    if (!isTouchValid()) return false;
+
+    EventControl::isTouching = true;
+    _holdsTouch = true;
+    if (_longPressCallback) scheduleOnce([this](float dt) { triggerLongPress(dt); }, LONG_PRESS_DELAY, kLongPressKey);
+    _touchBeganPosition = location;
+    touchBeganEffect();
+    if (_touchBeganCallback) _touchBeganCallback(this);
+    return true;
+}
+
+void TouchableSprite::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (_longPressCallback && !isWithinMaxDistance(touch->getLocation())) unschedule(kLongPressKey);
+}
+
+void TouchableSprite::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    // A callback may remove this sprite from its parent; it lives until the frame ends.
+    retain();
+    autorelease();
+    unschedule(kLongPressKey);
+    EventControl::isTouching = false;
+    _holdsTouch = false;
+
+    const engine::Vec2 location = touch->getLocation();
+    const bool inside =
+        isInEffectiveRect(location) && _absoluteRect.containsPoint(location) && isWithinMaxDistance(location);
+    if (inside) {
+        touchEndEffect();
+        if (_removeListenerOnTouchEnded && _touchListener) {
+            getEventDispatcher()->removeEventListener(_touchListener);
+            _touchListener = nullptr;
+        }
+        if (!(_longPressCallback && _isLongPressed)) {
+            if (_touchEndCallback) _touchEndCallback(this);
+            if (_singleTapCallback && _touchBeganPosition.distance(location) <= SINGLE_TAP_DISTANCE) {
+                _singleTapCallback(this);
+            }
+        }
+    } else {
+        touchCancelEffect();
+        if (_touchCancelCallback) _touchCancelCallback(this);
+    }
+    _isLongPressed = false;
+    _touchBeganPosition = engine::Vec2::ZERO;
+}
+
+void TouchableSprite::onTouchCancelled(engine::Touch*, engine::Event*) {
+    // The engine took the touch away: it ends as one released outside.
+    retain();
+    autorelease();
+    releaseTouch();
+    touchCancelEffect();
+    if (_touchCancelCallback) _touchCancelCallback(this);
+}
+
+void TouchableSprite::triggerLongPress(float) {
+    _isLongPressed = true;
+    if (_longPressCallback) _longPressCallback(this);
+}
+
+void TouchableSprite::releaseTouch() {
+    if (!_holdsTouch) return;
+    unschedule(kLongPressKey);
+    EventControl::isTouching = false;
+    _holdsTouch = false;
+    _isLongPressed = false;
+    _touchBeganPosition = engine::Vec2::ZERO;
+}

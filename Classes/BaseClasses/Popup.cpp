@@ -1,0 +1,314 @@
+#include "Popup.h"
+
+#include "BaseClasses/BaseScene.h"
+#include "BaseClasses/Buttons/TNXButton.h"
+#include "BaseClasses/EventControl.h"
+#include "BaseClasses/UIGenerator.h"
+#include "Layers/SceneMain.h"
+#include "UtilClasses/Print.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
+
+namespace {
+
+const char* const kTemplateLayout = "layout/common/popup_empty.json";
+const char* const kPromptLayout = "layout/common/popup_prompt.json";
+const char* const kOKButtonLayout = "layout/common/btn_OK.json";
+const char* const kBackButtonImage = "common/header/back_button.png";
+const char* const kCloseButtonImage = "common/button/common_button_close.png";
+
+const engine::Color3B kBackdropColor(10, 31, 41);
+constexpr int kGeneratorZOrder = 1;
+constexpr int kCloseButtonZOrder = 2;
+constexpr int kTouchBlockerZOrder = 3;
+constexpr float kFrameFadeInTime = 0.3f;
+constexpr float kDarkenTime = 0.2f;
+constexpr float kFrameFadeOutTime = 0.25f;
+constexpr float kPopupFadeOutTime = 0.3f;
+constexpr int kPromptHeight = 300;
+
+} // namespace
+
+Popup* Popup::createByTemplate(int height, const std::string& title, CloseButtonType closeButtonType) {
+    auto* popup = new (std::nothrow) Popup();
+    if (popup && popup->initByTemplate(height, title, closeButtonType)) {
+        popup->autorelease();
+        return popup;
+    }
+    delete popup;
+    return nullptr;
+}
+
+Popup* Popup::createPrompt(const std::string& message) {
+    Popup* popup = createByTemplate(kPromptHeight, "", CLOSE);
+    if (!popup) return nullptr;
+    engine::ValueMap arguments;
+    arguments["placeholders"] = engine::ValueVector{engine::Value(message)};
+    popup->addByJSON(kPromptLayout, arguments);
+    popup->addBtnOK();
+    return popup;
+}
+
+Popup::Popup() = default;
+Popup::~Popup() = default;
+
+bool Popup::initWithJson(const std::string& path, bool isCentered, const engine::ValueMap& arguments,
+                         bool isLayoutFromServer) {
+    if (!init()) return false;
+    setLocalZOrder(POPUP_Z_ORDER);
+    setColor(kBackdropColor);
+    setOpacity(0);
+    _isCentered = isCentered;
+    _isLayoutFromServer = isLayoutFromServer;
+    _origin = UIGenerator::create(path, arguments, isLayoutFromServer);
+    if (!_origin) return false;
+    _origin->setDelegate(this);
+    addChild(_origin, kGeneratorZOrder);
+    if (!isLayoutFromServer) {
+        engine::ValueMap none;
+        JSONChangedCallback(none);
+    }
+    return true;
+}
+
+bool Popup::initByTemplate(const engine::Size& size, const std::string& title, CloseButtonType closeButtonType) {
+    engine::ValueMap arguments;
+    arguments["changeableHeight"] = size.height;
+    arguments["changeableWidth"] = size.width;
+    // The frame's close button is built inside initWithJson.
+    _closeButtonType = closeButtonType;
+    if (!initWithJson(kTemplateLayout, true, arguments, false)) return false;
+    if (!_frameNode) {
+        Print::error("%s / テンプレートを作れませんでした: %s", __PRETTY_FUNCTION__, kTemplateLayout);
+        return false;
+    }
+    if (title.empty()) {
+        _frameNode->removeChildByTag(TITLE_NODE_TAG);
+        _frameNode->removeChildByTag(TITLE_LABEL_TAG);
+    } else {
+        setPopupTitle(title);
+    }
+    addLOGO(static_cast<int>(size.height));
+    _popupSize = size;
+    return true;
+}
+
+bool Popup::initByTemplate(int height, const std::string& title, CloseButtonType closeButtonType) {
+    return initByTemplate(engine::Size(static_cast<float>(TEMPLATE_WIDTH), static_cast<float>(height)), title,
+                          closeButtonType);
+}
+
+void Popup::JSONChangedCallback(engine::ValueMap&) {
+    _frameNode = _origin->getChildByTag(FRAME_TAG);
+    if (!_frameNode) {
+        Print::log("%s / 背景がなかった", __PRETTY_FUNCTION__);
+        return;
+    }
+    const engine::Size frame = _frameNode->getBoundingBox().size;
+    _frameNode->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    _frameNode->setPosition(frame.width / 2, frame.height / 2);
+
+    const bool back = _closeButtonType == BACK;
+    const std::string image = back ? kBackButtonImage : kCloseButtonImage;
+    const engine::Vec2 position =
+        back ? engine::Vec2(32, (getContentSize().height - frame.height) / 2 + frame.height - 76)
+             : engine::Vec2(frame.width - 20, frame.height - 20);
+    _closeButton = TNXButton::create(image, image, "", 0, SEButtonTypeManager::OK);
+    if (_closeButton) {
+        _closeButton->setSEButtonType(SEButtonTypeManager::Cancel);
+        _closeButton->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+        _closeButton->setTag(CLOSE_BUTTON_TAG);
+        _closeButton->setTouchEndCallback([this](engine::Ref* sender) { onCloseButtonClicked(sender); });
+        _closeButton->setPosition(position);
+        _frameNode->addChild(_closeButton, kCloseButtonZOrder);
+    }
+    if (_isCentered) {
+        const engine::Size popup = getContentSize();
+        _origin->setPosition((popup.width - frame.width) / 2, (popup.height - frame.height) / 2);
+    }
+}
+
+engine::Node* Popup::getContentLayer() const {
+    if (_spaceLayer) return _spaceLayer;
+    return _frameNode;
+}
+
+engine::Node* Popup::getBoarderNode() const {
+    if (_spaceLayer) return _spaceLayer->getParent();
+    return _frameNode;
+}
+
+void Popup::addPart(engine::Node* node) {
+    if (engine::Node* content = getContentLayer()) content->addChild(node);
+}
+
+void Popup::addByJSON(const std::string& path) {
+    addByJSON(path, engine::ValueMap());
+}
+
+void Popup::addByJSON(const std::string& path, const engine::ValueMap& arguments) {
+    UIGenerator::addByJSON(getContentLayer(), path, arguments, false);
+}
+
+void Popup::addBtnOK() {
+    addByJSON(kOKButtonLayout);
+    engine::Node* content = getContentLayer();
+    if (!content) return;
+    if (auto* button = dynamic_cast<TouchableSprite*>(content->getChildByTag(OK_BUTTON_TAG))) {
+        button->setTouchEndCallback([this](engine::Ref*) { hide(); });
+    }
+}
+
+void Popup::addLOGO(int height) {
+    if (!_frameNode) return;
+    engine::Node* logo = _frameNode->getChildByTag(LOGO_TAG);
+    if (!logo) return;
+    if (height < LOGO_MIN_HEIGHT) {
+        _frameNode->removeChild(logo);
+    } else {
+        logo->setPosition(_frameNode->getPosition());
+    }
+}
+
+void Popup::setPopupTitle(const std::string& title) {
+    if (engine::Label* label = getTitleLabel()) label->setString(title);
+}
+
+engine::Label* Popup::getTitleLabel() const {
+    if (!_frameNode) return nullptr;
+    return dynamic_cast<engine::Label*>(_frameNode->getChildByTag(TITLE_LABEL_TAG));
+}
+
+void Popup::hideCloseButton() {
+    if (_closeButton) _closeButton->setVisible(false);
+}
+
+bool Popup::isEnableCloseButton() const {
+    return _closeButton && _closeButton->isVisible() && getNumberOfRunningActions() == 0 &&
+           _willRemoveWhenBackgroundClicked;
+}
+
+void Popup::onCloseButtonClicked(engine::Ref*) {
+    remove();
+}
+
+void Popup::show() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    setLocalZOrder(POPUP_Z_ORDER);
+    // Only a popup that goes on screen animates, and only its animation opens the gate again.
+    if (!scene || getParent()) return;
+    EventControl::touchEnabled = false;
+    if (auto* base = dynamic_cast<BaseScene*>(scene)) {
+        base->addBaseLayer(this);
+    } else {
+        setPosition(0, 0);
+        scene->addChild(this, getLocalZOrder(), getTag());
+    }
+}
+
+void Popup::onEnter() {
+    BaseLayer::onEnter();
+    // Screens that scale themselves to the display take their popups along.
+    if (SceneMain* main = SceneMain::getRunningSceneMain()) {
+        if (BaseLayerMain* screen = main->getCurrentMainLayer()) setScale(screen->getScaleX(), screen->getScaleY());
+    }
+    addListeners();
+    inactivateTouchEvents();
+    if (_isLayoutFromServer) return;
+    auto* shown = engine::CallFunc::create([this] { onShown(); });
+    if (_frameNode) {
+        _frameNode->setCascadeOpacityEnabled(true);
+        _frameNode->setOpacity(0);
+        _frameNode->runAction(engine::Sequence::create(engine::FadeIn::create(kFrameFadeInTime), shown));
+    } else {
+        // Without a frame there is nothing to fade in; the blocker and the gate must still go.
+        runAction(engine::Sequence::create(engine::DelayTime::create(kFrameFadeInTime), shown));
+    }
+    if (_darkenFlag) runAction(engine::FadeTo::create(kDarkenTime, DARKEN_OPACITY));
+}
+
+void Popup::onExit() {
+    BaseLayer::onExit();
+}
+
+void Popup::addListeners() {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void Popup::inactivateTouchEvents() {
+    if (_touchBlocker) return;
+    _touchBlocker = engine::Layer::create();
+    _touchBlocker->setPosition(0, 0);
+    addChild(_touchBlocker, kTouchBlockerZOrder);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) {
+        Print::log("%s / ポップアップがアニメーションなので、タッチイベントを無視する", __PRETTY_FUNCTION__);
+        return true;
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, _touchBlocker);
+}
+
+void Popup::activateTouchEvents() {
+    if (!_touchBlocker) return;
+    getEventDispatcher()->removeEventListenersForTarget(_touchBlocker);
+    _touchBlocker->removeFromParent();
+    _touchBlocker = nullptr;
+}
+
+bool Popup::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    engine::Node* border = getBoarderNode();
+    bool outside = false;
+    if (border) {
+        const engine::Vec2 point = border->convertToNodeSpace(touch->getLocation());
+        const engine::Size size = border->getContentSize();
+        outside = !engine::Rect(0, 0, size.width, size.height).containsPoint(point);
+    }
+    if (_closeButton && _closeButton->isVisible() && outside && getNumberOfRunningActions() == 0 &&
+        _willRemoveWhenBackgroundClicked) {
+        remove();
+    }
+    if (!isEnableCloseButton()) {
+        Print::log("%s / touch event blocked by Popup", __PRETTY_FUNCTION__);
+    } else if (outside) {
+        remove();
+    }
+    return true;
+}
+
+void Popup::onShown() {
+    activateTouchEvents();
+    if (_delegate) _delegate->popupShown(this);
+    EventControl::touchEnabled = true;
+}
+
+void Popup::hide() {
+    remove();
+}
+
+void Popup::remove() {
+    EventControl::touchEnabled = false;
+    if (_delegate) _delegate->popupWillRemove(this);
+    if (_frameNode) {
+        _frameNode->setCascadeOpacityEnabled(true);
+        _frameNode->runAction(engine::FadeOut::create(kFrameFadeOutTime));
+    }
+    runAction(engine::Sequence::create(engine::FadeOut::create(kPopupFadeOutTime),
+                                       engine::CallFunc::create([this] { onRemoved(); })));
+}
+
+void Popup::onRemoved() {
+    if (_delegate) _delegate->popupRemoved(this);
+    EventControl::touchEnabled = true;
+    removeFromParent();
+}

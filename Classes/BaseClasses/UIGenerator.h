@@ -1,0 +1,78 @@
+#ifndef __UI_GENERATOR_H__
+#define __UI_GENERATOR_H__
+
+// Builds the node tree a JSON layout file describes: plain nodes, images, labels, buttons and
+// nine-patch images, each placed, tagged and scaled as the file says. Positions in (0, 1] are
+// fractions of the parent's size (of the caller's "changeableWidth" / "changeableHeight" for
+// parts of the generator itself), negative ones offsets from the far edge of the changeable
+// size; "%PLACEHOLDERn%" in texts and image names takes the caller's n-th "placeholders" value.
+// In a popup layout ("isPopup": 1) parts without "parent" go into the frame, the part tagged
+// 1000, whose size becomes the changeable size when the caller gave none.
+// A layout that cannot be read or drawn leaves the generator empty. Main thread only.
+
+#include <string>
+
+#include "BaseClasses/UIGeneratorInterface.h"
+#include "engine/Node.h"
+#include "engine/Value.h"
+
+namespace engine {
+class Scale9Sprite;
+}
+
+class UIGenerator : public engine::Node {
+public:
+    static constexpr int FRAME_TAG = 1000;
+
+    // Null only when the node cannot be initialised.
+    static UIGenerator* create(const std::string& path, const engine::ValueMap& arguments,
+                               bool isFromLayoutServer = false);
+    // Builds the file's parts into target instead; the changeable size is the target's size,
+    // whatever the arguments say. A null target is logged and nothing is built.
+    static void addByJSON(engine::Node* target, const std::string& path, engine::ValueMap arguments,
+                          bool isFromLayoutServer = false);
+    // "layout/common/popup_empty.json" gives "common/popup_empty".
+    static std::string getLayoutID(const std::string& path);
+
+    UIGenerator();
+    ~UIGenerator() override;
+    using engine::Node::init;
+    bool init(const std::string& path, const engine::ValueMap& arguments, bool isFromLayoutServer);
+
+    // Not owned.
+    void setDelegate(UIGeneratorInterface* delegate) { _delegate = delegate; }
+
+    const std::string& getLayoutPath() const { return _layoutPath; }
+    bool isPopupLayout() const { return _isPopupLayout; }
+    int getChangeableWidth() const { return _changeableWidth; }
+    int getChangeableHeight() const { return _changeableHeight; }
+
+protected:
+    bool checkValueMapAndRender(const engine::ValueMap& layout);
+    void drawParts(const engine::ValueVector& parts);
+    engine::Node* renderNode(const engine::ValueMap& part);
+    engine::Node* renderBaseSprite(const engine::ValueMap& part);
+    engine::Node* renderLabel(const engine::ValueMap& part);
+    engine::Node* renderTouchableSprite(const engine::ValueMap& part);
+    void addNode(engine::Node* node, const engine::ValueMap& part);
+    void configNodeAttribute(engine::Node* node, const engine::ValueMap& part);
+    void configNinePatchAttribute(engine::Scale9Sprite* node, const engine::ValueMap& part);
+    void configBtnLabel(engine::Node* node, const engine::ValueMap& part);
+    std::string replacePlaceholders(const std::string& text) const;
+
+private:
+    // The changeable size along one axis, logged when the caller gave none (-1 then counts).
+    float changeableWidth() const;
+    float changeableHeight() const;
+
+    std::string _layoutPath;
+    bool _isFromLayoutServer = false;
+    bool _isPopupLayout = false;
+    int _changeableHeight = -1;
+    int _changeableWidth = -1;
+    engine::ValueVector _placeholders;
+    UIGeneratorInterface* _delegate = nullptr;
+    engine::Node* _targetNode = nullptr; // not owned; set only by addByJSON
+};
+
+#endif

@@ -1,0 +1,14 @@
+#ifndef __UI_GENERATOR_INTERFACE_H__
+#define __UI_GENERATOR_INTERFACE_H__
+
+// Told by a UIGenerator after it has drawn a layout that came from the layout server.
+
+#include "engine/Value.h"
+
+class UIGeneratorInterface {
+public:
+    virtual ~UIGeneratorInterface() = default;
+    virtual void JSONChangedCallback(engine::ValueMap& layout) = 0;
+};
+
+#endif

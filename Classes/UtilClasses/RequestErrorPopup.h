@@ -1,0 +1,21 @@
+#ifndef __REQUEST_ERROR_POPUP_H__
+#define __REQUEST_ERROR_POPUP_H__
+
+// An error text with a back button that closes the popup. Nothing opens it yet.
+
+#include <string>
+
+#include "BaseClasses/Popup.h"
+
+class RequestErrorPopup : public Popup {
+public:
+    static RequestErrorPopup* create(std::string message);
+
+    RequestErrorPopup();
+    ~RequestErrorPopup() override;
+
+    using Popup::init;
+    bool init(std::string message);
+};
+
+#endif
