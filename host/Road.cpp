@@ -27,6 +27,11 @@
 
 namespace host {
 
+namespace {
+// The Java side's dialog calls.
+constexpr const char* kDialogMethods[] = {"showDialog", "showRetryDialog", "showRetryAndCancelDialog"};
+} // namespace
+
 Road::Road(Options options, Transcript& transcript) : _options(std::move(options)), _transcript(transcript) {}
 
 Road::~Road() {
@@ -39,7 +44,7 @@ int Road::run(const std::atomic<bool>* interrupt) {
     // The JVM first: the double then keeps the JVM's SIGPIPE handler.
     bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && openDatabases();
     if (ok) {
-        _steps = {[this] { loginAtTitle(); }, [this] { loginAtSplash(); }};
+        _steps = {{"title login", [this] { loginAtTitle(); }}, {"splash login", [this] { loginAtSplash(); }}};
         nextStep();
         ok = runFrames([this] { return _finished || !_failure.empty(); }, interrupt) && _failure.empty();
     }
@@ -113,6 +118,9 @@ bool Road::startJava() {
 
 bool Road::answerAsDevice() {
     JavaSide::actAsDevice(_apiBase, _apiBase + "/web/", kDeviceId, engine::defaultDataRoot() + "cache");
+    // Dialogs of an earlier road in this process are not this road's.
+    for (const char* method : kDialogMethods)
+        _dialogsSeen[method] = JavaSide::calls(std::string("UtilityAndroid.") + method).size();
     _transcript.line("  the stand-ins answer the API base " + _apiBase + " and the web base " + _apiBase + "/web/");
     return true;
 }
@@ -142,8 +150,13 @@ void Road::reportQueue(const char* indent) {
 }
 
 void Road::nextStep() {
+    auto now = std::chrono::steady_clock::now();
+    if (_nextStep > 0)
+        _stepTimes.emplace_back(_steps[_nextStep - 1].first,
+                                std::chrono::duration<double>(now - _stepStart).count());
+    _stepStart = now;
     if (_nextStep < _steps.size())
-        _steps[_nextStep++]();
+        _steps[_nextStep++].second();
     else
         _finished = true;
 }
@@ -274,7 +287,7 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
 
 bool Road::watchDialogs() {
     // A platform dialog is the system asking the player: here it ends the road, with its text.
-    for (const char* method : {"showDialog", "showRetryDialog", "showRetryAndCancelDialog"}) {
+    for (const char* method : kDialogMethods) {
         auto shown = JavaSide::calls(std::string("UtilityAndroid.") + method);
         size_t& seen = _dialogsSeen[method];
         for (; seen < shown.size(); ++seen) {

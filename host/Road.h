@@ -6,10 +6,12 @@
 // fails ends the road with its reason. Main thread.
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Options.h"
@@ -45,6 +47,8 @@ public:
 
     // The reason the road failed, "" while none.
     const std::string& failure() const { return _failure; }
+    // The wall-clock seconds of each step that ended, in order ("title login", ...).
+    const std::vector<std::pair<std::string, double>>& stepTimes() const { return _stepTimes; }
     // The in-process double, null with --server.
     gameserver::PackServer* server() const { return _server.get(); }
 
@@ -78,8 +82,10 @@ private:
     std::string _apiBase;
     std::string _failure;
     bool _engineStarted = false;
-    std::vector<std::function<void()>> _steps;
+    std::vector<std::pair<const char*, std::function<void()>>> _steps;
     size_t _nextStep = 0;
+    std::chrono::steady_clock::time_point _stepStart;
+    std::vector<std::pair<std::string, double>> _stepTimes;
     bool _finished = false;
     std::map<std::string, size_t> _dialogsSeen;
 };

@@ -98,7 +98,10 @@ TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
     ASSERT_EQ(o.status, 0) << o.failure;
     std::vector<std::string> expected = {
         "title: /api/set/data [top, allTitleVoiceUrl]",
+        "  UpdateType 2 (the manifest changed)",
         "  user model: tutorial 9999 (finished), first login no; friend search code BNE00001; 2 title calls",
+        "  manifest not fetched yet; 0 archives queued (0 B)",
+        "  manifest hash ",
         "splash: /api/get/data [loginstamp, status]",
         "  user model: 小葵, character c01 (1), gold 100, point 50, 1 missions, login stamp 1",
     };
@@ -107,6 +110,10 @@ TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
     // Every answered action is recorded with the server's time.
     EXPECT_EQ(rows("NativeEngineApi.db", "select action from RequestInfo order by rowid"),
               (std::vector<std::string>{"top", "allTitleVoiceUrl", "loginstamp", "status"}));
+    // The hash change was followed into the manifest: every archive of the resource types is
+    // queued (the chapters are fetched on demand).
+    EXPECT_EQ(rows("NativeEngineMasterManage.db", "select count(*) from MasterModelDownloadQue"),
+              std::vector<std::string>{"9"});
 }
 
 TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
@@ -125,8 +132,14 @@ TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
     Outcome o = run(options);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.failure, "伺服器維護中");
-    EXPECT_TRUE(o.has("  UpdateType 3: 伺服器維護中 (status 503, response code 200)"));
+    // The splash gate's login asks for no error callback: the system shows its connection-error
+    // dialog with the server's text, after the automatic retries (four sends in all).
+    EXPECT_TRUE(o.has("dialog: 發生連線錯誤 / 伺服器維護中"));
     EXPECT_TRUE(o.has("bne-host: failed: 伺服器維護中"));
+    size_t sends = 0;
+    for (const auto& call : server.envelope().calls())
+        sends += call.actions() == std::vector<std::string>{"loginstamp", "status"};
+    EXPECT_EQ(sends, 4u);
 }
 
 TEST_F(RoadTest, NoServerEndsTheRoadWithTheResponseCode) {
