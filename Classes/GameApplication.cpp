@@ -3,3 +3,7 @@
 // ---- Side frames ----
 
 int GameApplication::_adjustFrameWidth = 0;
+
+// ---- Resource sets ----
+
+tagResource GameApplication::_resource = smallResource;

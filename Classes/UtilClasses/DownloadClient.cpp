@@ -37,9 +37,11 @@ DownloadClient* DownloadClient::create() {
 }
 
 bool DownloadClient::init() {
-    TNXHttpClient* client = TNXHttpClient::create();
+    // Not through the pool: a run makes its next client on the HTTP worker.
+    TNXHttpClient* client = engine::createRetained<TNXHttpClient>();
     if (!client) return false;
     setHttpClient(client);
+    client->release();
     return true;
 }
 

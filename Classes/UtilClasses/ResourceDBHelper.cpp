@@ -266,6 +266,17 @@ void ResourceDBHelper::removeAllCreateTime() {
     _run(engine::format("delete from %s", TABLE_CREATE_TIME));
 }
 
+// ---- Resource runs ----
+
+ValueMap ResourceDBHelper::getFirstDownloadQue(ResourceDownloadClient::DownloadType downloadType) {
+    ValueVector rows;
+    if (downloadType == ResourceDownloadClient::ALL || downloadType == ResourceDownloadClient::ALL_AFTER_TUTORIAL)
+        rows = _query(engine::format("select url, type, size from %s order by id asc limit 1", TABLE_DOWNLOAD_QUE));
+    else
+        rows = getDownloadQue(downloadType);
+    return rows.empty() ? ValueMap() : rows.front().asValueMap();
+}
+
 // ---- Statements ----
 
 ValueVector ResourceDBHelper::_query(const std::string& statement, const ValueVector& parameters) {

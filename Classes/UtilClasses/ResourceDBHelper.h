@@ -85,6 +85,11 @@ public:
     static void removeCreateTime(const std::string& url);
     static void removeAllCreateTime();
 
+    // ---- Resource runs ----
+    // The first row getDownloadQue would give ("url", "type", "size"), empty when none, without
+    // reading the whole queue: a run asks before every archive.
+    static engine::ValueMap getFirstDownloadQue(ResourceDownloadClient::DownloadType downloadType);
+
 private:
     static engine::ValueVector _query(const std::string& statement,
                                       const engine::ValueVector& parameters = {});

@@ -1,5 +1,7 @@
 #include "ResourceDownloadClient.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include <rapidjson/document.h>
@@ -7,14 +9,20 @@
 #include "CommonUtility.h"
 #include "DBHelper.h"
 #include "DownloadClient.h"
+#include "GameApplication.h"
 #include "JsonUtils.h"
+#include "Models/Story/StoryController.h"
 #include "Print.h"
+#include "Request.h"
 #include "RequestError.h"
 #include "ResourceDBHelper.h"
+#include "SoundManager.h"
 #include "SystemDialog.h"
 #include "YfSecurity.h"
+#include "ZipClient.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/MainThread.h"
 #include "engine/Scheduler.h"
 
 using engine::Value;
@@ -28,7 +36,33 @@ bool isFolderName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+void runOnMainThread(std::function<void()> work) {
+    if (engine::isMainThread()) {
+        work();
+        return;
+    }
+    engine::Director::getInstance()->getScheduler()->performOnMainThread(std::move(work));
+}
+
+void postToMainThread(std::function<void()> work) {
+    engine::Director::getInstance()->getScheduler()->performOnMainThread(std::move(work));
+}
+
 } // namespace
+
+ResourceDownloadClient* ResourceDownloadClient::create() {
+    return engine::createAutoreleased<ResourceDownloadClient>();
+}
+
+bool ResourceDownloadClient::init() {
+    _chapterIds.clear();
+    return true;
+}
+
+ResourceDownloadClient::~ResourceDownloadClient() {
+    _unregisterProgress();
+    if (_apiClient) _apiClient->release();
+}
 
 // ---- Resource manifest ----
 
@@ -158,4 +192,442 @@ bool ResourceDownloadClient::replaceDownloadQue(const ValueMap& manifest, const 
         ResourceDBHelper::updateUrlAndHash(url, hash);
         return true;
     });
+}
+
+// ---- Resource runs ----
+
+bool ResourceDownloadClient::isExistsDownloadQue(DownloadType downloadType) {
+    return !ResourceDBHelper::getDownloadQue(downloadType).empty();
+}
+
+int ResourceDownloadClient::getDownloadSize(DownloadType downloadType) {
+    long long size = 0;
+    for (const Value& row : ResourceDBHelper::getDownloadQue(downloadType))
+        size += row.asValueMap().at("size").asInt();
+    // Sizes come from the server: a sum beyond int is shown as the largest int.
+    return static_cast<int>(std::clamp<long long>(size, INT_MIN, INT_MAX));
+}
+
+void ResourceDownloadClient::download(const didFinishDownloadCallback& callback, QVHttpRequest::ThreadType threadType,
+                                      DownloadType downloadType) {
+    if (_running.exchange(true)) {
+        Print::error("%s / ダウンロードはすでに実行中です", __PRETTY_FUNCTION__);
+        return;
+    }
+    retain(); // the run's reference, given up in _endRun
+    _restartDownload(callback, threadType, downloadType);
+}
+
+void ResourceDownloadClient::_restartDownload(const didFinishDownloadCallback& callback,
+                                              QVHttpRequest::ThreadType threadType, DownloadType downloadType) {
+    _retryCount = 0;
+    if (getDelegate()) _registerProgress();
+    processDownload(callback, threadType, downloadType);
+}
+
+void ResourceDownloadClient::retryDownload(const didFinishDownloadCallback& callback,
+                                           QVHttpRequest::ThreadType threadType, DownloadType downloadType) {
+    ++_retryCount;
+    processDownload(callback, threadType, downloadType);
+}
+
+void ResourceDownloadClient::processDownload(const didFinishDownloadCallback& callback,
+                                             QVHttpRequest::ThreadType threadType, DownloadType downloadType) {
+    _finishCallback = callback;
+    _threadType = threadType;
+    _downloadType = downloadType;
+    _totalCount = static_cast<int>(ResourceDBHelper::getDownloadQue(downloadType).size());
+    _finishedCount = 0;
+    _totalBytes = getDownloadSize(downloadType);
+    _finishedBytes = 0;
+    _transferBytes = 0;
+    _fileComplete = false;
+    if (ResourceDownloadClientDelegate* delegate = getDelegate()) {
+        delegate->didDownloadProgress(0, _totalCount);
+        delegate->didDownloadProgressDetail(0.0, _totalBytes.load());
+    }
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    downloadQue();
+}
+
+void ResourceDownloadClient::downloadQue() {
+    ValueMap next = ResourceDBHelper::getFirstDownloadQue(_downloadType);
+    if (_stopped) {
+        _endRun(false);
+        return;
+    }
+    if (next.empty()) {
+        Print::log("%s / 全てのマスターをダウンロード終了", __PRETTY_FUNCTION__);
+        didFinishAllDownload();
+        return;
+    }
+    std::string url = next.at("url").asString();
+    // Held, not autoreleased: with thread type 1 this runs on the HTTP worker.
+    DownloadClient* client = engine::createRetained<DownloadClient>();
+    if (!client) {
+        retryProcess();
+        return;
+    }
+    client->start(
+        url.c_str(), [this](DownloadClient* done, RequestError* error) { didDownload(done, error); }, _threadType);
+    client->release(); // the transfer holds it now
+}
+
+void ResourceDownloadClient::didDownload(DownloadClient* client, RequestError* error) {
+    if (error) {
+        retryProcess();
+        return;
+    }
+    const std::string url = client->getUrl();
+    const std::string writable = CommonUtility::getWritablePath();
+    const std::string archive = writable + CommonUtility::getFileNameFromPath(url);
+    const std::string type = ResourceDBHelper::getTypeFromDownloadUrl(url);
+    // The URL left the queue during the transfer (a manifest update came in between): it has
+    // no folder, and the writable path itself holds the system's own files.
+    if (!isFolderName(type)) {
+        Print::error("%s / キューにないアーカイブは解凍しません: %s", __PRETTY_FUNCTION__, url.c_str());
+        CommonUtility::deleteFile(archive);
+        didFinishDownload();
+        return;
+    }
+    const std::string folder = writable + type + "/";
+    CommonUtility::createDirectory(folder.c_str());
+    Print::log("%s / 解凍する : %s", __PRETTY_FUNCTION__, archive.c_str());
+    ZipClient* zip = engine::createRetained<ZipClient>();
+    if (!zip) {
+        retryProcess();
+        return;
+    }
+    zip->unzip(archive.c_str(), folder.c_str(), [this, url, type](ZipClient*, ZipClient::UnzipStatus status) {
+        if (status != ZipClient::UnzipStatus::SUCCESS) {
+            retryProcess();
+            return;
+        }
+        _didUnpack(url, type);
+    });
+    zip->release();
+}
+
+void ResourceDownloadClient::_didUnpack(const std::string& url, const std::string& type) {
+    // The unpacked files replace what earlier lookups found.
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    if (type == SOUND_TYPE) {
+        // The manager and its rows belong to the main thread.
+        runOnMainThread([] { SoundManager::getInstance()->reloadMaster(); });
+    }
+    bool recorded = DBHelper::runInTransaction(ResourceDBHelper::DATABASE_NAME, [&] {
+        ResourceDBHelper::removeDownloadQue(url);
+        int time = ResourceDBHelper::getCreateTime(url);
+        ResourceDBHelper::updateTimeByType(type, time);
+        ResourceDBHelper::removeCreateTime(url);
+        return true;
+    });
+    // Still queued: taking the next archive would fetch this one again without end.
+    if (!recorded) {
+        retryProcess();
+        return;
+    }
+    didFinishDownload();
+}
+
+void ResourceDownloadClient::didFinishDownload() {
+    ++_finishedCount;
+    // A transfer of unknown length never reached its total: what it received counts now.
+    if (!_fileComplete) _finishedBytes += _transferBytes.load();
+    _transferBytes = 0;
+    if (getDelegate()) didDownloadProgress(_finishedCount, _totalCount);
+    _fileComplete = false;
+    downloadQue();
+}
+
+void ResourceDownloadClient::didFinishAllDownload() {
+    _endRun(true);
+}
+
+void ResourceDownloadClient::retryProcess() {
+    // A stopped run starts nothing more, not even a restart.
+    if (_stopped) {
+        _endRun(false);
+        return;
+    }
+    if (_retryCount <= 2) {
+        retryDownload(_finishCallback, _threadType, _downloadType);
+        return;
+    }
+    if (!_isRetry) {
+        _endRun(false);
+        return;
+    }
+    // Nothing transfers while the player decides.
+    _unregisterProgress();
+    postToMainThread([this] {
+        showRetryDialog([this] {
+            recreateDownloadQue([this](TNXHttpClientApi::UpdateType, RequestError*) {
+                _restartDownload(_finishCallback, _threadType, ALL_AFTER_TUTORIAL);
+            });
+        });
+    });
+}
+
+void ResourceDownloadClient::recreateDownloadQue(TNXHttpClientApi::tnxHttpClientApiCallback callback) {
+    ValueMap parameters;
+    parameters["resource_type"] = Value(GameApplication::_resource.directory);
+    ValueVector requests{Request::getRequestParam("top", parameters)};
+    if (_apiClient) _apiClient->release();
+    _apiClient = TNXHttpClientApi::create();
+    if (!_apiClient) {
+        if (callback) callback(TNXHttpClientApi::UPDATE_TYPE_FAILURE, RequestError::create());
+        return;
+    }
+    _apiClient->retain();
+    _apiClient->post(requests, callback, false, LayerLoading::LOADING_TYPE_SIMPLE, QVHttpRequest::ThreadType::MAIN);
+}
+
+void ResourceDownloadClient::stop() {
+    _stopped = true;
+}
+
+void ResourceDownloadClient::didDownloadProgress(int count, int total) {
+    if (ResourceDownloadClientDelegate* delegate = getDelegate()) delegate->didDownloadProgress(count, total);
+    _fileComplete = false;
+}
+
+void ResourceDownloadClient::didDownloadProgressDetail(double now, double total) {
+    if (_fileComplete) return;
+    _transferBytes = static_cast<long long>(now);
+    double shown = static_cast<double>(_finishedBytes.load()) + now;
+    if (now > 0 && total > 0 && total <= now) {
+        _fileComplete = true;
+        _finishedBytes += static_cast<long long>(total);
+    }
+    if (ResourceDownloadClientDelegate* delegate = getDelegate())
+        delegate->didDownloadProgressDetail(shown, _totalBytes.load());
+}
+
+void ResourceDownloadClient::_registerProgress() {
+    QVHttpClient::getInstance()->setDelegate(this);
+    _progressRegistered = true;
+}
+
+void ResourceDownloadClient::_unregisterProgress() {
+    if (!_progressRegistered) return;
+    _progressRegistered = false;
+    // Another client may have taken the place since.
+    QVHttpClient* http = QVHttpClient::getInstance();
+    if (http->getDelegate() == this) http->setDelegate(nullptr);
+}
+
+void ResourceDownloadClient::_endRun(bool callBack) {
+    _unregisterProgress();
+    didFinishDownloadCallback callback = callBack ? _finishCallback : nullptr;
+    _running = false;
+    if (callback) callback();
+    // Through the pool, drained on the main thread.
+    autorelease();
+}
+
+void ResourceDownloadClient::_showRetryDialogOnMainThread(std::function<void()> retry) {
+    runOnMainThread([retry = std::move(retry)] { showRetryDialog(retry); });
+}
+
+// ---- Chapter downloads ----
+
+void ResourceDownloadClient::downloadChapter(StoryType storyType, std::vector<int> chapterIds,
+                                             const didFinishDownloadCallback& callback,
+                                             QVHttpRequest::ThreadType threadType) {
+    if (_running.exchange(true)) {
+        Print::error("%s / ダウンロードはすでに実行中です", __PRETTY_FUNCTION__);
+        return;
+    }
+    _retryCount = 0;
+    retain(); // the run's reference, given up in _endRun
+    processChapterDownload(storyType, std::move(chapterIds), callback, threadType);
+}
+
+void ResourceDownloadClient::retryChapterDownload(StoryType storyType, std::vector<int> chapterIds,
+                                                  const didFinishDownloadCallback& callback,
+                                                  QVHttpRequest::ThreadType threadType) {
+    ++_retryCount;
+    processChapterDownload(storyType, std::move(chapterIds), callback, threadType);
+}
+
+void ResourceDownloadClient::processChapterDownload(StoryType storyType, std::vector<int> chapterIds,
+                                                    const didFinishDownloadCallback& callback,
+                                                    QVHttpRequest::ThreadType threadType) {
+    _threadType = threadType;
+    _storyType = storyType;
+    _chapterIds = std::move(chapterIds);
+    _finishCallback = callback;
+
+    const ValueMap manifest = getVersionFileMap();
+    const char* key = storyType != MAIN_STORY ? KEY_OTHER_STORY : KEY_STORY;
+    const Value& list = manifest.at(key);
+    if (list.getType() != Value::Type::VECTOR) {
+        Print::log("%s / バージョン管理ファイルに%sがありません", __PRETTY_FUNCTION__, key);
+        if (!_isRetry) {
+            _endRun(false);
+            return;
+        }
+        _showRetryDialogOnMainThread([this] {
+            recreateDownloadQue([this](TNXHttpClientApi::UpdateType, RequestError*) {
+                _retryCount = 0;
+                processChapterDownload(_storyType, _chapterIds, _finishCallback, _threadType);
+            });
+        });
+        return;
+    }
+
+    std::vector<const ValueMap*> chosen;
+    for (int chapterId : _chapterIds) {
+        for (const Value& entry : list.asValueVector()) {
+            const ValueMap& chapter = entry.asValueMap();
+            if (chapter.at(KEY_CHAPTER_ID).asInt() == chapterId) {
+                chosen.push_back(&chapter);
+                break;
+            }
+        }
+    }
+    if (chosen.empty()) {
+        Print::log("%s / ダウンロードしたいチャプターが見つかりませんでした", __PRETTY_FUNCTION__);
+        if (!_isRetry) {
+            _endRun(false);
+            return;
+        }
+        _showRetryDialogOnMainThread([this] { retryChapterProcess(); });
+        return;
+    }
+
+    _finishedCount = 0;
+    _totalCount = 0;
+    _chapterTimes.clear();
+    std::vector<std::pair<int, ValueVector>> remembered;
+    StoryController::getInstance();
+    for (const ValueMap* chapter : chosen) {
+        const int chapterId = chapter->at(KEY_CHAPTER_ID).asInt();
+        const int since =
+            StoryController::isExistChapter(chapterId) ? ResourceDBHelper::getTimeByChapterId(chapterId) : 0;
+        ValueVector newer = getDownloadResourceInfoList(since, chapter->at(KEY_CHAPTER_LIST).asValueVector());
+        if (newer.empty()) continue;
+        _totalCount += static_cast<int>(newer.size());
+        int newest = 0;
+        for (const Value& archive : newer)
+            newest = std::max(newest, archive.asValueMap().at(KEY_ZIP_CREATED_AT).asInt());
+        _chapterTimes[chapterId] = newest;
+        remembered.emplace_back(chapterId, std::move(newer));
+    }
+
+    if (_totalCount <= 0) {
+        _endRun(true);
+        return;
+    }
+    _chapterQueue.clear();
+    for (const auto& [chapterId, archives] : remembered) {
+        for (const Value& archive : archives) {
+            ValueMap item;
+            item["url"] = archive.asValueMap().at(KEY_ZIP_URL);
+            item[KEY_CHAPTER_ID] = Value(chapterId);
+            _chapterQueue.push_back(Value(std::move(item)));
+        }
+    }
+    downloadChapterQue();
+}
+
+void ResourceDownloadClient::downloadChapterQue() {
+    if (_chapterQueue.empty()) {
+        Print::log("%s / 全てのマスターをダウンロード終了", __PRETTY_FUNCTION__);
+        didFinishAllChapterDownload();
+        return;
+    }
+    const ValueMap& item = _chapterQueue.front().asValueMap();
+    DownloadClient* client = engine::createRetained<DownloadClient>();
+    if (!client) {
+        retryChapterProcess();
+        return;
+    }
+    client->setCustomValue(item.at(KEY_CHAPTER_ID).asInt());
+    client->start(
+        item.at("url").asString().c_str(),
+        [this](DownloadClient* done, RequestError* error) { didDownloadChapter(done, error); }, _threadType);
+    client->release();
+}
+
+void ResourceDownloadClient::didDownloadChapter(DownloadClient* client, RequestError* error) {
+    if (error) {
+        retryChapterProcess();
+        return;
+    }
+    const std::string writable = CommonUtility::getWritablePath();
+    const std::string archive = writable + CommonUtility::getFileNameFromPath(client->getUrl());
+    const std::string stories = writable + STORY_FOLDER;
+    const std::string folder = stories + "/" + std::to_string(client->getCustomValue());
+    CommonUtility::createDirectory(stories.c_str());
+    CommonUtility::createDirectory(folder.c_str());
+    ZipClient* zip = engine::createRetained<ZipClient>();
+    if (!zip) {
+        retryChapterProcess();
+        return;
+    }
+    zip->unzip(archive.c_str(), folder.c_str(), [this](ZipClient*, ZipClient::UnzipStatus status) {
+        if (status != ZipClient::UnzipStatus::SUCCESS) {
+            retryChapterProcess();
+            return;
+        }
+        _chapterQueue.erase(_chapterQueue.begin());
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+        didFinishChapterDownload();
+    });
+    zip->release();
+}
+
+void ResourceDownloadClient::didFinishChapterDownload() {
+    ++_finishedCount;
+    downloadChapterQue();
+}
+
+void ResourceDownloadClient::didFinishAllChapterDownload() {
+    // All chapters' times or none: a time names a folder that holds all its archives.
+    bool recorded = DBHelper::runInTransaction(ResourceDBHelper::DATABASE_NAME, [this] {
+        for (const auto& [chapterId, time] : _chapterTimes)
+            ResourceDBHelper::updateTimeByChapterId(static_cast<int>(chapterId), time);
+        return true;
+    });
+    if (!recorded) Print::error("%s / チャプターの更新時刻を記録できませんでした", __PRETTY_FUNCTION__);
+    _endRun(true);
+}
+
+void ResourceDownloadClient::retryChapterProcess() {
+    if (_retryCount <= 2) {
+        retryChapterDownload(_storyType, _chapterIds, _finishCallback, _threadType);
+        return;
+    }
+    if (!_isRetry) {
+        _endRun(false);
+        return;
+    }
+    postToMainThread([this] {
+        showRetryDialog([this] {
+            recreateDownloadQue([this](TNXHttpClientApi::UpdateType type, RequestError*) {
+                if (type != TNXHttpClientApi::UPDATE_TYPE_RESOURCE_UPDATED) {
+                    _endRun(true);
+                    return;
+                }
+                _retryCount = 0;
+                processChapterDownload(_storyType, _chapterIds, _finishCallback, _threadType);
+            });
+        });
+    });
+}
+
+void ResourceDownloadClient::removeChapterData(int chapterId) {
+    // The folder is unpacked into on the main thread; its time is written there too.
+    if (!engine::isMainThread()) {
+        postToMainThread([chapterId] { removeChapterData(chapterId); });
+        return;
+    }
+    auto* files = engine::FileUtils::getInstance();
+    const std::string folder = CommonUtility::getWritablePath() + STORY_FOLDER + "/" + std::to_string(chapterId) + "/";
+    // Removing a folder that is not there "succeeds"; its time stays.
+    if (!files->isDirectoryExist(folder)) return;
+    if (files->removeDirectory(folder)) ResourceDBHelper::removeChapterUpdateTime(chapterId);
+    files->purgeCachedEntries();
 }

@@ -1,26 +1,48 @@
 #ifndef __RESOURCE_DOWNLOAD_CLIENT_H__
 #define __RESOURCE_DOWNLOAD_CLIENT_H__
 
-// The resource pipeline's client. Here: which queued archives a run takes (DownloadType) and
-// the resource manifest "version.json" (AES-encrypted JSON: every key but "story" and
-// "otherstory" is a resource type listing its archives), from which the download queue is
-// rebuilt with the archives newer than what is installed.
+// The resource pipeline's client: which queued archives a run takes (DownloadType), the
+// resource manifest "version.json" (AES-encrypted JSON: every key but "story" and "otherstory"
+// is a resource type listing its archives), from which the download queue is rebuilt with the
+// archives newer than what is installed, the resource runs that fetch and unpack the queued
+// archives, and the chapter runs that fetch a story chapter's newer archives on demand.
 //
 // The manifest update runs on the main thread. A manifest that cannot be fetched, decrypted or
 // read leaves the manifest in place, the queue and the stored hash as they were, and ends in
 // the retry dialog, which fetches it again; the caller's callback waits until an update
 // succeeds.
+//
+// A run (download, downloadChapter) is strictly sequential: one archive in transfer or being
+// unpacked at a time, each unpacked into the folder of its resource type (the writable path +
+// type + "/") or of its chapter ("story/<id>" there). The queue in the database is a resource
+// run's state: an archive leaves it, with its type's time recorded in the same transaction,
+// only once it is unpacked. A chapter's time is written only when a run has unpacked all of its
+// archives. Failures restart the run (three times in all), then end in the retry dialog, which
+// asks the server to renew the manifest, or with isRetry false end the run without a callback.
+//
+// Threads: a run holds one reference to the client until it ends (with or without its
+// callback). With thread type 1 a successful archive's unpacking, the database writes, the
+// count reports, the next transfer and the finish callback run on the HTTP worker; failures and
+// dialogs come on the main thread. The sound master's reload and chapter removal always run on
+// the main thread. Transfer progress (didDownloadProgressDetail) always comes from the HTTP
+// worker; the delegate must accept calls from any thread.
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "QVHttpClient.h"
+#include "QVHttpRequest.h"
+#include "ResourceDownloadClientDelegate.h"
 #include "TNXHttpClientApi.h"
 #include "engine/Ref.h"
 #include "engine/Value.h"
 
 class DownloadClient;
 
-class ResourceDownloadClient : public engine::Ref {
+class ResourceDownloadClient : public engine::Ref, public QVHttpClientDelegate {
 public:
     // Selects rows of the download queue. Any other value, negative ones included, selects
     // nothing and is logged as an error.
@@ -46,6 +68,22 @@ public:
     static constexpr const char* KEY_ZIP_SIZE = "zip_size";
     static constexpr const char* RETRY_MESSAGE = "下載檔案失敗";
 
+    // The manifest list a chapter run reads: 0 "story", any other value "otherstory".
+    enum StoryType : int {
+        MAIN_STORY = 0,
+        OTHER_STORY = 1,
+    };
+    using didFinishDownloadCallback = std::function<void()>;
+
+    static constexpr const char* KEY_CHAPTER_ID = "chapter_id";
+    static constexpr const char* KEY_CHAPTER_LIST = "chapter_list";
+    static constexpr const char* STORY_FOLDER = "story";
+    static constexpr const char* SOUND_TYPE = "sound";
+
+    static ResourceDownloadClient* create();
+    bool init();
+    ~ResourceDownloadClient() override;
+
     // ---- Resource manifest ----
     static std::string getLatestHash();
     // Fetches the manifest at url, rebuilds the queue from it, stores url and hash, then calls
@@ -67,7 +105,80 @@ public:
     static bool replaceDownloadQue(const engine::ValueMap& manifest, const std::string& url,
                                    const std::string& hash);
 
+    // ---- Resource runs ----
+    // Whether the selection of the type is not empty.
+    static bool isExistsDownloadQue(DownloadType downloadType);
+    // The sum of the queued sizes of the selection, 0 when empty.
+    static int getDownloadSize(DownloadType downloadType);
+
+    // Starts a resource run of the selection and returns at once; the callback comes at most
+    // once, when the run has finished. Ignored, with an error logged, while a run is in flight.
+    void download(const didFinishDownloadCallback& callback, QVHttpRequest::ThreadType threadType,
+                  DownloadType downloadType);
+    // Asks the server ("top" with the resource set's directory) so that a changed manifest is
+    // fetched: the callback sees 2 when it was, 1 when not, 3 on failure. Main thread.
+    void recreateDownloadQue(TNXHttpClientApi::tnxHttpClientApiCallback callback);
+    // The resource run lets the archive in hand finish and be recorded, then starts no further
+    // archive and ends without its callback. Chapter runs go on.
+    void stop();
+
+    // Forwards to the delegate and starts the next transfer's byte count.
+    virtual void didDownloadProgress(int count, int total);
+    // The HTTP worker's report of the running transfer: the delegate sees the bytes of the
+    // whole run, each transfer's total counted once.
+    void didDownloadProgressDetail(double done, double total) override;
+    virtual bool getIsRetry() const { return _isRetry; }
+    virtual void setIsRetry(bool isRetry) { _isRetry = isRetry; }
+    virtual ResourceDownloadClientDelegate* getDelegate() const { return _delegate.load(); }
+    // Not owned. Set before download to receive the run's progress.
+    virtual void setDelegate(ResourceDownloadClientDelegate* delegate) { _delegate.store(delegate); }
+
+    // Steps of a resource run, called only by the run itself.
+    void retryDownload(const didFinishDownloadCallback& callback, QVHttpRequest::ThreadType threadType,
+                       DownloadType downloadType);
+    void processDownload(const didFinishDownloadCallback& callback, QVHttpRequest::ThreadType threadType,
+                         DownloadType downloadType);
+    void downloadQue();
+    void didDownload(DownloadClient* client, RequestError* error);
+    void retryProcess();
+    void didFinishDownload();
+    void didFinishAllDownload();
+
+    // ---- Chapter downloads ----
+    // Starts a chapter run for the chapters, in their order, and returns at once; the callback
+    // comes at most once, when the run has finished. Ignored while a run is in flight.
+    void downloadChapter(StoryType storyType, std::vector<int> chapterIds, const didFinishDownloadCallback& callback,
+                         QVHttpRequest::ThreadType threadType);
+    // Deletes the chapter's folder and, when that worked, its time. Called from another thread
+    // (the Java side's), it runs on the main thread in a coming frame, where chapter runs unpack.
+    static void removeChapterData(int chapterId);
+
+    // Steps of a chapter run, called only by the run itself.
+    void retryChapterDownload(StoryType storyType, std::vector<int> chapterIds,
+                              const didFinishDownloadCallback& callback, QVHttpRequest::ThreadType threadType);
+    void processChapterDownload(StoryType storyType, std::vector<int> chapterIds,
+                                const didFinishDownloadCallback& callback, QVHttpRequest::ThreadType threadType);
+    void downloadChapterQue();
+    void didDownloadChapter(DownloadClient* client, RequestError* error);
+    void retryChapterProcess();
+    void didFinishChapterDownload();
+    void didFinishAllChapterDownload();
+
 private:
+    // ---- Runs ----
+    // retryCount 0, the HTTP client's delegate when there is a delegate, then the run.
+    void _restartDownload(const didFinishDownloadCallback& callback, QVHttpRequest::ThreadType threadType,
+                          DownloadType downloadType);
+    void _registerProgress();
+    void _unregisterProgress();
+    // The unpacked archive recorded: out of the queue and its time as its type's, together.
+    void _didUnpack(const std::string& url, const std::string& type);
+    // The run's end: the callback when asked (a copy: it may start another run), then the
+    // run's reference given up.
+    void _endRun(bool callBack);
+    // The retry dialog on the main thread: shown now there, posted from elsewhere.
+    static void _showRetryDialogOnMainThread(std::function<void()> retry);
+
     // The manifest file as read (a relative name goes through the search paths); false when it
     // is missing, undecryptable or not a JSON object.
     static bool _readVersionFile(const std::string& name, engine::ValueMap& manifest);
@@ -76,6 +187,33 @@ private:
     static bool _installVersionFile(const std::string& url, const std::string& hash);
     // The retry dialog, posted to the main thread, for the download of the client.
     static void _retryLater(DownloadClient* client);
+
+    bool _isRetry = true;
+    // Read on the HTTP worker during transfers.
+    std::atomic<ResourceDownloadClientDelegate*> _delegate{nullptr};
+    int _finishedCount = 0;
+    int _totalCount = 0;
+    // Written by the transfer's progress on the worker, read and reset between transfers. The
+    // HTTP client reports every GET to its delegate, so these may be read while a restart on
+    // the main thread resets them.
+    std::atomic<long long> _finishedBytes{0};
+    std::atomic<long long> _transferBytes{0}; // received so far of the running transfer
+    std::atomic<int> _totalBytes{0};
+    std::vector<int> _chapterIds;
+    StoryType _storyType = MAIN_STORY;
+    DownloadType _downloadType = ALL;
+    int _retryCount = 0;
+    QVHttpRequest::ThreadType _threadType = QVHttpRequest::ThreadType::MAIN;
+    std::map<long, int> _chapterTimes;
+    didFinishDownloadCallback _finishCallback;
+    TNXHttpClientApi* _apiClient = nullptr; // one reference
+    engine::ValueVector _chapterQueue;
+    std::atomic<bool> _fileComplete{false};
+    std::atomic<bool> _stopped{false};
+    // A run is in flight (it holds the reference taken at its start).
+    std::atomic<bool> _running{false};
+    // This client is the HTTP client's progress delegate.
+    bool _progressRegistered = false;
 };
 
 #endif

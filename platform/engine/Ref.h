@@ -40,6 +40,16 @@ template <class T, class... Args> T* createAutoreleased(Args&&... args) {
     return nullptr;
 }
 
+// The same, but the one reference stays with the caller, who releases it. For objects made off
+// the main thread: the pool is drained there at any moment, so an autoreleased object could be
+// freed before its maker holds it.
+template <class T, class... Args> T* createRetained(Args&&... args) {
+    T* object = new (std::nothrow) T();
+    if (object && object->init(std::forward<Args>(args)...)) return object;
+    delete object;
+    return nullptr;
+}
+
 } // namespace engine
 
 // The usual `static T* create()` for a class whose init takes no arguments.

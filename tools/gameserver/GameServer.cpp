@@ -65,6 +65,7 @@ struct ServedFile {
     std::string bytes;
     FileFault fault = FileFault::None;
     int remaining = 0; // faulty answers still to give; < 0: all
+    int before = 0;    // whole answers still to give before them
 };
 
 Answer fileAnswer(const std::string& bytes, FileFault fault) {
@@ -84,6 +85,12 @@ Answer fileAnswer(const std::string& bytes, FileFault fault) {
         for (char& c : answer.body)
             c = static_cast<char>(c ^ 0x5a);
         if (answer.body.empty()) answer.body = "not the file";
+        break;
+    case FileFault::Corrupted:
+        if (!answer.body.empty()) answer.body[answer.body.size() / 2] ^= 0x5a;
+        break;
+    case FileFault::Delayed:
+        answer.withDelay(std::chrono::hours(1));
         break;
     }
     return answer;
@@ -355,17 +362,23 @@ void GameServer::serveFile(const std::string& path, std::string bytes) {
     handle(path, [raw = _impl.get(), path](const RecordedRequest&) {
         std::lock_guard<std::mutex> lock(raw->mutex);
         ServedFile& file = raw->files[path];
-        FileFault fault = file.remaining != 0 ? file.fault : FileFault::None;
-        if (file.remaining > 0) --file.remaining;
+        FileFault fault = FileFault::None;
+        if (file.before > 0) {
+            --file.before;
+        } else if (file.remaining != 0) {
+            fault = file.fault;
+            if (file.remaining > 0) --file.remaining;
+        }
         return fileAnswer(file.bytes, fault);
     });
 }
 
-void GameServer::setFileFault(const std::string& path, FileFault fault, int times) {
+void GameServer::setFileFault(const std::string& path, FileFault fault, int times, int after) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     ServedFile& file = _impl->files[path];
     file.fault = fault;
     file.remaining = fault == FileFault::None ? 0 : times;
+    file.before = fault == FileFault::None ? 0 : std::max(after, 0);
 }
 
 std::vector<RecordedRequest> GameServer::requests() const {

@@ -24,6 +24,8 @@ enum class FileFault {
     Truncated,  // the whole length announced, the connection closed after half the bytes
     Stalled,    // half the bytes, then nothing until releaseStalls() or the stop (which close it)
     WrongBytes, // 200 with as many bytes of other content
+    Corrupted,  // 200 with the whole length, the byte in the middle changed (a damaged entry)
+    Delayed,    // nothing until releaseStalls() or the stop, then the whole file
 };
 
 struct RecordedRequest {
@@ -69,9 +71,9 @@ public:
     // Resource downloads: the bytes (an encrypted manifest, an archive) served at the path to
     // any method until replaced; a new file starts without a fault.
     void serveFile(const std::string& path, std::string bytes);
-    // The next `times` requests of a served file fail in that way (times < 0: every request
-    // from now on); FileFault::None serves it whole again.
-    void setFileFault(const std::string& path, FileFault fault, int times = -1);
+    // After `after` more whole answers, the next `times` requests of a served file fail in that
+    // way (times < 0: every request from then on); FileFault::None serves it whole again.
+    void setFileFault(const std::string& path, FileFault fault, int times = -1, int after = 0);
 
     std::vector<RecordedRequest> requests() const;
     size_t requestCount() const;

@@ -367,3 +367,30 @@ TEST_F(ResourceDBHelperLaunchTest, AnOlderFileIsClearedOnlyWhenItHasQueuedWorkFo
         }
     }
 }
+
+// ---- Resource runs ----
+
+TEST_F(ResourceDBHelperTest, TheFirstRowOfASelectionIsTheFirstOfWhatItSelects) {
+    writeFile(_package + ResourceDBHelper::DOWNLOAD_LIST_FILE, R"({"download_list":[{"type":"chara"}]})");
+    EXPECT_TRUE(ResourceDBHelper::getFirstDownloadQue(ResourceDownloadClient::ALL).empty());
+    ResourceDBHelper::addDownloadQue("bg", "http://h/r/bg_1.zip", "h", 300);
+    ResourceDBHelper::addDownloadQue("chara", "http://h/r/chara_1.zip", "h", 200);
+    const struct {
+        int type;
+        const char* url; // "" for no row
+    } cases[] = {
+        {0, "http://h/r/bg_1.zip"}, {1, "http://h/r/chara_1.zip"}, {2, ""}, {3, "http://h/r/bg_1.zip"}, {4, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ValueMap first = ResourceDBHelper::getFirstDownloadQue(static_cast<DownloadType>(c.type));
+        if (*c.url == '\0') {
+            EXPECT_TRUE(first.empty());
+            continue;
+        }
+        ValueVector all = ResourceDBHelper::getDownloadQue(static_cast<DownloadType>(c.type));
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(Value(first), all.front());
+        EXPECT_EQ(first.at("url").asString(), c.url);
+    }
+}

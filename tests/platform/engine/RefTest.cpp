@@ -50,6 +50,20 @@ TEST_F(RefTest, CreateAutoreleasesAndFailedInitGivesNull) {
     EXPECT_EQ(g_destroyed, 1);
 }
 
+TEST_F(RefTest, CreateRetainedLeavesTheOneReferenceWithTheCaller) {
+    EXPECT_EQ(engine::createRetained<Refusing>(), nullptr);
+    Probe* p = nullptr;
+    std::thread worker([&] { p = engine::createRetained<Probe>(); });
+    worker.join();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getReferenceCount(), 1u);
+    EXPECT_FALSE(engine::AutoreleasePool::getInstance()->contains(p));
+    engine::test::runFrames(1);
+    EXPECT_EQ(g_destroyed, 0) << "a drain does not touch it";
+    p->release();
+    EXPECT_EQ(g_destroyed, 1);
+}
+
 TEST_F(RefTest, RefVectorCopiesReplacementAndErasure) {
     Probe* a = Probe::create();
     Probe* b = Probe::create();

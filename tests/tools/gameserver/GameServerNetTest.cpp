@@ -3,6 +3,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "EvpOracle.h"
 #include "TempDir.h"
@@ -177,6 +178,7 @@ TEST(GameServerNetTest, ServedFilesFailInTheirFaultModesAndThenServeWholeAgain) 
         {FileFault::NotFound, CURLE_OK, 404, std::string("not found").size()},
         {FileFault::Truncated, CURLE_PARTIAL_FILE, 200, bytes.size() / 2},
         {FileFault::WrongBytes, CURLE_OK, 200, bytes.size()},
+        {FileFault::Corrupted, CURLE_OK, 200, bytes.size()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fault));
@@ -186,8 +188,14 @@ TEST(GameServerNetTest, ServedFilesFailInTheirFaultModesAndThenServeWholeAgain) 
         EXPECT_EQ(faulty.status, c.status);
         ASSERT_EQ(faulty.body.size(), c.size);
         if (c.status == 200) {
-            bool same = faulty.body == bytes.substr(0, c.size);
-            EXPECT_EQ(same, c.fault != FileFault::WrongBytes);
+            size_t differing = 0;
+            for (size_t i = 0; i < c.size; ++i)
+                differing += faulty.body[i] != bytes[i];
+            size_t expected = c.fault == FileFault::Corrupted ? 1 : c.fault == FileFault::WrongBytes ? c.size : 0;
+            EXPECT_EQ(differing, expected);
+            if (c.fault == FileFault::Corrupted) {
+                EXPECT_NE(faulty.body[bytes.size() / 2], bytes[bytes.size() / 2]);
+            }
         }
         Reply next = request(server.url("/res/sound_1.zip"));
         EXPECT_EQ(next.status, 200);
@@ -200,6 +208,30 @@ TEST(GameServerNetTest, ServedFilesFailInTheirFaultModesAndThenServeWholeAgain) 
     server.setFileFault("/res/sound_1.zip", FileFault::None);
     EXPECT_EQ(request(server.url("/res/sound_1.zip")).body, bytes);
     EXPECT_EQ(request(server.url("/res/other.zip")).status, 404);
+}
+
+TEST(GameServerNetTest, AFaultCanWaitForSomeWholeAnswersFirst) {
+    using gameserver::FileFault;
+    GameServer server;
+    server.serveFile("/res/a.zip", "archive");
+    server.setFileFault("/res/a.zip", FileFault::NotFound, 2, 1);
+    std::vector<long> statuses;
+    for (int i = 0; i < 5; ++i)
+        statuses.push_back(request(server.url("/res/a.zip")).status);
+    EXPECT_EQ(statuses, (std::vector<long>{200, 404, 404, 200, 200}));
+}
+
+TEST(GameServerNetTest, ADelayedFileComesWholeWhenReleased) {
+    GameServer server;
+    server.serveFile("/res/a.zip", std::string(4096, 'a'));
+    server.setFileFault("/res/a.zip", gameserver::FileFault::Delayed, 1);
+    Reply delayed;
+    std::thread t([&] { delayed = request(server.url("/res/a.zip")); });
+    ASSERT_TRUE(server.waitForRequests(1));
+    server.releaseStalls();
+    t.join();
+    EXPECT_EQ(delayed.code, CURLE_OK);
+    EXPECT_EQ(delayed.body, std::string(4096, 'a'));
 }
 
 TEST(GameServerNetTest, AStalledFileSendsHalfAndClosesWhenReleased) {
