@@ -1,7 +1,9 @@
 #include "Road.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <thread>
 
 #include "Models/ModelManager.h"
@@ -23,7 +25,10 @@
 #include "engine/Settings.h"
 #include "gameserver/PackServer.h"
 #include "jni/JvmLauncher.h"
+#include "InstalledContent.h"
 #include "JavaSide.h"
+#include "Models/Story/StoryController.h"
+#include "UtilClasses/ResourceDownloadClientDelegate.h"
 
 namespace host {
 
@@ -32,7 +37,85 @@ namespace {
 constexpr const char* kDialogMethods[] = {"showDialog", "showRetryDialog", "showRetryAndCancelDialog"};
 } // namespace
 
-Road::Road(Options options, Transcript& transcript) : _options(std::move(options)), _transcript(transcript) {}
+// A run's reports to the transcript, from whichever thread makes them.
+class Road::Progress : public ResourceDownloadClientDelegate {
+public:
+    Progress(Transcript& transcript, const ProgressObserver& observer) : _transcript(transcript), _observer(observer) {}
+    void start(const std::string& label, int archives) {
+        _label = label;
+        _archives = archives;
+    }
+    void didDownloadProgress(int count, int total) override {
+        // A restarted run counts the archives still queued; those it unpacked before have left
+        // the queue.
+        const int finished = std::max(0, _archives - total) + count;
+        _transcript.progressCount(finished, std::max(_archives, total));
+        if (_observer) _observer(_label, finished, std::max(_archives, total));
+    }
+    void didDownloadProgressDetail(double done, double total) override { _transcript.progressBytes(done, total); }
+
+private:
+    Transcript& _transcript;
+    const ProgressObserver& _observer;
+    // Written on the main thread before the run starts.
+    std::string _label;
+    int _archives = 0;
+};
+
+// A chapter run reports no progress of its own: its transfers are followed through the HTTP
+// client, each counted once when its last byte has come (a transfer cut short and begun again
+// is not). On the HTTP worker.
+class Road::TransferProgress : public QVHttpClientDelegate {
+public:
+    TransferProgress(Transcript& transcript, const ProgressObserver& observer)
+        : _transcript(transcript), _observer(observer) {}
+    void start(const std::string& label, int archives, double bytes) {
+        _label = label;
+        _archives = archives;
+        _bytes = bytes;
+        _finished = 0;
+        _finishedBytes = 0;
+        _last = 0;
+        _complete = false;
+    }
+    void didDownloadProgressDetail(double done, double total) override {
+        if (done < _last) {
+            // The next transfer; after one cut short the run begins again with its first.
+            if (!_complete) {
+                _finished = 0;
+                _finishedBytes = 0;
+            }
+            _complete = false;
+        }
+        _last = done;
+        if (_complete) return;
+        _transcript.progressBytes(_finishedBytes + done, _bytes);
+        if (done > 0 && total > 0 && done >= total) {
+            _complete = true;
+            _finishedBytes += total;
+            // An archive whose unpacking failed is fetched again, too.
+            _finished = std::min(_finished + 1, _archives);
+            _transcript.progressCount(_finished, _archives);
+            if (_observer) _observer(_label, _finished, _archives);
+        }
+    }
+
+private:
+    Transcript& _transcript;
+    const ProgressObserver& _observer;
+    std::string _label;
+    int _archives = 0;
+    double _bytes = 0;
+    int _finished = 0;
+    double _finishedBytes = 0;
+    double _last = 0;
+    bool _complete = false;
+};
+
+Road::Road(Options options, Transcript& transcript)
+    : _options(std::move(options)), _transcript(transcript),
+      _progress(std::make_unique<Progress>(transcript, _observer)),
+      _transfers(std::make_unique<TransferProgress>(transcript, _observer)) {}
 
 Road::~Road() {
     stopEngine();
@@ -44,7 +127,13 @@ int Road::run(const std::atomic<bool>* interrupt) {
     // The JVM first: the double then keeps the JVM's SIGPIPE handler.
     bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && openDatabases();
     if (ok) {
-        _steps = {{"title login", [this] { loginAtTitle(); }}, {"splash login", [this] { loginAtSplash(); }}};
+        // The title screen, then the splash gate (its download before its login), then a
+        // story's launch fetching its chapters.
+        _steps = {{"title login", [this] { loginAtTitle(); }},
+                  {"resource download", [this] { downloadResources(); }},
+                  {"splash login", [this] { loginAtSplash(); }},
+                  {"chapter download", [this] { downloadChapters(); }},
+                  {"installed content", [this] { inspectInstalled(); }}};
         nextStep();
         ok = runFrames([this] { return _finished || !_failure.empty(); }, interrupt) && _failure.empty();
     }
@@ -225,6 +314,161 @@ void Road::loginAtSplash() {
     });
 }
 
+namespace {
+
+std::string fileName(const std::string& url) {
+    size_t slash = url.rfind('/');
+    return slash == std::string::npos ? url : url.substr(slash + 1);
+}
+
+} // namespace
+
+ResourceDownloadClient* Road::startRun(const std::string& label, int archives, double bytes) {
+    ResourceDownloadClient* client = ResourceDownloadClient::create();
+    if (!client) {
+        fail("no download client");
+        return nullptr;
+    }
+    client->retain();
+    _run = client;
+    // As the screens start theirs: a failure asks the player (here: ends the road with the dialog).
+    client->setIsRetry(true);
+    _progress->start(label, archives);
+    client->setDelegate(_progress.get());
+    _transcript.beginProgress(label, archives, bytes);
+    return client;
+}
+
+void Road::endRun() {
+    _transcript.endProgress();
+    if (!_run) return;
+    _run->setDelegate(nullptr);
+    _run->release();
+    _run = nullptr;
+}
+
+void Road::downloadResources() {
+    // The gate's download type: the whole queue once the tutorial is finished, else the
+    // start-up subset.
+    const bool tutorialFinished = ModelManager::getInstance()->getUserModel()->getIsTutorialFinished();
+    const auto type =
+        tutorialFinished ? ResourceDownloadClient::ALL_AFTER_TUTORIAL : ResourceDownloadClient::LISTED_TYPES;
+    const engine::ValueVector queued = ResourceDBHelper::getDownloadQue(type);
+    const int size = ResourceDownloadClient::getDownloadSize(type);
+    _transcript.linef("splash: download type %d (%s): %zu archives, %s", type,
+                      tutorialFinished ? "the whole queue" : "the start-up types", queued.size(),
+                      Transcript::bytesText(size).c_str());
+    if (!ResourceDownloadClient::isExistsDownloadQue(type)) {
+        _transcript.line("  nothing to download");
+        nextStep();
+        return;
+    }
+    if (size > kDownloadNoticeSize)
+        _transcript.line("  dialog: 資料下載 (more than 20,000,000 bytes); the player answers 是");
+    ResourceDownloadClient* client = startRun("resources", static_cast<int>(queued.size()), size);
+    if (!client) return;
+    client->download(
+        [this, queued] {
+            // On the HTTP worker.
+            engine::Director::getInstance()->getScheduler()->performOnMainThread([this, queued] {
+                endRun();
+                std::set<std::string> left;
+                for (const auto& row : ResourceDBHelper::getDownloadQue(ResourceDownloadClient::ALL))
+                    left.insert(row.asValueMap().at("url").asString());
+                for (const auto& value : queued) {
+                    const engine::ValueMap& row = value.asValueMap();
+                    const std::string& url = row.at("url").asString();
+                    if (left.count(url)) continue;
+                    _transcript.linef("  unpacked %s (%s) into %s/", fileName(url).c_str(),
+                                      Transcript::bytesText(row.at("size").asInt()).c_str(),
+                                      row.at("type").asString().c_str());
+                }
+                reportQueue("  ");
+                nextStep();
+            });
+        },
+        QVHttpRequest::ThreadType::WORKER, type);
+}
+
+void Road::downloadChapters() {
+    // Every chapter the manifest lists under "story", as a story's launch asks for its own:
+    // only the archives newer than what the chapter's folder holds.
+    const engine::ValueMap manifest = ResourceDownloadClient::getVersionFileMap();
+    std::vector<int> chapters;
+    std::vector<std::pair<int, engine::ValueVector>> newer;
+    int archives = 0;
+    double bytes = 0;
+    const engine::Value& list = manifest.at(ResourceDownloadClient::KEY_STORY);
+    if (list.getType() == engine::Value::Type::VECTOR) {
+        for (const auto& value : list.asValueVector()) {
+            if (value.getType() != engine::Value::Type::MAP) continue;
+            const engine::ValueMap& chapter = value.asValueMap();
+            const int id = chapter.at(ResourceDownloadClient::KEY_CHAPTER_ID).asInt();
+            const int since = StoryController::isExistChapter(id) ? ResourceDBHelper::getTimeByChapterId(id) : 0;
+            engine::ValueVector entries = ResourceDownloadClient::getDownloadResourceInfoList(
+                since, chapter.at(ResourceDownloadClient::KEY_CHAPTER_LIST).asValueVector());
+            for (const auto& entry : entries)
+                bytes += entry.asValueMap().at(ResourceDownloadClient::KEY_ZIP_SIZE).asInt();
+            archives += static_cast<int>(entries.size());
+            chapters.push_back(id);
+            newer.emplace_back(id, std::move(entries));
+        }
+    }
+    std::string ids;
+    for (int id : chapters)
+        ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+    _transcript.linef("story: chapters %s of the list \"story\": %d archives newer than installed, %s",
+                      ids.empty() ? "(none)" : ids.c_str(), archives, Transcript::bytesText(bytes).c_str());
+    if (chapters.empty()) {
+        nextStep();
+        return;
+    }
+    ResourceDownloadClient* client = startRun("chapters", archives, bytes);
+    if (!client) return;
+    _transfers->start("chapters", archives, bytes);
+    QVHttpClient::getInstance()->setDelegate(_transfers.get());
+    client->downloadChapter(
+        ResourceDownloadClient::MAIN_STORY, chapters,
+        [this, newer] {
+            QVHttpClient::getInstance()->setDelegate(nullptr);
+            endRun();
+            if (newer.empty() || std::all_of(newer.begin(), newer.end(), [](const auto& c) { return c.second.empty(); }))
+                _transcript.line("  nothing to download");
+            for (const auto& [id, entries] : newer) {
+                for (const auto& entry : entries) {
+                    const engine::ValueMap& archive = entry.asValueMap();
+                    _transcript.linef("  unpacked %s (%s) into story/%d/",
+                                      fileName(archive.at(ResourceDownloadClient::KEY_ZIP_URL).asString()).c_str(),
+                                      Transcript::bytesText(archive.at(ResourceDownloadClient::KEY_ZIP_SIZE).asInt())
+                                          .c_str(),
+                                      id);
+                }
+                if (!entries.empty())
+                    _transcript.linef("  chapter %d: update time %d", id, ResourceDBHelper::getTimeByChapterId(id));
+            }
+            nextStep();
+        },
+        QVHttpRequest::ThreadType::MAIN);
+}
+
+void Road::inspectInstalled() {
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    const InstalledContent content = InstalledContent::inspect(writable);
+    std::string folders;
+    for (const auto& folder : content.folders)
+        folders += (folders.empty() ? " " : ", ") + folder.name + " " + std::to_string(folder.files);
+    _transcript.line("installed:" + (folders.empty() ? std::string(" nothing") : folders) + " files");
+    _transcript.linef("  pictures: %d decoded as the game decodes them, %d of them decrypted first", content.pictures,
+                      content.encryptedPictures);
+    for (const std::string& broken : content.broken)
+        _transcript.line("  does not decode: " + broken);
+    if (!content.broken.empty()) {
+        fail("the picture " + content.broken.front() + " does not decode");
+        return;
+    }
+    nextStep();
+}
+
 void Road::send(const char* screen, engine::ValueVector requests, bool errorCallback, bool autoRetry,
                 std::function<void(TNXHttpClientApi*)> then) {
     TNXHttpClientApi* client = TNXHttpClientApi::create();
@@ -309,8 +553,18 @@ bool Road::fail(const std::string& reason) {
 void Road::stopEngine() {
     if (!_engineStarted) return;
     _engineStarted = false;
+    // A run still in flight starts nothing more and reports to nobody.
+    if (_run) {
+        _run->stop();
+        _run->setDelegate(nullptr);
+    }
+    _transcript.endProgress(false);
     // The worker first, so that no answer is handed to an engine on its way out.
     QVHttpClient::getInstance()->abortAll();
+    if (_run) {
+        _run->release();
+        _run = nullptr;
+    }
     QVHttpClient::destroyInstance();
     ModelManager::destroyInstance();
     DBHelper::closeAllDatabases();

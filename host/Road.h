@@ -19,6 +19,7 @@
 
 #include "engine/Value.h"
 
+class ResourceDownloadClient;
 class TNXHttpClientApi;
 
 namespace gameserver {
@@ -52,6 +53,15 @@ public:
     // The in-process double, null with --server.
     gameserver::PackServer* server() const { return _server.get(); }
 
+    // Called with each count report of a download run ("resources" or "chapters", archives
+    // finished, archives in the run), on the thread that reports it (the HTTP worker for
+    // resource runs). For a test to act at a point of a run.
+    using ProgressObserver = std::function<void(const std::string& run, int finished, int total)>;
+    void setProgressObserver(ProgressObserver observer) { _observer = std::move(observer); }
+
+    // The gate asks the player before a download larger than this (bytes queued).
+    static constexpr int kDownloadNoticeSize = 20000000;
+
 private:
     bool startEngine();
     bool startServer();
@@ -65,6 +75,15 @@ private:
     void nextStep();
     void loginAtTitle();
     void loginAtSplash();
+    // The splash gate's resource run, of the part of the queue the user model calls for.
+    void downloadResources();
+    // The chapters the manifest lists, fetched as the story launch fetches them.
+    void downloadChapters();
+    // What the runs left in the writable folder: files per folder, pictures decoded.
+    void inspectInstalled();
+    // A run's client: retry on, the progress to the transcript; held by the road until it ends.
+    ResourceDownloadClient* startRun(const std::string& label, int archives, double bytes);
+    void endRun();
     // Sends a batch of the start-up actions as the screen does; then(client) runs on success.
     void send(const char* screen, engine::ValueVector requests, bool errorCallback, bool autoRetry,
               std::function<void(TNXHttpClientApi*)> then);
@@ -88,6 +107,12 @@ private:
     std::vector<std::pair<std::string, double>> _stepTimes;
     bool _finished = false;
     std::map<std::string, size_t> _dialogsSeen;
+    class Progress;
+    class TransferProgress;
+    std::unique_ptr<Progress> _progress;
+    std::unique_ptr<TransferProgress> _transfers;
+    ResourceDownloadClient* _run = nullptr; // one reference while a run is in flight
+    ProgressObserver _observer;
 };
 
 } // namespace host

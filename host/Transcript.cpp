@@ -60,13 +60,13 @@ void Transcript::progressBytes(double done, double total) {
     if (_terminal) drawBar();
 }
 
-void Transcript::endProgress() {
+void Transcript::endProgress(bool finished) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (!_inProgress) return;
     clearBar();
     _inProgress = false;
-    print("  " + _label + ": done, " + std::to_string(_finished) + "/" + std::to_string(_totalCount) +
-          " archives");
+    print("  " + _label + (finished ? ": done, " : ": stopped at ") + std::to_string(_finished) + "/" +
+          std::to_string(_totalCount) + " archives");
 }
 
 std::vector<std::string> Transcript::lines() const {

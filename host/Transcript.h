@@ -24,8 +24,8 @@ public:
     void beginProgress(const std::string& label, int totalCount, double totalBytes);
     void progressCount(int finished, int total);
     void progressBytes(double done, double total);
-    // The run is over: the bar becomes a final line.
-    void endProgress();
+    // The run is over (finished, or cut short): the bar becomes a final line.
+    void endProgress(bool finished = true);
 
     // Everything printed so far without the bar's redraws, line by line.
     std::vector<std::string> lines() const;
