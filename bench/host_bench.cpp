@@ -4,6 +4,10 @@
 //   BM_BareTransfer   libcurl fetching every archive into memory, one after the other
 //   BM_BareUnpack     minizip unpacking every archive file into a folder
 //   BM_BareDecrypt    EVP decrypting and libpng decoding every encrypted picture
+//   BM_HostRoad       the host's whole road (bne-host --fast) against that server, each of
+//                     its steps timed: the resource run and the chapter run (transfer,
+//                     unpacking, the queue and the database), and the inspection of what they
+//                     installed (every picture read as the game reads it: decrypted, decoded)
 // The road's own time beyond the sum of the three is its bookkeeping (requests, manifest,
 // queue and database, delegates, the frame loop).
 
@@ -12,7 +16,11 @@
 #include <png.h>
 #include <unzip.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +29,7 @@
 #include "UtilClasses/YfSecurity.h"
 #include "contentpack/Synthetic.h"
 #include "gameserver/PackServer.h"
+#include "host/Road.h"
 
 namespace {
 
@@ -28,10 +37,19 @@ constexpr int kArchives = 200;
 constexpr size_t kBytes = 40u * 1024 * 1024;
 constexpr int kChapters = 2;
 
+// The synthetic archives, with the sample pack's answers to the start-up actions.
+contentpack::Pack benchPack() {
+    contentpack::Pack pack = contentpack::syntheticPack(kArchives, kBytes, kChapters);
+    contentpack::Pack sample;
+    std::string error;
+    if (contentpack::buildPack(contentpack::kContentDir, sample, error)) pack.answers = sample.answers;
+    return pack;
+}
+
 struct Fixture {
     bnetest::TempDir temp;
     contentpack::Pack pack = contentpack::syntheticPack(kArchives, kBytes, kChapters);
-    gameserver::PackServer server{contentpack::syntheticPack(kArchives, kBytes, kChapters)};
+    gameserver::PackServer server{benchPack()};
     size_t bytes = 0;
 
     Fixture() {
@@ -122,5 +140,43 @@ void BM_BareDecrypt(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
 }
 BENCHMARK(BM_BareDecrypt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HostRoad(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::map<std::string, double> steps;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_unique<bnetest::TempDir>();
+        host::Options options;
+        options.fast = true;
+        options.dataDir = data->path();
+        options.serverUrl = f.server.baseUrl();
+        std::FILE* out = std::fopen("/dev/null", "w");
+        state.ResumeTiming();
+        {
+            host::Transcript transcript(out, false);
+            host::Road road(options, transcript);
+            auto start = std::chrono::steady_clock::now();
+            if (road.run() != 0) state.SkipWithError(road.failure().c_str());
+            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            for (const auto& [step, seconds] : road.stepTimes())
+                steps[step] += seconds;
+        }
+        state.PauseTiming();
+        std::fclose(out);
+        data.reset();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    // Milliseconds an iteration.
+    state.counters["road_ms"] = 1000 * total / n;
+    state.counters["resources_ms"] = 1000 * steps["resource download"] / n;
+    state.counters["chapters_ms"] = 1000 * steps["chapter download"] / n;
+    state.counters["inspect_ms"] = 1000 * steps["installed content"] / n;
+    state.counters["logins_ms"] = 1000 * (steps["title login"] + steps["splash login"]) / n;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+BENCHMARK(BM_HostRoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
