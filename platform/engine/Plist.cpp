@@ -6,6 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/TextMetrics.h"
 
 namespace engine {
 
@@ -115,31 +116,14 @@ private:
                 unsigned long cp = entity[1] == 'x' ? std::strtoul(entity.c_str() + 2, &end, 16)
                                                     : std::strtoul(entity.c_str() + 1, &end, 10);
                 if (!end || *end || cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-                appendUtf8(out, static_cast<char32_t>(cp));
+                const auto c = static_cast<char32_t>(cp);
+                out += encodeUtf8({&c, 1});
             } else {
                 return false;
             }
             i = semi;
         }
         return true;
-    }
-
-    static void appendUtf8(std::string& out, char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
     }
 
     bool value(Value& out, int depth) {

@@ -1,5 +1,6 @@
 #include "EngineTest.h"
 
+#include "BaseClasses/EventControl.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Settings.h"
@@ -23,7 +24,19 @@ bool runUntil(const std::function<bool()>& predicate, double maxSeconds) {
 
 namespace bnetest {
 
+namespace {
+
+// The touch gate is process-wide: a test that closes it must not close it for the next one.
+void openTouchGate() {
+    EventControl::touchEnabled = true;
+    EventControl::isTouching = false;
+    EventControl::backButtonEnabled = true;
+}
+
+} // namespace
+
 void EngineTest::SetUp() {
+    openTouchGate();
     engine::Director::destroyInstance();
     engine::FileUtils::destroyInstance();
     engine::Settings::destroyInstance();
@@ -42,6 +55,7 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    openTouchGate();
     engine::Director::destroyInstance();
     engine::Settings::destroyInstance();
     engine::FileUtils::destroyInstance();

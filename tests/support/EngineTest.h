@@ -1,6 +1,6 @@
 #pragma once
 // A fresh engine for every test: director and scheduler, a temporary writable folder, a
-// package root, the start-up search paths and a settings file of its own. Time is the
+// package root, the start-up search paths, a settings file of its own and an open touch gate. Time is the
 // simulated clock at 1/60 s a frame.
 
 #include <gtest/gtest.h>

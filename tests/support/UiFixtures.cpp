@@ -2,6 +2,8 @@
 
 #include "ImageFixtures.h"
 #include "TempDir.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
 
 namespace bnetest {
 
@@ -47,6 +49,13 @@ void writeUiPackage(const std::string& packageRoot) {
     writeFile(packageRoot + "layout/common/btn_OK.json", kButtonOK);
     for (const UiPicture& picture : kUiPictures)
         writePicture(packageRoot, picture.path, picture.width, picture.height);
+}
+
+engine::Scene* startUiScene(const std::string& packageRoot) {
+    writeUiPackage(packageRoot);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    return scene;
 }
 
 } // namespace bnetest

@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace engine {
+class Scene;
+}
+
 namespace bnetest {
 
 struct UiPicture {
@@ -25,5 +29,7 @@ inline constexpr UiPicture kUiPictures[] = {
 void writeUiPackage(const std::string& packageRoot);
 // A w x h PNG of one colour at packageRoot + path.
 void writePicture(const std::string& packageRoot, const std::string& path, int width, int height);
+// writeUiPackage, then an empty scene run by the director for popups to show in.
+engine::Scene* startUiScene(const std::string& packageRoot);
 
 } // namespace bnetest

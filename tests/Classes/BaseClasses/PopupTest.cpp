@@ -33,16 +33,7 @@ class PopupTest : public bnetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        EventControl::touchEnabled = true;
-        EventControl::isTouching = false;
-        bnetest::writeUiPackage(_package);
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override {
-        EventControl::touchEnabled = true;
-        EventControl::isTouching = false;
-        EngineTest::TearDown();
+        scene = bnetest::startUiScene(_package);
     }
 
     // Where a child of the popup's frame is on the screen.

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "BaseClasses/Buttons/TNXButton.h"
-#include "BaseClasses/EventControl.h"
 #include "JvmTest.h"
 #include "UiFixtures.h"
 #include "UtilClasses/AppUpdatePopup.h"
@@ -22,11 +21,7 @@ class AppUpdatePopupJvmTest : public bnetest::JvmTest {
 protected:
     void SetUp() override {
         JvmTest::SetUp();
-        EventControl::touchEnabled = true;
-        EventControl::isTouching = false;
-        bnetest::writeUiPackage(_package);
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
+        scene = bnetest::startUiScene(_package);
     }
 
     // Shows the popup and taps its update button; the URLs the browser was asked to open.

@@ -19,11 +19,7 @@ class MaintenancePopupTest : public bnetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        EventControl::touchEnabled = true;
-        EventControl::isTouching = false;
-        bnetest::writeUiPackage(_package);
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
+        scene = bnetest::startUiScene(_package);
     }
 
     // The dump with the package folder cut out of texture paths.

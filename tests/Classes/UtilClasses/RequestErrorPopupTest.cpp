@@ -6,7 +6,6 @@
 #include "EngineTest.h"
 #include "UiFixtures.h"
 #include "UtilClasses/RequestErrorPopup.h"
-#include "engine/Director.h"
 #include "engine/InputInjector.h"
 #include "engine/Scene.h"
 
@@ -16,11 +15,7 @@ class RequestErrorPopupTest : public bnetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        EventControl::touchEnabled = true;
-        EventControl::isTouching = false;
-        bnetest::writeUiPackage(_package);
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
+        scene = bnetest::startUiScene(_package);
     }
     engine::Scene* scene = nullptr;
 };

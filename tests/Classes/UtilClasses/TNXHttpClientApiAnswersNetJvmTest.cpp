@@ -97,8 +97,6 @@ protected:
     void SetUp() override {
         JvmTest::SetUp();
         ASSERT_TRUE(s_server->isRunning());
-        EventControl::touchEnabled = true;
-        EventControl::isTouching = false;
         bnetest::writeUiPackage(_package);
         DBHelper::closeAllDatabases();
         ModelManager::destroyInstance();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "BaseClasses/Buttons/TNXButton.h"
-#include "BaseClasses/EventControl.h"
 #include "EngineTest.h"
 #include "UiFixtures.h"
 #include "engine/Director.h"
@@ -15,8 +14,6 @@ class TNXButtonTest : public bnetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        EventControl::touchEnabled = true;
-        EventControl::isTouching = false;
         bnetest::writeUiPackage(_package);
     }
 };

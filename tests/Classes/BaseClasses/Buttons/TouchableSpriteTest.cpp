@@ -54,8 +54,6 @@ class TouchableSpriteTest : public bnetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        EventControl::touchEnabled = true;
-        EventControl::isTouching = false;
         bnetest::writePicture(_package, "btn.png", 200, 200);
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
@@ -66,11 +64,6 @@ protected:
             return true;
         };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below, 1);
-    }
-    void TearDown() override {
-        EventControl::touchEnabled = true;
-        EventControl::isTouching = false;
-        EngineTest::TearDown();
     }
 
     // A 200 x 200 sprite centred on (200, 200): it covers (100, 100) to (300, 300).
