@@ -4,6 +4,9 @@
 //   BM_BareTransfer   libcurl fetching every archive into memory, one after the other
 //   BM_BareUnpack     minizip unpacking every archive file into a folder
 //   BM_BareDecrypt    EVP decrypting and libpng decoding every encrypted picture
+//   BM_BareTransferEachConnected  the same transfers, a connection for each, as the game's
+//                     HTTP client makes them
+//   BM_BareCommits    one durable SQLite transaction an archive, the queue's floor
 //   BM_HostRoad       the host's whole road (bne-host --fast) against that server, each of
 //                     its steps timed: the resource run and the chapter run (transfer,
 //                     unpacking, the queue and the database), and the inspection of what they
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <png.h>
+#include <sqlite3.h>
 #include <unzip.h>
 
 #include <chrono>
@@ -89,6 +93,26 @@ void BM_BareTransfer(benchmark::State& state) {
 }
 BENCHMARK(BM_BareTransfer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// As the game's HTTP client fetches: a connection of its own for every archive.
+void BM_BareTransferEachConnected(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        for (const auto& archive : f.pack.archives) {
+            CURL* curl = curl_easy_init();
+            std::string body;
+            curl_easy_setopt(curl, CURLOPT_URL, f.server.archiveUrl(archive.name).c_str());
+            curl_easy_setopt(curl, CURLOPT_PROXY, "");
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+            if (curl_easy_perform(curl) != CURLE_OK || body.size() != archive.bytes.size())
+                state.SkipWithError("transfer failed");
+            curl_easy_cleanup(curl);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
+}
+BENCHMARK(BM_BareTransferEachConnected)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_BareUnpack(benchmark::State& state) {
     Fixture& f = fixture();
     std::vector<char> block(2048);
@@ -140,6 +164,43 @@ void BM_BareDecrypt(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
 }
 BENCHMARK(BM_BareDecrypt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The run's bookkeeping at its floor: one SQLite transaction an archive on a database file
+// (the row out of the queue, its type's time, its creation time out), as durable as the game's.
+void BM_BareCommits(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bnetest::TempDir folder;
+        sqlite3* db = nullptr;
+        sqlite3_open((folder / "queue.db").c_str(), &db);
+        sqlite3_exec(db,
+                     "create table queue(id integer primary key autoincrement, url text, type text, size integer);"
+                     "create table times(type text primary key, timestamp integer);"
+                     "create table created(url text, created_at integer);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+        for (const auto& archive : f.pack.archives) {
+            std::string url = f.server.archiveUrl(archive.name);
+            sqlite3_exec(db, ("insert into queue(url, type, size) values('" + url + "', 'story_image', 1);").c_str(),
+                         nullptr, nullptr, nullptr);
+            sqlite3_exec(db, ("insert into created values('" + url + "', 1);").c_str(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        for (const auto& archive : f.pack.archives) {
+            std::string url = f.server.archiveUrl(archive.name);
+            std::string sql = "begin; delete from queue where url = '" + url +
+                              "'; insert or replace into times values('story_image', 1); delete from created where "
+                              "url = '" + url + "'; commit;";
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("sqlite");
+        }
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareCommits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_HostRoad(benchmark::State& state) {
     Fixture& f = fixture();
