@@ -41,9 +41,10 @@ constexpr const char* kDialogMethods[] = {"showDialog", "showRetryDialog", "show
 class Road::Progress : public ResourceDownloadClientDelegate {
 public:
     Progress(Transcript& transcript, const ProgressObserver& observer) : _transcript(transcript), _observer(observer) {}
-    void start(const std::string& label, int archives) {
+    void start(const std::string& label, int archives, double bytes) {
         _label = label;
         _archives = archives;
+        _bytes = bytes;
     }
     void didDownloadProgress(int count, int total) override {
         // A restarted run counts the archives still queued; those it unpacked before have left
@@ -52,7 +53,9 @@ public:
         _transcript.progressCount(finished, std::max(_archives, total));
         if (_observer) _observer(_label, finished, std::max(_archives, total));
     }
-    void didDownloadProgressDetail(double done, double total) override { _transcript.progressBytes(done, total); }
+    void didDownloadProgressDetail(double done, double total) override {
+        _transcript.progressBytes(std::max(0.0, _bytes - total) + done, std::max(_bytes, total));
+    }
 
 private:
     Transcript& _transcript;
@@ -60,6 +63,7 @@ private:
     // Written on the main thread before the run starts.
     std::string _label;
     int _archives = 0;
+    double _bytes = 0;
 };
 
 // A chapter run reports no progress of its own: its transfers are followed through the HTTP
@@ -333,9 +337,9 @@ ResourceDownloadClient* Road::startRun(const std::string& label, int archives, d
     _run = client;
     // As the screens start theirs: a failure asks the player (here: ends the road with the dialog).
     client->setIsRetry(true);
-    _progress->start(label, archives);
+    _progress->start(label, archives, bytes);
     client->setDelegate(_progress.get());
-    _transcript.beginProgress(label, archives, bytes);
+    if (archives > 0) _transcript.beginProgress(label, archives, bytes);
     return client;
 }
 

@@ -35,7 +35,7 @@ void Transcript::beginProgress(const std::string& label, int totalCount, double 
     if (_terminal)
         drawBar();
     else
-        print(_label + ": " + std::to_string(totalCount) + " archives, " + bytesText(totalBytes));
+        print("  " + _label + ": " + std::to_string(totalCount) + " archives, " + bytesText(totalBytes));
 }
 
 void Transcript::progressCount(int finished, int total) {

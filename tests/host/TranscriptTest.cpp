@@ -71,12 +71,24 @@ TEST(TranscriptTest, PlainOutputGetsALinePerFinishedArchive) {
     t.endProgress();
     t.line("after");
     EXPECT_EQ(out.text(), "start\n"
-                          "resources: 3 archives, 2.9 KiB\n"
+                          "  resources: 3 archives, 2.9 KiB\n"
                           "  resources: 1/3 archives, 1000 B of 2.9 KiB\n"
                           "  resources: 3/3 archives, 2.9 KiB of 2.9 KiB\n"
                           "  resources: done, 3/3 archives\n"
                           "after\n");
     EXPECT_EQ(t.lines().size(), 6u);
+}
+
+TEST(TranscriptTest, ARunCutShortSaysHowFarItGot) {
+    Capture out;
+    Transcript t(out.file(), false);
+    t.beginProgress("chapters", 2, 2048);
+    t.progressCount(1, 2);
+    t.endProgress(false);
+    t.endProgress(false); // once over, nothing more
+    EXPECT_EQ(out.text(), "  chapters: 2 archives, 2.0 KiB\n"
+                          "  chapters: 1/2 archives, 0 B of 2.0 KiB\n"
+                          "  chapters: stopped at 1/2 archives\n");
 }
 
 TEST(TranscriptTest, TerminalOutputRedrawsTheBarAndKeepsLinesAboveIt) {
