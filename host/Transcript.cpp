@@ -92,10 +92,28 @@ std::string Transcript::bar(double done, double total, int width) {
     return "[" + std::string(filled, '#') + std::string(width - filled, '-') + "]";
 }
 
+std::string Transcript::printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void Transcript::print(const std::string& text) {
-    _lines.push_back(text);
-    std::fprintf(_out, "%s\n", text.c_str());
+    // Lines carry the server's texts (messages, addresses): none of them may move the cursor,
+    // recolour the terminal or break a line in two.
+    std::string line = printable(text);
+    std::fprintf(_out, "%s\n", line.c_str());
     std::fflush(_out);
+    _lines.push_back(std::move(line));
 }
 
 void Transcript::drawBar() {

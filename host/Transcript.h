@@ -31,6 +31,8 @@ public:
     std::vector<std::string> lines() const;
 
     static std::string bytesText(double bytes);
+    // The text with its control characters (line breaks, escapes) written as "\xNN".
+    static std::string printable(const std::string& text);
     // "[#########-----------]" of width characters for done of total (empty bar for total <= 0).
     static std::string bar(double done, double total, int width);
 

@@ -121,3 +121,11 @@ TEST(TranscriptTest, ProgressOutsideARunIsIgnored) {
     t.endProgress();
     EXPECT_EQ(out.text(), "");
 }
+
+TEST(TranscriptTest, ControlCharactersInALineAreShownNotObeyed) {
+    Capture out;
+    Transcript t(out.file(), true);
+    t.line("dialog: 發生連線錯誤 / \033[2J\rgone\nfake line\x7f");
+    EXPECT_EQ(out.text(), "dialog: 發生連線錯誤 / \\x1b[2J\\x0dgone\\x0afake line\\x7f\n");
+    EXPECT_EQ(t.lines(), std::vector<std::string>{"dialog: 發生連線錯誤 / \\x1b[2J\\x0dgone\\x0afake line\\x7f"});
+}
