@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -18,6 +20,7 @@
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/ModelDataBase.h"
 #include "UtilClasses/QVHttpClient.h"
+#include "UtilClasses/QVHttpRequest.h"
 #include "contentpack/ContentPack.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -35,6 +38,52 @@ namespace host {
 namespace {
 // The Java side's dialog calls.
 constexpr const char* kDialogMethods[] = {"showDialog", "showRetryDialog", "showRetryAndCancelDialog"};
+} // namespace
+
+namespace {
+
+// Whether the HTTP worker has done everything it was given before: a request that transfers
+// nothing, queued behind the rest, whose target goes when the worker lets the request go.
+// From then on the worker touches the engine no more until it is given more.
+class WorkerDrained {
+public:
+    WorkerDrained() {
+        auto* request = new QVHttpRequest();
+        request->setRequestType(QVHttpRequest::Type::UNKNOWN);
+        request->setThreadType(QVHttpRequest::ThreadType::WORKER);
+        auto* target = new Target(_state);
+        request->setResponseCallback(target, httpresponse_selector(Target::answered));
+        target->release(); // the request's reference is the last
+        QVHttpClient::getInstance()->send(request);
+        request->release();
+    }
+    bool wait(std::chrono::milliseconds timeout) {
+        std::unique_lock<std::mutex> lock(_state->mutex);
+        return _state->condition.wait_for(lock, timeout, [this] { return _state->done; });
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable condition;
+        bool done = false;
+    };
+    class Target : public engine::Ref {
+    public:
+        explicit Target(std::shared_ptr<State> state) : _state(std::move(state)) {}
+        ~Target() override {
+            std::lock_guard<std::mutex> lock(_state->mutex);
+            _state->done = true;
+            _state->condition.notify_all();
+        }
+        void answered(QVHttpClient*, QVHttpResponse*) {}
+
+    private:
+        std::shared_ptr<State> _state;
+    };
+    std::shared_ptr<State> _state = std::make_shared<State>();
+};
+
 } // namespace
 
 // A run's reports to the transcript, from whichever thread makes them.
@@ -141,6 +190,8 @@ int Road::run(const std::atomic<bool>* interrupt) {
         nextStep();
         ok = runFrames([this] { return _finished || !_failure.empty(); }, interrupt) && _failure.empty();
     }
+    // A run cut short says how far it got before the road's last lines.
+    abandonRun();
     auto* director = engine::Director::getInstance();
     double wall = std::chrono::duration<double>(clock::now() - wallStart).count();
     _transcript.linef("bne-host: ran %llu frames, %.3f s simulated in %.3f s%s",
@@ -554,17 +605,31 @@ bool Road::fail(const std::string& reason) {
     return false;
 }
 
-void Road::stopEngine() {
-    if (!_engineStarted) return;
-    _engineStarted = false;
+void Road::abandonRun() {
     // A run still in flight starts nothing more and reports to nobody.
     if (_run) {
         _run->stop();
         _run->setDelegate(nullptr);
     }
+    if (QVHttpClient::getInstance()->getDelegate() == _transfers.get()) QVHttpClient::getInstance()->setDelegate(nullptr);
     _transcript.endProgress(false);
-    // The worker first, so that no answer is handed to an engine on its way out.
+}
+
+void Road::stopEngine() {
+    if (!_engineStarted) return;
+    _engineStarted = false;
+    abandonRun();
+    // The worker first, so that no answer is handed to an engine on its way out: what is
+    // queued is dropped, and what it is doing now (a transfer, or a run's unpacking and
+    // bookkeeping) it finishes before the engine goes.
     QVHttpClient::getInstance()->abortAll();
+    if (!WorkerDrained().wait(std::chrono::seconds(kWorkerDrainSeconds))) {
+        // A transfer that neither ends nor fails: the engine stays for the worker to finish
+        // with, until the process ends.
+        _transcript.linef("bne-host: the HTTP worker is still busy after %d s; the engine is left running",
+                          kWorkerDrainSeconds);
+        return;
+    }
     if (_run) {
         _run->release();
         _run = nullptr;

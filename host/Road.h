@@ -59,6 +59,9 @@ public:
     using ProgressObserver = std::function<void(const std::string& run, int finished, int total)>;
     void setProgressObserver(ProgressObserver observer) { _observer = std::move(observer); }
 
+    // How long the end of the road waits for the HTTP worker to finish what it is doing.
+    static constexpr int kWorkerDrainSeconds = 10;
+
     // The gate asks the player before a download larger than this (bytes queued).
     static constexpr int kDownloadNoticeSize = 20000000;
 
@@ -84,6 +87,8 @@ private:
     // A run's client: retry on, the progress to the transcript; held by the road until it ends.
     ResourceDownloadClient* startRun(const std::string& label, int archives, double bytes);
     void endRun();
+    // The run in flight, if any, stopped and its progress ended.
+    void abandonRun();
     // Sends a batch of the start-up actions as the screen does; then(client) runs on success.
     void send(const char* screen, engine::ValueVector requests, bool errorCallback, bool autoRetry,
               std::function<void(TNXHttpClientApi*)> then);

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -61,7 +62,8 @@ protected:
         return runIn(_data, std::move(options), observer);
     }
     Outcome runIn(const bnetest::TempDir& data, host::Options options,
-                  const host::Road::ProgressObserver& observer = nullptr) {
+                  const host::Road::ProgressObserver& observer = nullptr,
+                  const std::atomic<bool>* interrupt = nullptr) {
         options.dataDir = data.path();
         options.fast = true;
         if (options.contentDir.empty()) options.contentDir = contentpack::kContentDir;
@@ -71,7 +73,7 @@ protected:
         {
             host::Road road(options, transcript);
             road.setProgressObserver(observer);
-            o.status = road.run();
+            o.status = road.run(interrupt);
             o.failure = road.failure();
         }
         std::fclose(out);
@@ -346,6 +348,33 @@ TEST_F(RoadTest, AFaultThatOutlastsTheRestartsEndsTheRoadAndTheNextRoadCompletes
             EXPECT_FALSE(broken.has("installed:"));
             EXPECT_FALSE(installed(data) == expected);
         }
+        Outcome again = runIn(data, {});
+        ASSERT_EQ(again.status, 0) << again.failure;
+        EXPECT_TRUE(installed(data) == expected);
+    }
+}
+
+// Interrupted while the HTTP worker unpacks and records (the resource run) or transfers (the
+// chapter run): the road ends with its reason once the worker is done with the engine, and the
+// next road completes the work.
+TEST_F(RoadTest, AnInterruptDuringARunEndsTheRoadAndTheNextRoadCompletes) {
+    bnetest::TempDir undisturbed;
+    ASSERT_EQ(runIn(undisturbed, {}).status, 0);
+    const Installed expected = installed(undisturbed);
+    for (const char* run : {"resources", "chapters"}) {
+        SCOPED_TRACE(run);
+        bnetest::TempDir data;
+        std::atomic<bool> interrupt{false};
+        Outcome broken = runIn(
+            data, {},
+            [&interrupt, run = std::string(run)](const std::string& label, int finished, int) {
+                if (label == run && finished == 1) interrupt = true;
+            },
+            &interrupt);
+        EXPECT_EQ(broken.status, 1);
+        EXPECT_EQ(broken.failure, "interrupted");
+        EXPECT_TRUE(broken.has("  " + std::string(run) + ": stopped at "));
+        EXPECT_FALSE(broken.has("the HTTP worker is still busy"));
         Outcome again = runIn(data, {});
         ASSERT_EQ(again.status, 0) << again.failure;
         EXPECT_TRUE(installed(data) == expected);
