@@ -66,7 +66,7 @@ TEST(ContentPackArchive, EntriesComeBackWithTheirNamesAndBytes) {
         {"a/b/deep.txt", "two folders down"},
         {"empty.txt", ""},
         {"folder/", ""},
-        {"big.bin", big}, // more than minizip's unsigned write length in one piece
+        {"big.bin", big}, // more than minizip's unsigned write length in one go
         {"名前.json", "{}"},
     };
     std::string bytes = zipBytes(entries);
