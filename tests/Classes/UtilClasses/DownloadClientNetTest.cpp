@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DownloadRun.h"
 #include "GameServerTest.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/DownloadClient.h"
@@ -79,6 +80,8 @@ protected:
         ResourceDBHelper::createDatabase();
     }
     void TearDown() override {
+        // A completion on the worker lets go of its client only after it returns.
+        EXPECT_TRUE(bnetest::drainHttpWorker());
         // The clients' last references go in the frames after their completions.
         engine::test::runFrames(2);
         DBHelper::closeAllDatabases();

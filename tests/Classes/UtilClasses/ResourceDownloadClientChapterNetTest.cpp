@@ -48,6 +48,7 @@ protected:
         _client->setIsRetry(false);
     }
     void TearDown() override {
+        EXPECT_TRUE(bnetest::drainHttpWorker());
         engine::test::runFrames(2);
         EXPECT_EQ(SystemDialogAndroid::getDialog(), nullptr);
         _client->release();
@@ -138,6 +139,8 @@ TEST_F(ResourceDownloadClientChapterNetTest, TheStoredTimeFiltersOnlyAChapterWho
 TEST_F(ResourceDownloadClientChapterNetTest, ArchivesComeInTheOrderOfTheRequestedIdsAndBothTimesAreWritten) {
     writeManifest(v::map({{"story", v::V({chapter(3, {archive("three_a", 5), archive("three_b", 7)}),
                                           chapter(4, {archive("four", 9)}), chapter(5, {archive("five", 6)})})}}));
+    // An unlisted id beside listed ones asks the player nothing.
+    _client->setIsRetry(true);
     run({5, 3, 99});
     ASSERT_TRUE(finish());
     EXPECT_EQ(requested(), (Paths{"/story/five.zip", "/story/three_a.zip", "/story/three_b.zip"}))
@@ -245,6 +248,35 @@ TEST_F(ResourceDownloadClientChapterNetTest, AFailedLastArchiveWritesNoChapterTi
     EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(5), 20);
     EXPECT_EQ(chapterFile(3, "a"), "a") << "unpacked files stay for the next run to overwrite";
     expectRunReferenceGivenUp();
+}
+
+TEST_F(ResourceDownloadClientChapterNetTest, AnArchiveFetchedAgainByARestartMayFailTooAndTheRestartsCountForTheWholeRun) {
+    writeManifest(v::map({{"story", v::V({chapter(3, {archive("a", 1), archive("b", 2)})})}}));
+    _server.setFileFault("/story/b.zip", FileFault::NotFound, 1);
+    // a's second fetch, the first after the restart, fails.
+    _server.setFileFault("/story/a.zip", FileFault::NotFound, 1, 1);
+    run({3});
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(requested(), (Paths{"/story/a.zip", "/story/b.zip", "/story/a.zip", "/story/a.zip", "/story/b.zip"}));
+    EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(3), 2);
+
+    // Two failures more end it: four in all, counted over every archive and restart.
+    fs::remove_all(_writable + "story");
+    ResourceDBHelper::resetDatabase();
+    _server.clearRequests();
+    _server.setFileFault("/story/b.zip", FileFault::NotFound, 2);
+    _server.setFileFault("/story/a.zip", FileFault::NotFound, 2, 1);
+    RunRecorder recorder;
+    ResourceDownloadClient* client = ResourceDownloadClient::create();
+    client->setIsRetry(false);
+    client->downloadChapter(ResourceDownloadClient::MAIN_STORY, {3}, recorder.finished(), ThreadType::MAIN);
+    ASSERT_TRUE(runUntilAnswered([&] { return _server.requestCount() == 6; }));
+    for (int i = 0; i < 5; ++i)
+        runUntilAnswered([] { return false; }, 0.1);
+    EXPECT_EQ(requested(), (Paths{"/story/a.zip", "/story/b.zip", "/story/a.zip", "/story/a.zip", "/story/a.zip",
+                                  "/story/b.zip"}));
+    EXPECT_EQ(recorder.finishes(), 0);
+    EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(3), 0);
 }
 
 TEST_F(ResourceDownloadClientChapterNetTest, WithThreadTypeOneTheCompletionsAndTheCallbackRunOnTheWorker) {

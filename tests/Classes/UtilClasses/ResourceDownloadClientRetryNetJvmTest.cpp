@@ -80,6 +80,7 @@ protected:
         _client->setIsRetry(true);
     }
     void TearDown() override {
+        EXPECT_TRUE(bnetest::drainHttpWorker());
         engine::test::runFrames(2);
         EXPECT_EQ(SystemDialogAndroid::getDialog(), nullptr) << "a dialog was left waiting";
         _client->release();

@@ -49,6 +49,7 @@ protected:
         _client->retain();
     }
     void TearDown() override {
+        EXPECT_TRUE(bnetest::drainHttpWorker());
         engine::test::runFrames(2);
         EXPECT_EQ(QVHttpClient::getInstance()->getDelegate(), nullptr) << "the HTTP client still reports to a run";
         EXPECT_EQ(SystemDialogAndroid::getDialog(), nullptr);
@@ -216,6 +217,63 @@ TEST_F(ResourceDownloadClientRunNetTest, UnknownLengthsAndZeroSizesStillGiveRisi
     }
     EXPECT_GT(bytes.back().first, 50000.0) << "the second transfer counts on from the first";
     EXPECT_EQ(readFile(file("bg/b.bin")), std::string(50000, 'b'));
+}
+
+TEST_F(ResourceDownloadClientRunNetTest, ACutTransferCountsNoneOfItsBytesAndTheRestartCountsFromZero) {
+    for (FileFault fault : {FileFault::Truncated, FileFault::Stalled}) {
+        SCOPED_TRACE(int(fault));
+        ResourceDBHelper::resetDatabase();
+        _server.clearRequests();
+        queue("bg", "a.zip", {ZipEntrySpec("a.bin", std::string(120000, 'a'), false)}, 1);
+        const int sizeA = ResourceDownloadClient::getDownloadSize(ResourceDownloadClient::ALL);
+        queue("bg", "b.zip", {ZipEntrySpec("b.bin", std::string(150000, 'b'), false)}, 2);
+        const int sizeB = ResourceDownloadClient::getDownloadSize(ResourceDownloadClient::ALL) - sizeA;
+        _server.setFileFault("/res/b.zip", fault, 1);
+
+        RunRecorder recorder;
+        ResourceDownloadClient* client = ResourceDownloadClient::create();
+        client->setDelegate(&recorder);
+        client->download(recorder.finished(), ThreadType::WORKER, ResourceDownloadClient::ALL);
+        if (fault == FileFault::Stalled) {
+            ASSERT_TRUE(_server.waitForRequests(2));
+            _server.releaseStalls();
+        }
+        ASSERT_TRUE(runUntilAnswered([&] { return recorder.finishes() > 0; }));
+        EXPECT_EQ(recorder.counts(), (Counts{{0, 2}, {1, 2}, {0, 1}, {1, 1}}));
+
+        // The reports after the restart: b alone, from 0 to its size and never beyond.
+        auto bytes = recorder.bytes();
+        auto restart = std::find(bytes.begin() + 1, bytes.end(), std::pair<double, double>{0.0, double(sizeB)});
+        ASSERT_NE(restart, bytes.end());
+        for (auto it = restart; it != bytes.end(); ++it) {
+            EXPECT_EQ(it->second, double(sizeB));
+            EXPECT_LE(it->first, double(sizeB));
+        }
+        EXPECT_EQ(bytes.back().first, double(sizeB));
+        EXPECT_EQ(readFile(file("bg/b.bin")), std::string(150000, 'b'));
+        fs::remove_all(file("bg"));
+        engine::test::runFrames(1);
+    }
+}
+
+TEST_F(ResourceDownloadClientRunNetTest, RestartsAreCountedOverTheWholeRunNotPerArchive) {
+    queue("chara", "a", 10);
+    const std::string b = queue("chara", "b", 20);
+    const std::string c = queue("chara", "c", 30);
+    _server.setFileFault("/res/a.zip", FileFault::NotFound, 1);
+    _server.setFileFault("/res/b.zip", FileFault::NotFound, 2);
+    _server.setFileFault("/res/c.zip", FileFault::NotFound, 1);
+    start();
+    ASSERT_TRUE(runUntilAnswered([&] { return _server.requestCount() == 6; }));
+    expectNoMoreActivity(6);
+    EXPECT_EQ(requested(), (std::vector<std::string>{"/res/a.zip", "/res/a.zip", "/res/b.zip", "/res/b.zip",
+                                                     "/res/b.zip", "/res/c.zip"}))
+        << "the fourth failure, c's first, ends the run";
+    EXPECT_EQ(queuedUrls(), std::vector<std::string>{c});
+    EXPECT_EQ(readFile(file("chara/b.txt")), "b");
+    EXPECT_EQ(ResourceDBHelper::getTimeByType("chara"), 20);
+    EXPECT_EQ(ResourceDBHelper::getCreateTime(b), 0);
+    expectRunReferenceGivenUp();
 }
 
 TEST_F(ResourceDownloadClientRunNetTest, WithThreadTypeOneSuccessesRunOnTheWorkerAndFailuresOnTheMainThread) {
