@@ -23,8 +23,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,9 +190,11 @@ void BM_BareCommits(benchmark::State& state) {
         state.ResumeTiming();
         for (const auto& archive : f.pack.archives) {
             std::string url = f.server.archiveUrl(archive.name);
-            std::string sql = "begin; delete from queue where url = '" + url +
-                              "'; insert or replace into times values('story_image', 1); delete from created where "
-                              "url = '" + url + "'; commit;";
+            const std::string where = " where url = '" + url + "';";
+            const std::string sql = "begin; delete from queue" + where +
+                                    " insert or replace into times values('story_image', 1);"
+                                    " delete from created" +
+                                    where + " commit;";
             if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("sqlite");
         }
         state.PauseTiming();

@@ -16,8 +16,8 @@ struct InstalledContent {
     };
     std::vector<Folder> folders; // by name
     int pictures = 0;
-    int encryptedPictures = 0;        // of which on the encrypted paths, so decrypted first
-    std::vector<std::string> broken;  // pictures that do not decode, by relative path
+    int encryptedPictures = 0;       // of which on the encrypted paths, so decrypted first
+    std::vector<std::string> broken; // pictures that do not decode, by relative path
 
     // Looks at every folder under the writable path except the ones given (the host's own).
     static InstalledContent inspect(const std::string& writablePath, const std::vector<std::string>& skip = {});

@@ -8,19 +8,23 @@
 #include <set>
 #include <thread>
 
+#include "InstalledContent.h"
+#include "JavaSide.h"
 #include "Models/ModelManager.h"
+#include "Models/Story/StoryController.h"
 #include "Models/UserModel.h"
 #include "UtilClasses/CommonUtility.h"
-#include "UtilClasses/Request.h"
-#include "UtilClasses/RequestError.h"
-#include "UtilClasses/ResourceDBHelper.h"
-#include "UtilClasses/ResourceDownloadClient.h"
-#include "UtilClasses/TNXHttpClientApi.h"
-#include "UtilClasses/YfSecurity.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/ModelDataBase.h"
 #include "UtilClasses/QVHttpClient.h"
 #include "UtilClasses/QVHttpRequest.h"
+#include "UtilClasses/Request.h"
+#include "UtilClasses/RequestError.h"
+#include "UtilClasses/ResourceDBHelper.h"
+#include "UtilClasses/ResourceDownloadClient.h"
+#include "UtilClasses/ResourceDownloadClientDelegate.h"
+#include "UtilClasses/TNXHttpClientApi.h"
+#include "UtilClasses/YfSecurity.h"
 #include "contentpack/ContentPack.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -28,10 +32,6 @@
 #include "engine/Settings.h"
 #include "gameserver/PackServer.h"
 #include "jni/JvmLauncher.h"
-#include "InstalledContent.h"
-#include "JavaSide.h"
-#include "Models/Story/StoryController.h"
-#include "UtilClasses/ResourceDownloadClientDelegate.h"
 
 namespace host {
 
@@ -296,8 +296,7 @@ void Road::reportQueue(const char* indent) {
 void Road::nextStep() {
     auto now = std::chrono::steady_clock::now();
     if (_nextStep > 0)
-        _stepTimes.emplace_back(_steps[_nextStep - 1].first,
-                                std::chrono::duration<double>(now - _stepStart).count());
+        _stepTimes.emplace_back(_steps[_nextStep - 1].first, std::chrono::duration<double>(now - _stepStart).count());
     _stepStart = now;
     if (_nextStep < _steps.size())
         _steps[_nextStep++].second();
@@ -487,16 +486,16 @@ void Road::downloadChapters() {
         [this, newer] {
             QVHttpClient::getInstance()->setDelegate(nullptr);
             endRun();
-            if (newer.empty() || std::all_of(newer.begin(), newer.end(), [](const auto& c) { return c.second.empty(); }))
+            if (newer.empty() ||
+                std::all_of(newer.begin(), newer.end(), [](const auto& c) { return c.second.empty(); }))
                 _transcript.line("  nothing to download");
             for (const auto& [id, entries] : newer) {
                 for (const auto& entry : entries) {
                     const engine::ValueMap& archive = entry.asValueMap();
-                    _transcript.linef("  unpacked %s (%s) into story/%d/",
-                                      fileName(archive.at(ResourceDownloadClient::KEY_ZIP_URL).asString()).c_str(),
-                                      Transcript::bytesText(archive.at(ResourceDownloadClient::KEY_ZIP_SIZE).asInt())
-                                          .c_str(),
-                                      id);
+                    _transcript.linef(
+                        "  unpacked %s (%s) into story/%d/",
+                        fileName(archive.at(ResourceDownloadClient::KEY_ZIP_URL).asString()).c_str(),
+                        Transcript::bytesText(archive.at(ResourceDownloadClient::KEY_ZIP_SIZE).asInt()).c_str(), id);
                 }
                 if (!entries.empty())
                     _transcript.linef("  chapter %d: update time %d", id, ResourceDBHelper::getTimeByChapterId(id));
@@ -611,7 +610,8 @@ void Road::abandonRun() {
         _run->stop();
         _run->setDelegate(nullptr);
     }
-    if (QVHttpClient::getInstance()->getDelegate() == _transfers.get()) QVHttpClient::getInstance()->setDelegate(nullptr);
+    if (QVHttpClient::getInstance()->getDelegate() == _transfers.get())
+        QVHttpClient::getInstance()->setDelegate(nullptr);
     _transcript.endProgress(false);
 }
 

@@ -171,9 +171,9 @@ TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
               (std::vector<std::string>{"top", "allTitleVoiceUrl", "loginstamp", "status"}));
     // The hash change was followed into the manifest: every archive of the resource types was
     // queued (the chapters are fetched on demand).
-    auto queued = std::find_if(o.lines.begin(), o.lines.end(),
-                               [](const std::string& l) { return l.find("archives queued") != std::string::npos &&
-                                                                 l.find("manifest hash") != std::string::npos; });
+    auto queued = std::find_if(o.lines.begin(), o.lines.end(), [](const std::string& l) {
+        return l.find("archives queued") != std::string::npos && l.find("manifest hash") != std::string::npos;
+    });
     ASSERT_NE(queued, o.lines.end());
     EXPECT_NE(queued->find("; 9 archives queued"), std::string::npos) << *queued;
 }
