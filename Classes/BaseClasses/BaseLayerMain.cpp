@@ -3,26 +3,14 @@
 #include "Layers/SceneMain.h"
 #include "engine/SpriteFrameCache.h"
 
-namespace {
-
-template <class Init> BaseLayerMain* build(Init init) {
-    auto* layer = new (std::nothrow) BaseLayerMain();
-    if (layer && init(layer)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-} // namespace
-
 BaseLayerMain* BaseLayerMain::createWithParentScene(SceneMain* scene) {
-    return build([&](BaseLayerMain* layer) { return layer->initWithParentScene(scene); });
+    return engine::createAutoreleasedBy<BaseLayerMain>(
+        [&](BaseLayerMain* layer) { return layer->initWithParentScene(scene); });
 }
 
 BaseLayerMain* BaseLayerMain::createWithArguments(engine::ValueMap& args, SceneMain* scene) {
-    return build([&](BaseLayerMain* layer) { return layer->initWithArguments(args, scene); });
+    return engine::createAutoreleasedBy<BaseLayerMain>(
+        [&](BaseLayerMain* layer) { return layer->initWithArguments(args, scene); });
 }
 
 bool BaseLayerMain::_initWithScene(SceneMain* scene) {

@@ -4,30 +4,16 @@
 
 namespace engine {
 
-namespace {
-
-template <class Init> LayerColor* build(Init init) {
-    auto* layer = new (std::nothrow) LayerColor();
-    if (layer && init(layer)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-} // namespace
-
 LayerColor* LayerColor::create() {
-    return build([](LayerColor* l) { return l->init(); });
+    return createAutoreleased<LayerColor>();
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    return build([&](LayerColor* l) { return l->initWithColor(color); });
+    return createAutoreleasedBy<LayerColor>([&](LayerColor* l) { return l->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return build([&](LayerColor* l) { return l->initWithColor(color, width, height); });
+    return createAutoreleasedBy<LayerColor>([&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }

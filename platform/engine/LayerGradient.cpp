@@ -2,30 +2,16 @@
 
 namespace engine {
 
-namespace {
-
-template <class Init> LayerGradient* build(Init init) {
-    auto* layer = new (std::nothrow) LayerGradient();
-    if (layer && init(layer)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
-} // namespace
-
 LayerGradient* LayerGradient::create() {
-    return build([](LayerGradient* l) { return l->init(); });
+    return createAutoreleased<LayerGradient>();
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
-    return build([&](LayerGradient* l) { return l->initWithColor(start, end); });
+    return createAutoreleasedBy<LayerGradient>([&](LayerGradient* l) { return l->initWithColor(start, end); });
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& vector) {
-    return build([&](LayerGradient* l) { return l->initWithColor(start, end, vector); });
+    return createAutoreleasedBy<LayerGradient>([&](LayerGradient* l) { return l->initWithColor(start, end, vector); });
 }
 
 bool LayerGradient::init() { return initWithColor(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255)); }

@@ -40,6 +40,17 @@ template <class T, class... Args> T* createAutoreleased(Args&&... args) {
     return nullptr;
 }
 
+// The same for an init of another name or shape: `init(object)` says whether it worked.
+template <class T, class Init> T* createAutoreleasedBy(Init&& init) {
+    T* object = new (std::nothrow) T();
+    if (object && std::forward<Init>(init)(object)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
 // The same, but the one reference stays with the caller, who releases it. For objects made off
 // the main thread: the pool is drained there at any moment, so an autoreleased object could be
 // freed before its maker holds it.

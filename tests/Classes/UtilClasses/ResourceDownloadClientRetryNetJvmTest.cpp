@@ -9,20 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "ApiServerJvmTest.h"
 #include "DownloadRun.h"
 #include "GameApplication.h"
 #include "GameServerTest.h"
-#include "JvmTest.h"
 #include "Manifest.h"
-#include "Models/ModelManager.h"
-#include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/ModelDataBase.h"
 #include "UtilClasses/QVHttpClient.h"
 #include "UtilClasses/ResourceDBHelper.h"
 #include "UtilClasses/ResourceDownloadClient.h"
 #include "UtilClasses/SystemDialogAndroid.h"
-#include "UtilClasses/YfSecurity.h"
 #include "Values.h"
 #include "engine/FileUtils.h"
 #include "gameserver/ApiEnvelope.h"
@@ -47,31 +44,15 @@ namespace v = bnetest::values;
 
 namespace {
 
-class ResourceDownloadClientRetryNetJvmTest : public bnetest::JvmTest {
+class ResourceDownloadClientRetryNetJvmTest : public bnetest::ApiServerJvmTest {
 protected:
-    // One server for the suite, made beside the running JVM (the double puts the JVM's SIGPIPE
-    // handler back).
-    static void SetUpTestSuite() {
-        bnetest::ensureJvm();
-        s_server = std::make_unique<gameserver::GameServer>();
-    }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override {
-        JvmTest::SetUp();
-        ASSERT_TRUE(s_server->isRunning());
-        DBHelper::closeAllDatabases();
-        ModelManager::destroyInstance();
-        CommonUtility::resetCacheUUID();
+        ApiServerJvmTest::SetUp();
+        if (HasFatalFailure()) return;
         ModelDataBase::createDatabase();
         ResourceDBHelper::createDatabase();
         QVHttpClient::getInstance()->setDelegate(nullptr);
-        s_server->clearRequests();
-        _script = std::make_shared<gameserver::ScriptedApi>();
-        ApiEnvelope::Options options;
-        options.paramKey = YfSecurity::getParamEncryptKey();
-        _api = std::make_unique<ApiEnvelope>(*s_server, options, _script);
-        answerJava();
+        serveApi();
         // As the launch chooses it.
         GameApplication::_resource = mediumResource;
         _client = ResourceDownloadClient::create();
@@ -85,18 +66,7 @@ protected:
         EXPECT_EQ(SystemDialogAndroid::getDialog(), nullptr) << "a dialog was left waiting";
         _client->release();
         GameApplication::_resource = smallResource;
-        _api.reset();
-        ModelManager::destroyInstance();
-        DBHelper::closeAllDatabases();
-        CommonUtility::resetCacheUUID();
-        JvmTest::TearDown();
-    }
-
-    // The Java side's answers that the API client needs.
-    static void answerJava() {
-        StandIns::answer("UtilityAndroid.getApiUrl", s_server->baseUrl());
-        StandIns::answer("UtilityAndroid.getUUID", "6f1c0a52-9d3e-4b7a-a1f0-2c4d8e9b7a10");
-        StandIns::answer("UtilityAndroid.getAppVersion", "1.4.0");
+        ApiServerJvmTest::TearDown();
     }
 
     // Serves "/res/<name>.zip" with one file "<name>.txt".
@@ -156,9 +126,6 @@ protected:
             runUntilAnswered([] { return false; }, 0.1);
     }
 
-    static inline std::unique_ptr<gameserver::GameServer> s_server;
-    std::shared_ptr<gameserver::ScriptedApi> _script;
-    std::unique_ptr<ApiEnvelope> _api;
     ResourceDownloadClient* _client = nullptr;
     RunRecorder _recorder;
 };
@@ -170,7 +137,7 @@ TEST_F(ResourceDownloadClientRetryNetJvmTest, TheFourthFailureAsksThePlayerAndRe
         SCOPED_TRACE(int(thread));
         ResourceDBHelper::resetDatabase();
         StandIns::reset();
-        answerJava();
+        answerDeviceFacts();
         s_server->clearRequests();
         _api->clearCalls();
         writeFile(_package + "json/download/download_1.json", R"({"download_list": [{"type": "chara"}]})");

@@ -4,21 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ApiServerJvmTest.h"
 #include "BaseClasses/EventControl.h"
 #include "GameServerTest.h"
-#include "JvmTest.h"
 #include "Layers/SceneMain.h"
 #include "Manifest.h"
 #include "Models/ModelManager.h"
 #include "Models/UserModel.h"
 #include "UiFixtures.h"
-#include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/MaintenancePopup.h"
 #include "UtilClasses/ModelDataBase.h"
@@ -27,7 +25,6 @@
 #include "UtilClasses/ResourceDownloadClient.h"
 #include "UtilClasses/SystemDialogAndroid.h"
 #include "UtilClasses/TNXHttpClientApi.h"
-#include "UtilClasses/YfSecurity.h"
 #include "Values.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -48,7 +45,6 @@ namespace v = bnetest::values;
 
 namespace {
 
-constexpr const char* kDevice = "6f1c0a52-9d3e-4b7a-a1f0-2c4d8e9b7a10";
 constexpr int64_t kServerTime = 1700000123;
 constexpr const char* kManifestPath = "/res/version.json";
 constexpr int kSplash = 260;
@@ -86,26 +82,14 @@ ActionAnswer withHeaders(std::vector<std::pair<std::string, std::string>> header
     return answer;
 }
 
-class TNXHttpClientApiAnswersNetJvmTest : public bnetest::JvmTest {
+class TNXHttpClientApiAnswersNetJvmTest : public bnetest::ApiServerJvmTest {
 protected:
-    static void SetUpTestSuite() {
-        bnetest::ensureJvm();
-        s_server = std::make_unique<gameserver::GameServer>();
-    }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override {
-        JvmTest::SetUp();
-        ASSERT_TRUE(s_server->isRunning());
+        ApiServerJvmTest::SetUp();
+        if (HasFatalFailure()) return;
         bnetest::writeUiPackage(_package);
-        DBHelper::closeAllDatabases();
-        ModelManager::destroyInstance();
-        CommonUtility::resetCacheUUID();
         ResourceDBHelper::resetDatabase();
-        s_server->clearRequests();
-        _script = std::make_shared<gameserver::ScriptedApi>();
         newEnvelope();
-        answerJavaSide();
         runScene();
         user()->setToken("token-before");
         user()->setServerTime(5);
@@ -118,29 +102,16 @@ protected:
         _clients.clear();
         engine::test::runFrames(2);
         EXPECT_EQ(SystemDialogAndroid::getDialog(), nullptr) << "a dialog was left waiting";
-        // A check that ran before the double put the JVM's SIGPIPE handler back still reports it,
-        // once per process; that report alone is no failure.
-        auto lines = jvmOutputOfTest();
-        if (!lines.empty() && std::all_of(lines.begin(), lines.end(), isSignalReportLine)) acceptJvmOutput();
-        ModelManager::destroyInstance();
-        DBHelper::closeAllDatabases();
-        CommonUtility::resetCacheUUID();
-        JvmTest::TearDown();
-    }
-
-    static bool isSignalReportLine(const std::string& line) {
-        return line == "Warning: SIGPIPE handler modified!" || line == "Signal Handlers:" ||
-               line == "Consider using jsig library." || (!line.empty() && line[0] == ' ');
+        ApiServerJvmTest::TearDown();
     }
 
     // A fresh double's envelope handler (raw answers set with s_server->answer are gone).
     void newEnvelope() {
         ApiEnvelope::Options options;
-        options.paramKey = YfSecurity::getParamEncryptKey();
         options.token = "token-from-server";
         options.timestamp = kServerTime;
         options.resourceHash = "hash-1";
-        _api = std::make_unique<ApiEnvelope>(*s_server, options, _script);
+        serveApi(options);
         ResourceDBHelper::updateUrlAndHash(s_server->url(kManifestPath), "hash-1");
     }
 
@@ -160,9 +131,7 @@ protected:
     // The Java stand-ins without records, answering the device facts.
     static void answerJavaSide() {
         StandIns::reset();
-        StandIns::answer("UtilityAndroid.getApiUrl", s_server->baseUrl());
-        StandIns::answer("UtilityAndroid.getUUID", kDevice);
-        StandIns::answer("UtilityAndroid.getAppVersion", "1.4.0");
+        answerDeviceFacts();
     }
     // New models over a new local API database.
     static void freshModels() {
@@ -251,9 +220,6 @@ protected:
         engine::test::runFrames(2);
     }
 
-    static inline std::unique_ptr<gameserver::GameServer> s_server;
-    std::shared_ptr<gameserver::ScriptedApi> _script;
-    std::unique_ptr<ApiEnvelope> _api;
     SceneMain* _scene = nullptr;
     std::vector<TNXHttpClientApi*> _clients;
     std::vector<Outcome> _outcomes;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ApiServerJvmTest.h"
 #include "GameServerTest.h"
-#include "JvmTest.h"
 #include "Layers/SceneMain.h"
 #include "Models/CalendarApiModel.h"
 #include "Models/ModelManager.h"
@@ -39,7 +39,6 @@ using ThreadType = QVHttpRequest::ThreadType;
 
 namespace {
 
-constexpr const char* kDevice = "6f1c0a52-9d3e-4b7a-a1f0-2c4d8e9b7a10";
 constexpr const char* kDb = ModelDataBase::DATABASE_NAME;
 constexpr int64_t kServerTime = 1700000123;
 
@@ -61,52 +60,23 @@ ValueVector batch(std::initializer_list<const char*> actions) {
 
 // The API client against the game-server double, with the Java side answering the device
 // facts, on an engine running SceneMain and a registry and database of the test's own.
-class TNXHttpClientApiNetJvmTest : public bnetest::JvmTest {
+class TNXHttpClientApiNetJvmTest : public bnetest::ApiServerJvmTest {
 protected:
-    // One server for the suite, made beside the running JVM (the double puts the JVM's
-    // SIGPIPE handler back).
-    static void SetUpTestSuite() {
-        bnetest::ensureJvm();
-        s_server = std::make_unique<gameserver::GameServer>();
-    }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override {
-        JvmTest::SetUp();
-        ASSERT_TRUE(s_server->isRunning());
-        DBHelper::closeAllDatabases();
-        ModelManager::destroyInstance();
-        CommonUtility::resetCacheUUID();
-        s_server->clearRequests();
-        _script = std::make_shared<gameserver::ScriptedApi>();
+        ApiServerJvmTest::SetUp();
+        if (HasFatalFailure()) return;
         ApiEnvelope::Options options;
-        options.paramKey = YfSecurity::getParamEncryptKey();
         options.token = "token-from-server";
         options.timestamp = kServerTime;
-        _api = std::make_unique<ApiEnvelope>(*s_server, options, _script);
-        StandIns::answer("UtilityAndroid.getApiUrl", s_server->baseUrl());
-        StandIns::answer("UtilityAndroid.getUUID", kDevice);
-        StandIns::answer("UtilityAndroid.getAppVersion", "1.4.0");
+        serveApi(options);
         _scene = SceneMain::create(260, {});
         engine::Director::getInstance()->runWithScene(_scene);
         engine::test::runFrames(1);
     }
 
     void TearDown() override {
-        // A check that ran before the handler was back still reports it, once per process;
-        // that report alone is no failure.
-        auto lines = jvmOutputOfTest();
-        if (!lines.empty() && std::all_of(lines.begin(), lines.end(), isSignalReportLine)) acceptJvmOutput();
         engine::test::runFrames(2);
-        ModelManager::destroyInstance();
-        DBHelper::closeAllDatabases();
-        CommonUtility::resetCacheUUID();
-        JvmTest::TearDown();
-    }
-
-    static bool isSignalReportLine(const std::string& line) {
-        return line == "Warning: SIGPIPE handler modified!" || line == "Signal Handlers:" ||
-               line == "Consider using jsig library." || (!line.empty() && line[0] == ' ');
+        ApiServerJvmTest::TearDown();
     }
 
     TNXHttpClientApi::tnxHttpClientApiCallback recorder(std::vector<Outcome>& outcomes) {
@@ -148,9 +118,6 @@ protected:
         return rows;
     }
 
-    static inline std::unique_ptr<gameserver::GameServer> s_server;
-    std::shared_ptr<gameserver::ScriptedApi> _script;
-    std::unique_ptr<ApiEnvelope> _api;
     SceneMain* _scene = nullptr;
 };
 
