@@ -115,7 +115,7 @@ BENCHMARK(BM_BareTransferEachConnected)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_BareUnpack(benchmark::State& state) {
     Fixture& f = fixture();
-    std::vector<char> block(2048);
+    std::vector<char> block(64 * 1024); // as ZipClient reads
     for (auto _ : state) {
         std::string out = f.temp / "unpacked/";
         for (const auto& archive : f.pack.archives) {
