@@ -1,8 +1,8 @@
 #include "BaseImage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <regex>
 
 #include "CommonUtility.h"
 #include "Print.h"
@@ -11,12 +11,82 @@
 
 namespace {
 
-const std::vector<std::regex>& encryptedPathPatterns() {
-    // Compiled once for the process; std::regex is only read by regex_search, so threads share it.
-    static const std::vector<std::regex> patterns = [] {
-        std::vector<std::regex> compiled;
+// The list's expressions use literal characters, ".", "\d" and "+" only, and are searched for
+// by stepping a set of states along the path: std::regex's matcher recurses once per character
+// it takes, and a long path (tens of thousands of characters on the main thread, far fewer on a
+// small worker stack) overflowed the stack.
+struct Step {
+    enum Kind { LITERAL, ANY, DIGIT } kind = LITERAL;
+    char literal = 0;
+    bool repeat = false; // "+": one or more
+};
+using Pattern = std::vector<Step>;
+
+Pattern compile(const std::string& expression) {
+    Pattern steps;
+    for (size_t i = 0; i < expression.size(); ++i) {
+        Step step;
+        if (expression[i] == '.') {
+            step.kind = Step::ANY;
+        } else if (expression[i] == '\\' && i + 1 < expression.size()) {
+            ++i;
+            step.kind = expression[i] == 'd' ? Step::DIGIT : Step::LITERAL;
+            step.literal = expression[i];
+        } else {
+            step.literal = expression[i];
+        }
+        if (i + 1 < expression.size() && expression[i + 1] == '+') {
+            step.repeat = true;
+            ++i;
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+bool takes(const Step& step, char c) {
+    switch (step.kind) {
+    case Step::ANY: return c != '\n' && c != '\r'; // ECMAScript's "." on bytes
+    case Step::DIGIT: return c >= '0' && c <= '9';
+    case Step::LITERAL: break;
+    }
+    return c == step.literal;
+}
+
+// Whether the pattern occurs anywhere in the text: state k means k steps are done.
+bool found(const Pattern& steps, const std::string& text) {
+    const size_t done = steps.size();
+    if (done == 0) return true;
+    const bool literalStart = steps[0].kind == Step::LITERAL && !steps[0].repeat;
+    std::vector<char> now(done + 1, 0), next(done + 1, 0);
+    bool underWay = false; // a state beyond the start is active
+    for (size_t i = 0; i < text.size(); ++i) {
+        // With nothing under way, only the first step's character can start anything.
+        if (!underWay && literalStart) {
+            i = text.find(steps[0].literal, i);
+            if (i == std::string::npos) return false;
+        }
+        now[0] = 1; // a match may start at every character
+        std::fill(next.begin(), next.end(), 0);
+        underWay = false;
+        for (size_t k = 0; k < done; ++k) {
+            if (!now[k] || !takes(steps[k], text[i])) continue;
+            next[k + 1] = 1;
+            if (steps[k].repeat) next[k] = 1;
+            underWay = true;
+        }
+        if (next[done]) return true;
+        now.swap(next);
+    }
+    return false;
+}
+
+const std::vector<Pattern>& encryptedPathPatterns() {
+    // Built once for the process and only read afterwards, so threads share them.
+    static const std::vector<Pattern> patterns = [] {
+        std::vector<Pattern> compiled;
         for (const std::string& expression : BaseImage::getEncryptDataRegexList())
-            compiled.emplace_back(expression, std::regex::ECMAScript | std::regex::optimize);
+            compiled.push_back(compile(expression));
         return compiled;
     }();
     return patterns;
@@ -45,8 +115,8 @@ std::vector<std::string> BaseImage::getEncryptDataRegexList() {
 }
 
 bool BaseImage::isEncryptedPath(const std::string& path) {
-    for (const std::regex& pattern : encryptedPathPatterns())
-        if (std::regex_search(path, pattern)) return true;
+    for (const Pattern& pattern : encryptedPathPatterns())
+        if (found(pattern, path)) return true;
     return false;
 }
 

@@ -64,10 +64,17 @@ engine::Value convertShallow(const Json& json) {
     return engine::Value();
 }
 
+enum class Fill { Done, TooDeep, OutOfRange };
+
+// RapidJSON refuses 1e309 but reads 1.8e308 as infinity; both are beyond the double range, and
+// an infinity could not even be written back, so both make the text unreadable (where read at
+// all: not under a repeated member name).
+bool outOfRange(const Json& json) { return json.IsNumber() && !std::isfinite(json.GetDouble()); }
+
 // Fills the target with the converted children of a JSON object (into map) or array (into
-// vector). The walk keeps its own stack, so nesting costs heap rather than call stack; false
-// when the text nests deeper than JsonUtils::kMaxDepth.
-bool fillContainer(const Json& json, ValueMap* map, ValueVector* vector) {
+// vector). The walk keeps its own stack, so nesting costs heap rather than call stack. Stops
+// when the text nests deeper than JsonUtils::kMaxDepth or holds a number beyond the double range.
+Fill fillContainer(const Json& json, ValueMap* map, ValueVector* vector) {
     struct Frame {
         const Json* json;
         rapidjson::SizeType next; // the next member or element to convert
@@ -87,7 +94,8 @@ bool fillContainer(const Json& json, ValueMap* map, ValueVector* vector) {
             }
             const auto& member = *(frame.json->MemberBegin() + frame.next++);
             auto [it, inserted] = frame.map->try_emplace(textUpToNul(member.name));
-            if (!inserted) continue; // the first of repeated names wins
+            if (!inserted) continue; // the first of repeated names wins; the others are not read
+            if (outOfRange(member.value)) return Fill::OutOfRange;
             child = &member.value;
             slot = &it->second;
             *slot = convertShallow(*child);
@@ -97,12 +105,13 @@ bool fillContainer(const Json& json, ValueMap* map, ValueVector* vector) {
                 continue;
             }
             child = &(*frame.json)[frame.next++];
+            if (outOfRange(*child)) return Fill::OutOfRange;
             frame.vector->push_back(convertShallow(*child));
             slot = &frame.vector->back();
         }
         // The slot stays put while its children are filled: only the top frame's container grows.
         if (child->IsObject() || child->IsArray()) {
-            if (stack.size() >= JsonUtils::kMaxDepth) return false;
+            if (stack.size() >= JsonUtils::kMaxDepth) return Fill::TooDeep;
             if (child->IsObject()) {
                 stack.push_back({child, 0, &slot->asValueMap(), nullptr});
             } else {
@@ -110,11 +119,15 @@ bool fillContainer(const Json& json, ValueMap* map, ValueVector* vector) {
             }
         }
     }
-    return true;
+    return Fill::Done;
 }
 
-void reportTooDeep(const char* function) {
-    Print::error("%s / JSON の入れ子が深すぎます。上限: %u", function, JsonUtils::kMaxDepth);
+void reportFailure(const char* function, Fill failure) {
+    if (failure == Fill::TooDeep) {
+        Print::error("%s / JSON の入れ子が深すぎます。上限: %u", function, JsonUtils::kMaxDepth);
+    } else {
+        Print::error("%s / JSON の数値が double の範囲を超えています", function);
+    }
 }
 
 } // namespace
@@ -178,9 +191,9 @@ void JsonUtils::convertJsonToMap(const Json* json, ValueMap* map) {
     map->clear();
     if (!json || !json->IsObject()) return;
     map->reserve(json->MemberCount());
-    if (!fillContainer(*json, map, nullptr)) {
+    if (Fill fill = fillContainer(*json, map, nullptr); fill != Fill::Done) {
         map->clear();
-        reportTooDeep(__PRETTY_FUNCTION__);
+        reportFailure(__PRETTY_FUNCTION__, fill);
     }
 }
 
@@ -189,21 +202,25 @@ void JsonUtils::convertJsonToVector(const Json* json, ValueVector* vector) {
     vector->clear();
     if (!json || !json->IsArray()) return;
     vector->reserve(json->Size());
-    if (!fillContainer(*json, nullptr, vector)) {
+    if (Fill fill = fillContainer(*json, nullptr, vector); fill != Fill::Done) {
         vector->clear();
-        reportTooDeep(__PRETTY_FUNCTION__);
+        reportFailure(__PRETTY_FUNCTION__, fill);
     }
 }
 
 engine::Value JsonUtils::getJsonObject(const Json* json) {
     if (!json) return engine::Value();
+    if (outOfRange(*json)) {
+        reportFailure(__PRETTY_FUNCTION__, Fill::OutOfRange);
+        return engine::Value();
+    }
     engine::Value value = convertShallow(*json);
-    bool complete = true;
-    if (json->IsObject()) complete = fillContainer(*json, &value.asValueMap(), nullptr);
-    if (json->IsArray()) complete = fillContainer(*json, nullptr, &value.asValueVector());
-    if (!complete) {
+    Fill fill = Fill::Done;
+    if (json->IsObject()) fill = fillContainer(*json, &value.asValueMap(), nullptr);
+    if (json->IsArray()) fill = fillContainer(*json, nullptr, &value.asValueVector());
+    if (fill != Fill::Done) {
         value = convertShallow(*json);
-        reportTooDeep(__PRETTY_FUNCTION__);
+        reportFailure(__PRETTY_FUNCTION__, fill);
     }
     return value;
 }

@@ -2,9 +2,10 @@
 #define __JSON_UTILS_H__
 
 // JSON text, RapidJSON documents and the engine's values, both ways. Every number read becomes
-// a DOUBLE; strings end at their first NUL; of repeated member names the first wins. Written
-// text is compact, doubles as "%g" prints them, NaN and infinity as null. Static functions
-// only; a failure shows only as an empty result.
+// a DOUBLE, and a number beyond the double range makes the text unreadable; strings end at
+// their first NUL; of repeated member names the first wins. Written text is compact, doubles as
+// "%g" prints them, NaN and infinity as null. Static functions only; a failure shows only as an
+// empty result.
 
 #include <string>
 

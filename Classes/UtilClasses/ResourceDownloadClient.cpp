@@ -153,8 +153,9 @@ bool ResourceDownloadClient::_readVersionFile(const std::string& name, ValueMap&
         return false;
     }
     JsonUtils::getMapFromDocument(&document, &manifest);
-    // Nested too deep: the conversion refused it.
-    return manifest.size() == document.MemberCount();
+    // A text the conversion refuses (nested too deep, a number beyond the double range) reads as
+    // an empty map; a repeated name only makes the map smaller than the object.
+    return !manifest.empty() || document.MemberCount() == 0;
 }
 
 void ResourceDownloadClient::addDownloadQueByInfo(const ValueMap* manifest) {

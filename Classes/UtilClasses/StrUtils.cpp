@@ -402,15 +402,23 @@ std::vector<std::string_view> leadCharacters(std::string_view text) {
     return out;
 }
 
+// The widest field a length message may ask for: the room the message had in its 80-byte buffer.
+constexpr int kMaxFieldWidth = 79;
+
 // A caller's printf format is applied only when it takes exactly one int, so that a message
-// with another conversion can never read arguments that are not there.
+// with another conversion can never read arguments that are not there, and only with a field
+// that fits the message, so that "%1000000000d" cannot make a gigabyte of padding.
 bool takesOneInt(const std::string& format) {
     int conversions = 0;
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%') continue;
         if (++i < format.size() && format[i] == '%') continue;
         while (i < format.size() && std::string_view("-+ 0#").find(format[i]) != std::string_view::npos) ++i;
-        while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+        int width = 0;
+        for (; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i) {
+            width = width * 10 + (format[i] - '0');
+            if (width > kMaxFieldWidth) return false;
+        }
         if (i >= format.size() || (format[i] != 'd' && format[i] != 'i')) return false;
         ++conversions;
     }

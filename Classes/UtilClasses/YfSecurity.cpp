@@ -18,7 +18,9 @@ constexpr YfSecurity::Table kMask = {0x0c, 0xeb, 0x38, 0x6c, 0x2c, 0x30, 0xe6, 0
 void keyMustBe32HexDigits() {}
 void ivMustHaveNoZeroByte() {}
 
-consteval int hexDigit(char c) {
+// constexpr, not consteval: clang 14 refuses a consteval call on a parameter even inside
+// another consteval function. Its one caller is consteval, so it still runs in the compiler only.
+constexpr int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;

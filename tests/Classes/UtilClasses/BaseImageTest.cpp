@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <regex>
+
 #include "EngineTest.h"
 #include "EvpOracle.h"
 #include "ImageFixtures.h"
@@ -78,6 +83,31 @@ TEST(BaseImagePatternTest, PathsAreEncryptedWhenAPatternIsFoundAnywhereInThem) {
     EXPECT_EQ(list.front(), "chara/thumbnail/.+");
     EXPECT_EQ(list[8], "md/tutorial/\\d+/.+");
     EXPECT_EQ(list.back(), "spritestudio/vsLesson/.+");
+}
+
+TEST(BaseImagePatternTest, PathsAreTestedAsTheRegularExpressionsWouldTestThem) {
+    std::vector<std::regex> expressions;
+    for (const std::string& expression : BaseImage::getEncryptDataRegexList()) expressions.emplace_back(expression);
+    auto byRegex = [&](const std::string& path) {
+        return std::any_of(expressions.begin(), expressions.end(),
+                           [&](const std::regex& e) { return std::regex_search(path, e); });
+    };
+    // Paths made of the pieces that matter: folders of the list, digits, slashes, line breaks.
+    const std::string pieces[] = {"top/", "md/tutorial/", "12", "x", "/", "\n", "\r", "chara/thumbnail/",
+                                  "still/", "thumbnail/", "spritestudio/gacha", std::string(1, '\0')};
+    std::mt19937 random(7);
+    for (int n = 0; n < 3000; ++n) {
+        std::string path;
+        for (int k = random() % 6; k >= 0; --k) path += pieces[random() % std::size(pieces)];
+        EXPECT_EQ(BaseImage::isEncryptedPath(path), byRegex(path)) << path;
+    }
+}
+
+TEST(BaseImagePatternTest, AVeryLongPathIsTestedWithoutRecursion) {
+    // std::regex recursed once per character of such a path and overflowed the stack.
+    EXPECT_TRUE(BaseImage::isEncryptedPath("top/" + std::string(1 << 20, 'x')));
+    EXPECT_TRUE(BaseImage::isEncryptedPath("md/tutorial/" + std::string(1 << 20, '1') + "/x"));
+    EXPECT_FALSE(BaseImage::isEncryptedPath("md/tutorial/" + std::string(1 << 20, '1')));
 }
 
 TEST_F(BaseImageTest, AnEncryptedPictureOnAnEncryptedPathDecodesToItsPixels) {

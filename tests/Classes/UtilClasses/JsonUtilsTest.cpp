@@ -72,6 +72,9 @@ TEST(JsonUtilsTest, JsonKindsBecomeValueKinds) {
     EXPECT_TRUE(sameValue(JsonUtils::getJsonObject(&document["x"]), V({d(1), M({{"y", s("z")}})})));
     EXPECT_TRUE(sameValue(JsonUtils::getJsonObject(&document["x"][1]["y"]), s("z")));
     EXPECT_TRUE(sameValue(JsonUtils::getJsonObject(nullptr), none()));
+    document.Parse("[1.8e308,[1.8e308]]");
+    EXPECT_TRUE(sameValue(JsonUtils::getJsonObject(&document[0]), none())) << "beyond the double range";
+    EXPECT_TRUE(sameValue(JsonUtils::getJsonObject(&document[1]), V({}))) << "beyond the double range";
 }
 
 TEST(JsonUtilsTest, TextThatGivesEmptyResults) {
@@ -93,6 +96,9 @@ TEST(JsonUtilsTest, TextThatGivesEmptyResults) {
         {"a bare word", "{\"a\":tru}"},
         {"a number beyond the double range", R"({"n":1e400})"},
         {"a negative number beyond the double range", R"({"n":-1e400})"},
+        {"a number RapidJSON reads as infinity", R"({"n":1.8e308})"},
+        {"a negative number RapidJSON reads as infinity", R"({"n":-1.8e308})"},
+        {"an infinity deep inside", R"({"a":[1,{"b":[21.7976931348623157e308]}]})"},
         {"an unterminated string", R"({"a":"b)"},
         {"a raw NUL inside a string", std::string("{\"a\":\"b\0c\"}", 11)},
         {"a raw line feed inside a string", "{\"a\":\"b\nc\"}"},
@@ -120,6 +126,8 @@ TEST(JsonUtilsTest, HostileTextGivesDocumentedResults) {
     const Case cases[] = {
         {"a repeated name: the first wins", R"({"a":1,"a":2})", M({{"a", d(1)}})},
         {"a repeated name holding a container", R"({"a":[1],"a":{"b":2}})", M({{"a", V({d(1)})}})},
+        {"a repeated name is not read, infinity and all", R"({"a":1,"a":1.8e308,"b":[2],"b":[-1.8e308]})",
+         M({{"a", d(1)}, {"b", V({d(2)})}})},
         {"an escaped NUL ends the string", R"({"s":"ab\u0000cd"})", M({{"s", s("ab")}})},
         {"an escaped NUL ends the name", R"({"k\u0000x":1,"k\u0000y":2})", M({{"k", d(1)}})},
         {"invalid UTF-8 is kept byte for byte", "{\"s\":\"\xff\xfe\xc3\"}", M({{"s", s("\xff\xfe\xc3")}})},

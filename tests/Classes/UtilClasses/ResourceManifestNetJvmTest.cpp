@@ -171,6 +171,18 @@ TEST_F(ResourceManifestNetJvmTest, TheManifestIsFetchedAndTurnedIntoTheQueueThen
     EXPECT_EQ(s_server->requestCount(), 1u);
 }
 
+TEST_F(ResourceManifestNetJvmTest, ARepeatedTypeCountsOnceAndTheManifestIsInstalled) {
+    // As everywhere JSON is read, the first of a repeated name counts.
+    const std::string text = JsonUtils::getJsonStringFromMap(&_manifest);
+    _cipher = bnetest::encryptManifestText(text.substr(0, text.size() - 1) +
+                                           R"(,"chara":[{"zip_created_at":9,"zip_url":"http://h/later.zip"}]})");
+    s_server->serveFile(kPath, _cipher);
+    update();
+    ASSERT_TRUE(runUntilAnswered([&] { return !_calls.empty(); }));
+    expectUpdated();
+    EXPECT_EQ(dialogsShown(), 0u);
+}
+
 TEST_F(ResourceManifestNetJvmTest, AnEmptyUrlStartsNothingAndTheCallbackSeesOne) {
     update("");
     EXPECT_EQ(_calls, std::vector<int>{1});

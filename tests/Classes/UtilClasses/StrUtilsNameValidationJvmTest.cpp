@@ -116,6 +116,10 @@ TEST_F(NameValidationJvmTest, TheLengthMessageTakesTheLimitOnlyAsAnInt) {
         {"%", "%"},
         {std::string("%\0d", 3), std::string("%\0d", 3)},
         {std::string(120, 'a') + "%d", std::string(120, 'a') + "6"}, // long messages are kept whole
+        {"%79d", std::string(78, ' ') + "6"},
+        {"%80d", "%80d"}, // a field wider than the message's room: used as it is
+        {"%1000000000d", "%1000000000d"},
+        {"%-00000000000000000000099999999999999d", "%-00000000000000000000099999999999999d"},
     };
     for (const auto& [message, shown] : cases) {
         engine::ValueMap errors;
