@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -54,13 +52,11 @@ std::vector<std::string> queuedUrls() {
 
 class ResourceManifestNetJvmTest : public bnetest::JvmTest {
 protected:
-    // One server for these tests, made after the JVM: see TNXHttpClientNetJvmTest.
+    // One server for these tests, made beside the running JVM (the double puts the JVM's SIGPIPE
+    // handler back).
     static void SetUpTestSuite() {
         bnetest::ensureJvm();
-        struct sigaction jvmHandler = {};
-        sigaction(SIGPIPE, nullptr, &jvmHandler);
         s_server = new gameserver::GameServer();
-        sigaction(SIGPIPE, &jvmHandler, nullptr);
     }
     static void TearDownTestSuite() {
         delete s_server;

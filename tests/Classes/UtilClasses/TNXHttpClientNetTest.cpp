@@ -365,12 +365,16 @@ TEST_F(TNXHttpClientNetTest, ClientWithoutOwnerLivesUntilItsAnswerAndFreesItself
         SCOPED_TRACE(testing::Message()
                      << int(c.thread) << (c.withCallback ? " with" : " without") << " callback");
         _server.clearRequests();
+        // Held until released, so that the answer cannot come before the check below.
+        _server.answer("/held", Answer::text(200, "hello").withDelay(std::chrono::minutes(1)));
         Outcomes outcomes;
         auto* client = CountedClient::create();
-        client->get(_server.url("/ok").c_str(), "", c.thread,
+        client->get(_server.url("/held").c_str(), "", c.thread,
                     c.withCallback ? outcomes.callback() : TNXHttpClient::tnxHttpClientCallback());
         engine::test::runFrames(1); // the pool's reference goes; the self-reference stays
         EXPECT_EQ(CountedClient::alive, 1);
+        ASSERT_TRUE(_server.waitForRequests(1));
+        _server.releaseStalls();
         ASSERT_TRUE(bnetest::runUntilAnswered([] { return CountedClient::alive == 0; }));
         EXPECT_EQ(_server.requestCount(), 1u);
         EXPECT_EQ(outcomes.count(), c.withCallback ? 1u : 0u);

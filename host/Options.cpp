@@ -1,0 +1,72 @@
+#include "Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "contentpack/ContentPack.h"
+
+namespace host {
+
+bool parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    o = Options{};
+    o.contentDir = contentpack::kContentDir;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (a == "--fast") {
+            o.fast = true;
+        } else if (a == "--java") {
+            o.java = true;
+        } else if (a == "--seconds") {
+            if (!value(text)) return false;
+            char* end = nullptr;
+            errno = 0;
+            o.seconds = std::strtod(text.c_str(), &end);
+            if (errno || *end || !std::isfinite(o.seconds) || o.seconds < 0) {
+                error = "--seconds needs a number of seconds, 0 or more";
+                return false;
+            }
+        } else if (a == "--data") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--package") {
+            if (!value(o.packageDir)) return false;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return false;
+        } else if (a == "--server") {
+            if (!value(o.serverUrl)) return false;
+            if (o.serverUrl.rfind("http://", 0) != 0 && o.serverUrl.rfind("https://", 0) != 0) {
+                error = "--server needs an http:// or https:// URL";
+                return false;
+            }
+            while (!o.serverUrl.empty() && o.serverUrl.back() == '/')
+                o.serverUrl.pop_back();
+        } else {
+            error = "unknown argument " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* usage() {
+    return "usage: bne-host [--seconds N] [--fast] [--java] [--data DIR] [--package DIR]\n"
+           "                [--server URL | --content DIR]\n"
+           "  --seconds N    stop after N simulated seconds (default 0: when the road ends)\n"
+           "  --fast         run the simulated clock as fast as possible instead of in real time\n"
+           "  --java         print the version of the JVM running the Java stand-ins\n"
+           "  --data DIR     the application's data folder (writable files and settings)\n"
+           "  --package DIR  the application package (read-only resources)\n"
+           "  --server URL   talk to this game server instead of the in-process double\n"
+           "  --content DIR  the sources of the sample pack the in-process double serves\n";
+}
+
+} // namespace host

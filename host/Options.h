@@ -1,0 +1,22 @@
+#pragma once
+// The command line of bne-host.
+
+#include <string>
+
+namespace host {
+
+struct Options {
+    double seconds = 0;     // simulated seconds at most; 0: until the road ends
+    bool fast = false;      // the simulated clock as fast as it goes, not in real time
+    bool java = false;      // print the JVM's version
+    std::string dataDir;    // the application's data folder; empty: the default
+    std::string packageDir; // the read-only package root; empty: the current folder
+    std::string serverUrl;  // another game server; empty: the double, in-process
+    std::string contentDir; // the sample pack's sources for the in-process double
+};
+
+// False with the reason for a malformed command line.
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+const char* usage();
+
+} // namespace host

@@ -1,0 +1,123 @@
+#pragma once
+// The host's road through the system: the engine started headless as the launch starts it, the
+// game server (the double in-process with the sample pack, or another), the JVM with the Java
+// stand-ins answering as the device, the local databases; then the start-up exchange with the
+// server and the downloads. Each step prints what it did to the transcript; the first step that
+// fails ends the road with its reason. Main thread.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Options.h"
+#include "Transcript.h"
+
+#include "engine/Value.h"
+
+class ResourceDownloadClient;
+class TNXHttpClientApi;
+
+namespace gameserver {
+class PackServer;
+}
+
+namespace host {
+
+class Road {
+public:
+    // The device identifier the host's Java side reports.
+    static constexpr const char* kDeviceId = "6f1c2b8e-0d4a-4c3e-9a57-2b1d8e6f4c10";
+    // The install identifier a build hands the title screen after the agreement.
+    static constexpr const char* kInstallId = "2f9d7c41-8b3e-4a65-b0d2-71c5e8a9f306";
+    // The resource set chosen at launch (its directory name).
+    static constexpr const char* kResourceType = "md";
+
+    Road(Options options, Transcript& transcript);
+    ~Road();
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
+
+    // Runs the road to its end; 0 when every step succeeded. Set `interrupt` (from a signal
+    // handler, say) to stop it.
+    int run(const std::atomic<bool>* interrupt = nullptr);
+
+    // The reason the road failed, "" while none.
+    const std::string& failure() const { return _failure; }
+    // The wall-clock seconds of each step that ended, in order ("title login", ...).
+    const std::vector<std::pair<std::string, double>>& stepTimes() const { return _stepTimes; }
+    // The in-process double, null with --server.
+    gameserver::PackServer* server() const { return _server.get(); }
+
+    // Called with each count report of a download run ("resources" or "chapters", archives
+    // finished, archives in the run), on the thread that reports it (the HTTP worker for
+    // resource runs). For a test to act at a point of a run.
+    using ProgressObserver = std::function<void(const std::string& run, int finished, int total)>;
+    void setProgressObserver(ProgressObserver observer) { _observer = std::move(observer); }
+
+    // How long the end of the road waits for the HTTP worker to finish what it is doing.
+    static constexpr int kWorkerDrainSeconds = 10;
+
+    // The gate asks the player before a download larger than this (bytes queued).
+    static constexpr int kDownloadNoticeSize = 20000000;
+
+private:
+    bool startEngine();
+    bool startServer();
+    bool startJava();
+    bool answerAsDevice();
+    bool openDatabases();
+    // The manifest record and the download queue, as the resource database holds them.
+    void reportQueue(const char* indent);
+    // The steps after the start: each starts its work and, once it has answered, calls
+    // nextStep() or fail().
+    void nextStep();
+    void loginAtTitle();
+    void loginAtSplash();
+    // The splash gate's resource run, of the part of the queue the user model calls for.
+    void downloadResources();
+    // The chapters the manifest lists, fetched as the story launch fetches them.
+    void downloadChapters();
+    // What the runs left in the writable folder: files per folder, pictures decoded.
+    void inspectInstalled();
+    // A run's client: retry on, the progress to the transcript; held by the road until it ends.
+    ResourceDownloadClient* startRun(const std::string& label, int archives, double bytes);
+    void endRun();
+    // The run in flight, if any, stopped and its progress ended.
+    void abandonRun();
+    // Sends a batch of the start-up actions as the screen does; then(client) runs on success.
+    void send(const char* screen, engine::ValueVector requests, bool errorCallback, bool autoRetry,
+              std::function<void(TNXHttpClientApi*)> then);
+
+    // Runs frames until done() holds, the time is up or the road is interrupted.
+    bool runFrames(const std::function<bool()>& done, const std::atomic<bool>* interrupt);
+    // True (and the road failed) when the system showed a platform dialog since the last look.
+    bool watchDialogs();
+    bool fail(const std::string& reason);
+    void stopEngine();
+
+    Options _options;
+    Transcript& _transcript;
+    std::unique_ptr<gameserver::PackServer> _server;
+    std::string _apiBase;
+    std::string _failure;
+    bool _engineStarted = false;
+    std::vector<std::pair<const char*, std::function<void()>>> _steps;
+    size_t _nextStep = 0;
+    std::chrono::steady_clock::time_point _stepStart;
+    std::vector<std::pair<std::string, double>> _stepTimes;
+    bool _finished = false;
+    std::map<std::string, size_t> _dialogsSeen;
+    class Progress;
+    class TransferProgress;
+    std::unique_ptr<Progress> _progress;
+    std::unique_ptr<TransferProgress> _transfers;
+    ResourceDownloadClient* _run = nullptr; // one reference while a run is in flight
+    ProgressObserver _observer;
+};
+
+} // namespace host

@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "JvmTest.h"
+#include "TempDir.h"
+#include "UtilClasses/BaseImage.h"
+#include "engine/FileUtils.h"
+#include "gameserver/PackServer.h"
+#include "host/Road.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+contentpack::Pack samplePack() {
+    contentpack::Pack pack;
+    std::string error;
+    EXPECT_TRUE(contentpack::buildPack(contentpack::kContentDir, pack, error)) << error;
+    return pack;
+}
+
+// What a road leaves that a later road reads: the resource database's records and every file
+// unpacked into the writable folder (the manifest, which names the server's address, and the
+// databases aside).
+struct Installed {
+    std::vector<std::string> typeTimes;
+    std::vector<std::string> chapterTimes;
+    std::vector<std::string> queued;
+    std::vector<std::string> createTimes;
+    std::map<std::string, std::string> files; // relative path -> bytes
+
+    bool operator==(const Installed& o) const {
+        return typeTimes == o.typeTimes && chapterTimes == o.chapterTimes && queued == o.queued &&
+               createTimes == o.createTimes && files == o.files;
+    }
+};
+
+// The host's road as bne-host runs it, in a data folder of the test's own; the road starts and
+// ends the engine itself.
+class RoadTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(bnetest::ensureJvm()); }
+
+    struct Outcome {
+        int status;
+        std::string failure;
+        std::vector<std::string> lines;
+        bool has(const std::string& text) const {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        }
+    };
+
+    Outcome run(host::Options options, const host::Road::ProgressObserver& observer = nullptr) {
+        return runIn(_data, std::move(options), observer);
+    }
+    Outcome runIn(const bnetest::TempDir& data, host::Options options,
+                  const host::Road::ProgressObserver& observer = nullptr,
+                  const std::atomic<bool>* interrupt = nullptr) {
+        options.dataDir = data.path();
+        options.fast = true;
+        if (options.contentDir.empty()) options.contentDir = contentpack::kContentDir;
+        std::FILE* out = std::fopen("/dev/null", "w");
+        host::Transcript transcript(out, false);
+        Outcome o;
+        {
+            host::Road road(options, transcript);
+            road.setProgressObserver(observer);
+            o.status = road.run(interrupt);
+            o.failure = road.failure();
+        }
+        std::fclose(out);
+        o.lines = transcript.lines();
+        return o;
+    }
+
+    // The rows of a query on one of the road's databases, each row's columns joined by "|".
+    std::vector<std::string> rows(const std::string& database, const std::string& sql) {
+        return rowsIn(_data, database, sql);
+    }
+    static std::vector<std::string> rowsIn(const bnetest::TempDir& data, const std::string& database,
+                                           const std::string& sql) {
+        std::vector<std::string> out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2((data / ("files/" + database)).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return out;
+        }
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                std::string row;
+                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                    const unsigned char* text = sqlite3_column_text(statement, c);
+                    row += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+                }
+                out.push_back(row);
+            }
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return out;
+    }
+
+    static Installed installed(const bnetest::TempDir& data) {
+        Installed in;
+        const char* db = "NativeEngineMasterManage.db";
+        in.typeTimes = rowsIn(data, db, "select type, timestamp from MaterModelLastUpdate order by type");
+        in.chapterTimes =
+            rowsIn(data, db, "select chapter_id, timestamp from MaterModelStoryLastUpdate order by chapter_id");
+        in.queued = rowsIn(data, db, "select type, size from MasterModelDownloadQue order by type");
+        in.createTimes = rowsIn(data, db, "select created_at from MasterModelCreateTime order by created_at");
+        const fs::path root = data / "files";
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file()) continue;
+            std::string relative = entry.path().lexically_relative(root).generic_string();
+            if (relative == "version.json" || entry.path().extension() == ".db") continue;
+            in.files[relative] = bnetest::readFile(entry.path());
+        }
+        return in;
+    }
+
+    bnetest::TempDir _data;
+};
+
+} // namespace
+
+TEST_F(RoadTest, StartsTheDoubleTheJavaSideAndTheDatabases) {
+    Outcome o = run({});
+    EXPECT_EQ(o.status, 0) << o.failure;
+    EXPECT_TRUE(o.has("engine: started headless"));
+    EXPECT_TRUE(o.has("game server: the double in-process at http://127.0.0.1:"));
+    EXPECT_TRUE(o.has("databases: NativeEngineApi.db and NativeEngineMasterManage.db open"));
+    EXPECT_FALSE(bnetest::readFile(_data / "files/NativeEngineMasterManage.db").empty());
+    EXPECT_FALSE(bnetest::readFile(_data / "files/NativeEngineApi.db").empty());
+}
+
+TEST_F(RoadTest, ABrokenPackEndsTheRoadWithItsReason) {
+    bnetest::writeFile(_data / "content/pack.json", "{\"created_at\": 1}");
+    host::Options options;
+    options.contentDir = _data / "content";
+    Outcome o = run(options);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.failure, "the sample pack: pack.json: \"resources\" must be an array of resource types");
+    EXPECT_TRUE(o.has("bne-host: failed: the sample pack:"));
+}
+
+TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
+    Outcome o = run({});
+    ASSERT_EQ(o.status, 0) << o.failure;
+    std::vector<std::string> expected = {
+        "title: /api/set/data [top, allTitleVoiceUrl]",
+        "  UpdateType 2 (the manifest changed)",
+        "  user model: tutorial 9999 (finished), first login no; friend search code BNE00001; 2 title calls",
+        "  manifest not fetched yet; 0 archives queued (0 B)",
+        "  manifest hash ",
+        "splash: /api/get/data [loginstamp, status]",
+        "  user model: 小葵, character c01 (1), gold 100, point 50, 1 missions, login stamp 1",
+    };
+    for (const std::string& line : expected)
+        EXPECT_TRUE(o.has(line)) << line;
+    // Every answered action is recorded with the server's time.
+    EXPECT_EQ(rows("NativeEngineApi.db", "select action from RequestInfo order by rowid"),
+              (std::vector<std::string>{"top", "allTitleVoiceUrl", "loginstamp", "status"}));
+    // The hash change was followed into the manifest: every archive of the resource types was
+    // queued (the chapters are fetched on demand).
+    auto queued = std::find_if(o.lines.begin(), o.lines.end(), [](const std::string& l) {
+        return l.find("archives queued") != std::string::npos && l.find("manifest hash") != std::string::npos;
+    });
+    ASSERT_NE(queued, o.lines.end());
+    EXPECT_NE(queued->find("; 9 archives queued"), std::string::npos) << *queued;
+}
+
+TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
+    gameserver::PackServer server([] {
+        contentpack::Pack pack;
+        std::string error;
+        EXPECT_TRUE(contentpack::buildPack(contentpack::kContentDir, pack, error)) << error;
+        return pack;
+    }());
+    gameserver::ActionAnswer refused;
+    refused.status = 503;
+    refused.errorMessage = "伺服器維護中";
+    server.api().script("status", refused);
+    host::Options options;
+    options.serverUrl = server.baseUrl();
+    Outcome o = run(options);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.failure, "伺服器維護中");
+    // The splash gate's login asks for no error callback: the system shows its connection-error
+    // dialog with the server's text, after the automatic retries (four sends in all).
+    EXPECT_TRUE(o.has("dialog: 發生連線錯誤 / 伺服器維護中"));
+    EXPECT_TRUE(o.has("bne-host: failed: 伺服器維護中"));
+    size_t sends = 0;
+    for (const auto& call : server.envelope().calls())
+        sends += call.actions() == std::vector<std::string>{"loginstamp", "status"};
+    EXPECT_EQ(sends, 4u);
+}
+
+TEST_F(RoadTest, NoServerEndsTheRoadWithTheResponseCode) {
+    gameserver::GameServer refusing;
+    host::Options options;
+    options.serverUrl = refusing.refusedUrl("");
+    while (options.serverUrl.back() == '/')
+        options.serverUrl.pop_back();
+    Outcome o = run(options);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.failure, "the server did not answer (response code -1)");
+}
+
+TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
+    const contentpack::Pack pack = samplePack();
+    Outcome first = run({});
+    ASSERT_EQ(first.status, 0) << first.failure;
+    for (const char* line : {"splash: download type 3 (the whole queue): 9 archives", "  resources: done, 9/9 archives",
+                             "  unpacked sound.zip (", ") into sound/", "  unpacked story_image.zip (",
+                             "  manifest hash ", "story: chapters 1, 2 of the list \"story\": 2 archives",
+                             "  chapters: done, 2/2 archives", "  unpacked story_2.zip (", ") into story/2/",
+                             "  chapter 1: update time 1735689600", "  pictures: 10 decoded as the game decodes them"})
+        EXPECT_TRUE(first.has(line)) << line;
+    EXPECT_FALSE(first.has("does not decode"));
+
+    // Every archive's entries where the game reads them, as they were packed.
+    const Installed after = installed(_data);
+    size_t entries = 0;
+    for (const auto& archive : pack.archives) {
+        const std::string folder =
+            archive.chapterId > 0 ? "story/" + std::to_string(archive.chapterId) + "/" : archive.type + "/";
+        for (const auto& entry : archive.entries) {
+            if (entry.name.back() == '/') continue;
+            ++entries;
+            auto file = after.files.find(folder + entry.name);
+            ASSERT_NE(file, after.files.end()) << folder + entry.name;
+            EXPECT_TRUE(file->second == entry.data) << folder + entry.name;
+        }
+    }
+    // No archive is left behind in the writable folder.
+    EXPECT_EQ(after.files.size(), entries);
+    EXPECT_TRUE(after.queued.empty());
+    EXPECT_TRUE(after.createTimes.empty());
+    EXPECT_EQ(after.typeTimes,
+              (std::vector<std::string>{"calendar|1735689600", "chara|1735689600", "common|1735689600",
+                                        "json|1735689600", "layout|1735689600", "sound|1735689600",
+                                        "story_image|1735689600", "top|1735689600", "voice|1735689600"}));
+    EXPECT_EQ(after.chapterTimes, (std::vector<std::string>{"1|1735689600", "2|1735689600"}));
+
+    // The pictures, read back as the game reads them (decrypted on the encrypted paths), are the
+    // ones the pack drew.
+    {
+        auto* files = engine::FileUtils::getInstance();
+        files->setWritablePath(_data / "files/");
+        files->setSearchPaths({_data / "files/"});
+        int encrypted = 0;
+        for (const auto& spec : pack.images) {
+            encrypted += BaseImage::isEncryptedPath(spec.path);
+            BaseImage image;
+            ASSERT_TRUE(image.initWithImageFile(spec.path)) << spec.path;
+            const contentpack::Pixels pixels = contentpack::renderImage(spec);
+            ASSERT_EQ(image.getWidth(), pixels.width) << spec.path;
+            ASSERT_EQ(image.getHeight(), pixels.height) << spec.path;
+            ASSERT_EQ(size_t(image.getDataLen()), pixels.rgba.size()) << spec.path;
+            EXPECT_TRUE(std::equal(pixels.rgba.begin(), pixels.rgba.end(), image.getData())) << spec.path;
+        }
+        EXPECT_GT(encrypted, 0);
+        EXPECT_LT(encrypted, int(pack.images.size()));
+        EXPECT_TRUE(first.has("  pictures: 10 decoded as the game decodes them, " + std::to_string(encrypted) +
+                              " of them decrypted first"));
+        engine::FileUtils::destroyInstance();
+    }
+
+    // Another double (another address, so the manifest is fetched again) has nothing newer.
+    Outcome second = run({});
+    ASSERT_EQ(second.status, 0) << second.failure;
+    EXPECT_TRUE(second.has("  UpdateType 2 (the manifest changed)"));
+    EXPECT_TRUE(second.has("splash: download type 3 (the whole queue): 0 archives, 0 B"));
+    EXPECT_TRUE(second.has("story: chapters 1, 2 of the list \"story\": 0 archives newer than installed, 0 B"));
+    EXPECT_FALSE(second.has("  unpacked "));
+    EXPECT_EQ(std::count(second.lines.begin(), second.lines.end(), "  nothing to download"), 2);
+    EXPECT_TRUE(installed(_data) == after);
+}
+
+TEST_F(RoadTest, AnArchiveCutShortOnceIsFetchedAgainByTheRunItself) {
+    gameserver::PackServer server(samplePack());
+    server.setArchiveFault("layout.zip", gameserver::FileFault::Truncated, 1);
+    server.setArchiveFault("story_1.zip", gameserver::FileFault::Truncated, 1);
+    host::Options options;
+    options.serverUrl = server.baseUrl();
+    Outcome o = run(options);
+    ASSERT_EQ(o.status, 0) << o.failure;
+    EXPECT_EQ(server.archiveRequests("layout.zip"), 2u);
+    EXPECT_GE(server.archiveRequests("story_1.zip"), 2u);
+
+    bnetest::TempDir undisturbed;
+    ASSERT_EQ(runIn(undisturbed, {}).status, 0);
+    EXPECT_TRUE(installed(_data) == installed(undisturbed));
+}
+
+// A fault that outlasts the run's own restarts ends the road with the download dialog's text;
+// the next road, the fault gone, leaves what an undisturbed road leaves.
+TEST_F(RoadTest, AFaultThatOutlastsTheRestartsEndsTheRoadAndTheNextRoadCompletes) {
+    struct Case {
+        const char* name;
+        std::function<void(gameserver::PackServer&)> before; // faults set before the road
+        const char* stopAt; // the run during which the server stops, after its first archive
+    };
+    const Case cases[] = {
+        {"a resource archive always cut short",
+         [](gameserver::PackServer& s) { s.setArchiveFault("layout.zip", gameserver::FileFault::Truncated, -1); },
+         nullptr},
+        {"a resource archive always damaged",
+         [](gameserver::PackServer& s) { s.setArchiveFault("chara.zip", gameserver::FileFault::Corrupted, -1); },
+         nullptr},
+        {"a chapter archive always cut short",
+         [](gameserver::PackServer& s) { s.setArchiveFault("story_2.zip", gameserver::FileFault::Truncated, -1); },
+         nullptr},
+        {"the server stopped during the resource run", nullptr, "resources"},
+        {"the server stopped during the chapter run", nullptr, "chapters"},
+    };
+    bnetest::TempDir undisturbed;
+    ASSERT_EQ(runIn(undisturbed, {}).status, 0);
+    const Installed expected = installed(undisturbed);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bnetest::TempDir data;
+        {
+            gameserver::PackServer server(samplePack());
+            if (c.before) c.before(server);
+            host::Options options;
+            options.serverUrl = server.baseUrl();
+            host::Road::ProgressObserver stopServer;
+            if (c.stopAt)
+                stopServer = [&server, run = std::string(c.stopAt)](const std::string& label, int finished, int) {
+                    if (label == run && finished == 1) server.stop();
+                };
+            Outcome broken = runIn(data, options, stopServer);
+            EXPECT_EQ(broken.status, 1);
+            EXPECT_EQ(broken.failure, "下載檔案失敗");
+            EXPECT_TRUE(broken.has("/ 下載檔案失敗"));
+            EXPECT_TRUE(broken.has("bne-host: failed: 下載檔案失敗"));
+            EXPECT_FALSE(broken.has("installed:"));
+            EXPECT_FALSE(installed(data) == expected);
+        }
+        Outcome again = runIn(data, {});
+        ASSERT_EQ(again.status, 0) << again.failure;
+        EXPECT_TRUE(installed(data) == expected);
+    }
+}
+
+// Interrupted while the HTTP worker unpacks and records (the resource run) or transfers (the
+// chapter run): the road ends with its reason once the worker is done with the engine, and the
+// next road completes the work.
+TEST_F(RoadTest, AnInterruptDuringARunEndsTheRoadAndTheNextRoadCompletes) {
+    bnetest::TempDir undisturbed;
+    ASSERT_EQ(runIn(undisturbed, {}).status, 0);
+    const Installed expected = installed(undisturbed);
+    for (const char* run : {"resources", "chapters"}) {
+        SCOPED_TRACE(run);
+        bnetest::TempDir data;
+        std::atomic<bool> interrupt{false};
+        Outcome broken = runIn(
+            data, {},
+            [&interrupt, run = std::string(run)](const std::string& label, int finished, int) {
+                if (label == run && finished == 1) interrupt = true;
+            },
+            &interrupt);
+        EXPECT_EQ(broken.status, 1);
+        EXPECT_EQ(broken.failure, "interrupted");
+        EXPECT_TRUE(broken.has("  " + std::string(run) + ": stopped at "));
+        EXPECT_FALSE(broken.has("the HTTP worker is still busy"));
+        Outcome again = runIn(data, {});
+        ASSERT_EQ(again.status, 0) << again.failure;
+        EXPECT_TRUE(installed(data) == expected);
+    }
+}

@@ -1,0 +1,176 @@
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <string>
+
+#include "EvpOracle.h"
+#include "UtilClasses/JsonUtils.h"
+#include "UtilClasses/YfSecurity.h"
+#include "gameserver/PackServer.h"
+
+using gameserver::PackServer;
+
+namespace {
+
+struct Reply {
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    std::string body;
+};
+
+size_t append(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// A bare libcurl GET, so that the double is checked against the library itself.
+Reply get(const std::string& url) {
+    Reply reply;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    reply.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_easy_cleanup(curl);
+    return reply;
+}
+
+// A bare libcurl POST.
+Reply post(const std::string& url, const std::string& body) {
+    Reply reply;
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    reply.code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_easy_cleanup(curl);
+    return reply;
+}
+
+// An envelope as the client writes it: the device identifier under the parameter key.
+std::string envelope(const std::string& requests) {
+    const std::string iv = "AbCdEfGh12345678";
+    std::string cipher = bnetest::evpCbc(true, YfSecurity::getParamEncryptKey(), iv, "host-device", true);
+    std::string uuid(4 * ((cipher.size() + 2) / 3) + 1, '\0');
+    uuid.resize(static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(uuid.data()),
+                                                    reinterpret_cast<const unsigned char*>(cipher.data()),
+                                                    static_cast<int>(cipher.size()))));
+    return "{\"header\":{\"timestamp\":\"1\",\"token\":\"\",\"platform\":\"Google\",\"app_version\":\"1\","
+           "\"request_encrypt_type\":2,\"uuid\":\"" +
+           uuid + "\",\"iv\":\"" + iv + "\"},\"requests\":" + requests + "}";
+}
+
+contentpack::Pack smallPack() {
+    contentpack::Pack pack;
+    pack.archives.push_back(contentpack::resourceArchive("sound", "sound.zip", 10, {{"json/sound.json", "[]"}}));
+    pack.archives.push_back(
+        contentpack::chapterArchive(1, "story_1.zip", 20, {{"json/1.json", std::string(5000, 'x')}}));
+    pack.answers["top"] = R"({"tutorial_id": 9999, "voice": "%BASE%/voice/a.ogg"})";
+    return pack;
+}
+
+} // namespace
+
+TEST(PackServerNetTest, ServesTheManifestForItsOwnAddress) {
+    PackServer server(smallPack());
+    ASSERT_TRUE(server.isRunning());
+    EXPECT_EQ(server.resourceUrl(), server.baseUrl() + "/resource/version.json");
+
+    Reply version = get(server.resourceUrl());
+    ASSERT_EQ(version.code, CURLE_OK);
+    EXPECT_EQ(version.status, 200);
+    std::string plain = bnetest::evpCbc(false, YfSecurity::getResourceEncryptKey(),
+                                        YfSecurity::getResourceEncryptIV(), version.body, true);
+    EXPECT_EQ(plain, server.manifest());
+    EXPECT_EQ(server.resourceHash(), contentpack::sha1Hex(plain));
+
+    engine::ValueMap manifest = JsonUtils::getMapFromJsonString(plain);
+    EXPECT_EQ(manifest["sound"].asValueVector().at(0).asValueMap().at("zip_url").asString(),
+              server.archiveUrl("sound.zip"));
+
+    // Another address, another manifest: a client holding the first one fetches it again.
+    PackServer other(smallPack());
+    EXPECT_NE(other.resourceHash(), server.resourceHash());
+}
+
+TEST(PackServerNetTest, ServesEveryArchiveAsBuilt) {
+    PackServer server(smallPack());
+    for (const contentpack::Archive& archive : server.pack().archives) {
+        Reply reply = get(server.archiveUrl(archive.name));
+        EXPECT_EQ(reply.code, CURLE_OK) << archive.name;
+        EXPECT_EQ(reply.status, 200) << archive.name;
+        EXPECT_TRUE(reply.body == archive.bytes) << archive.name;
+        EXPECT_EQ(server.archiveRequests(archive.name), 1u);
+    }
+    EXPECT_EQ(get(server.archiveUrl("missing.zip")).status, 404);
+    EXPECT_EQ(server.archiveRequests("missing.zip"), 1u) << "asked for, and answered 404";
+}
+
+TEST(PackServerNetTest, ATruncatedArchiveComesShortThenWhole) {
+    PackServer server(smallPack());
+    const contentpack::Archive& archive = *server.pack().find("story_1.zip");
+    server.setArchiveFault("story_1.zip", gameserver::FileFault::Truncated, 2);
+    for (int i = 0; i < 2; ++i) {
+        Reply cut = get(server.archiveUrl("story_1.zip"));
+        EXPECT_EQ(cut.code, CURLE_PARTIAL_FILE);
+        EXPECT_EQ(cut.body, archive.bytes.substr(0, archive.bytes.size() / 2));
+    }
+    Reply whole = get(server.archiveUrl("story_1.zip"));
+    EXPECT_EQ(whole.code, CURLE_OK);
+    EXPECT_TRUE(whole.body == archive.bytes);
+    EXPECT_EQ(get(server.archiveUrl("sound.zip")).code, CURLE_OK) << "other archives are not touched";
+    EXPECT_EQ(server.archiveRequests("story_1.zip"), 3u);
+}
+
+TEST(PackServerNetTest, AStoppedServerRefuses) {
+    PackServer server(smallPack());
+    std::string url = server.archiveUrl("sound.zip");
+    ASSERT_EQ(get(url).code, CURLE_OK);
+    server.stop();
+    EXPECT_EQ(get(url).code, CURLE_COULDNT_CONNECT);
+}
+
+TEST(PackServerNetTest, AnswersActionsFromThePackWithItsManifestInTheHeader) {
+    PackServer server(smallPack());
+    Reply reply = post(server.baseUrl() + "/api/set/data",
+                       envelope(R"([{"action":"top","data":{}},{"action":"loginstamp","data":{}}])"));
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    engine::ValueMap answer = JsonUtils::getMapFromJsonString(reply.body);
+    engine::ValueMap header = answer["header"].asValueMap();
+    EXPECT_EQ(header["status"].asInt(), 200);
+    EXPECT_EQ(header["resource_hash"].asString(), server.resourceHash());
+    EXPECT_EQ(header["resource_url"].asString(), server.resourceUrl());
+    const engine::ValueVector& items = answer["response"].asValueVector();
+    ASSERT_EQ(items.size(), 2u);
+    engine::ValueMap top = items[0].asValueMap();
+    EXPECT_EQ(top["action"].asString(), "top");
+    EXPECT_EQ(top["data"].asValueMap()["voice"].asString(), server.baseUrl() + "/voice/a.ogg");
+    EXPECT_TRUE(items[1].asValueMap().at("data").asValueMap().empty()) << "no answer in the pack: {}";
+    ASSERT_EQ(server.envelope().callCount(), 1u);
+    EXPECT_EQ(server.envelope().calls()[0].deviceId, "host-device");
+}
+
+TEST(PackServerNetTest, AScriptedAnswerGoesFirstForItsCalls) {
+    PackServer server(smallPack());
+    gameserver::ActionAnswer refused;
+    refused.status = 500;
+    refused.errorMessage = "伺服器忙碌中";
+    server.api().script("top", refused, 1);
+    const std::string body = envelope(R"([{"action":"top","data":{}}])");
+    engine::ValueMap first = JsonUtils::getMapFromJsonString(post(server.baseUrl() + "/api/set/data", body).body);
+    EXPECT_EQ(first["header"].asValueMap()["status"].asInt(), 500);
+    EXPECT_EQ(first["header"].asValueMap()["error_msg"].asString(), "伺服器忙碌中");
+    engine::ValueMap second = JsonUtils::getMapFromJsonString(post(server.baseUrl() + "/api/set/data", body).body);
+    EXPECT_EQ(second["header"].asValueMap()["status"].asInt(), 200);
+    EXPECT_EQ(second["response"].asValueVector().at(0).asValueMap().at("data").asValueMap().at("tutorial_id").asInt(),
+              9999);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The sample content pack built from content/: its sources are JSON master data, layouts,
+// story chapters and a calendar, and pack.json, which names the archives and describes the
+// pictures to generate:
+//   {"created_at": <int>,
+//    "resources": ["sound", ...],       one archive per type: the files under content/<type>/
+//    "story": [1, 2], "otherstory": [], one archive per chapter: the files under content/story/<id>/
+//    "images": [{"path", "width", "height", "colors": ["RRGGBB" or "RRGGBBAA", x2], "pattern"}]}
+// A picture goes into the archive whose folder its path begins with. content/server/<action>.json
+// is no part of any archive: it is the "data" the game-server double answers that action with
+// ("%BASE%" in it stands for the server's address).
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "contentpack/Archive.h"
+#include "contentpack/Images.h"
+#include "contentpack/Manifest.h"
+
+namespace contentpack {
+
+// Where bne-contentpack says the archives are served unless told otherwise; the game-server
+// double builds its own manifest for the address it listens on.
+inline constexpr const char* kDefaultArchiveBaseUrl = "http://127.0.0.1:8080/resource/";
+
+// The sources the build was configured with.
+inline constexpr const char* kContentDir = BNE_CONTENT_DIR;
+
+struct Pack {
+    std::vector<Archive> archives; // the resource types in pack.json order, then the chapters
+    std::vector<ImageSpec> images;
+    std::map<std::string, std::string> answers; // action -> the JSON text of its "data"
+
+    const Archive* find(const std::string& name) const;
+};
+
+// False with a message naming the file and the fault when pack.json or a source is missing or
+// malformed, or a picture belongs to no archive.
+bool buildPack(const std::string& contentDir, Pack& pack, std::string& error);
+
+// Writes every archive, "version.json" for the base URL and "manifest.json" (its plain text,
+// to read) into the folder, made when missing.
+bool writePack(const Pack& pack, const std::string& outDir, const std::string& archiveBaseUrl, std::string& error);
+
+} // namespace contentpack

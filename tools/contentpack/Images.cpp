@@ -1,0 +1,88 @@
+#include "contentpack/Images.h"
+
+#include <png.h>
+
+#include "UtilClasses/BaseImage.h"
+#include "contentpack/Manifest.h"
+
+namespace contentpack {
+
+namespace {
+
+uint8_t channel(uint32_t color, int index) {
+    return static_cast<uint8_t>(color >> (24 - 8 * index));
+}
+
+uint32_t blend(uint32_t a, uint32_t b, int step, int steps) {
+    if (steps <= 0) return a;
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        int value = channel(a, c) + (channel(b, c) - channel(a, c)) * step / steps;
+        out |= static_cast<uint32_t>(value) << (24 - 8 * c);
+    }
+    return out;
+}
+
+} // namespace
+
+uint32_t Pixels::at(int x, int y) const {
+    const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+bool isKnownPattern(const std::string& pattern) {
+    return pattern == "gradient" || pattern == "stripes" || pattern == "checker";
+}
+
+Pixels renderImage(const ImageSpec& spec) {
+    Pixels pixels;
+    if (spec.width <= 0 || spec.height <= 0) return pixels;
+    pixels.width = spec.width;
+    pixels.height = spec.height;
+    pixels.rgba.resize(static_cast<size_t>(spec.width) * spec.height * 4);
+    for (int y = 0; y < spec.height; ++y) {
+        for (int x = 0; x < spec.width; ++x) {
+            uint32_t color;
+            if (spec.pattern == "stripes")
+                color = spec.colors[(y / 8) % 2];
+            else if (spec.pattern == "checker")
+                color = spec.colors[(x / 8 + y / 8) % 2];
+            else
+                color = blend(spec.colors[0], spec.colors[1], y, spec.height - 1);
+            uint8_t* p = pixels.rgba.data() + (static_cast<size_t>(y) * spec.width + x) * 4;
+            for (int c = 0; c < 4; ++c)
+                p[c] = channel(color, c);
+        }
+    }
+    return pixels;
+}
+
+std::string encodePng(const Pixels& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return {};
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(pixels.width);
+    image.height = static_cast<png_uint_32>(pixels.height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.rgba.data(), 0, nullptr)) return {};
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+std::string imageFile(const ImageSpec& spec) {
+    std::string png = encodePng(renderImage(spec));
+    if (png.empty()) return {};
+    return isEncryptedPath(spec.path) ? encryptResource(png) : png;
+}
+
+bool isEncryptedPath(const std::string& path) {
+    return BaseImage::isEncryptedPath(path);
+}
+
+} // namespace contentpack

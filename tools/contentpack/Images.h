@@ -1,0 +1,39 @@
+#pragma once
+// The pictures of the content pack, made here: a pattern of two colours, written as PNG, and
+// encrypted with the resource key and IV when the game's encrypted-path patterns name the path.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace contentpack {
+
+struct ImageSpec {
+    std::string path; // relative to the content root, e.g. "chara/thumbnail/chara_01.png"
+    int width = 0;
+    int height = 0;
+    uint32_t colors[2] = {0x000000ffu, 0xffffffffu}; // 0xRRGGBBAA
+    std::string pattern = "gradient";                 // see isKnownPattern
+};
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba; // rows from the top
+
+    uint32_t at(int x, int y) const; // 0xRRGGBBAA
+};
+
+// "gradient" (first colour at the top, second at the bottom), "stripes" (horizontal bands of
+// 8 rows), "checker" (squares of 8).
+bool isKnownPattern(const std::string& pattern);
+
+Pixels renderImage(const ImageSpec& spec);
+// 8-bit RGBA PNG; empty when libpng refuses.
+std::string encodePng(const Pixels& pixels);
+// The pack's file for the picture.
+std::string imageFile(const ImageSpec& spec);
+// The game's own test (the path as the game passes it, before search paths).
+bool isEncryptedPath(const std::string& path);
+
+} // namespace contentpack
