@@ -7,7 +7,7 @@
 
 #include "engine/Value.h"
 
-class ClearCharacterInfo {
+class ClearCharacterInfo final {
 public:
     explicit ClearCharacterInfo(const engine::ValueMap& map)
         : _charaCd(map.at("chara_cd").asString()), _clearRoute(map.at("route").asString()) {}

@@ -7,7 +7,7 @@
 
 #include "engine/Value.h"
 
-class ClearMissionInfo {
+class ClearMissionInfo final {
 public:
     // Missions of group 18 carry the clear type the server sends; every other group clears "n".
     static constexpr int GROUP_WITH_CLEAR_TYPE = 18;
