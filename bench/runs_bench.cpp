@@ -56,7 +56,7 @@ struct Setup {
         for (int i = 0; i < kArchives; ++i) {
             std::string name = "res_" + std::to_string(i) + ".zip";
             std::string archive = bnetest::zipBytes(
-                {bnetest::ZipEntrySpec("img/" + std::to_string(i) + ".txt", std::string(200, char('a' + i % 26)))});
+                {bnetest::ZipMember("img/" + std::to_string(i) + ".txt", std::string(200, char('a' + i % 26)))});
             bytes += archive.size();
             server.serveFile("/res/" + name, archive);
             urls.push_back(server.url("/res/" + name));

@@ -67,7 +67,7 @@ struct Setup {
         large.bytes = kLargeEntry;
         bnetest::writeZip(large.path, {{"bgm/large.bin", resourceBytes(kLargeEntry, 1)}});
 
-        std::vector<bnetest::ZipEntrySpec> entries;
+        std::vector<bnetest::ZipMember> entries;
         for (int i = 0; i < kSmallEntries; ++i) {
             std::string data = resourceBytes(512 + (i * 7919) % 16384, 100 + i);
             small.bytes += data.size();

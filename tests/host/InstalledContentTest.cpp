@@ -45,8 +45,8 @@ TEST_F(InstalledContentTest, CountsFilesAndDecodesEveryPicture) {
 
 TEST_F(InstalledContentTest, APictureThatDoesNotDecryptIsNamed) {
     // The plain PNG where the encrypted file belongs: decrypting it gives no picture.
-    contentpack::ImageSpec spec{"chara/thumbnail/chara_02.png", 8, 8, {0xffu, 0xffffffffu}, "gradient"};
-    bnetest::writeFile(_writable + spec.path, contentpack::encodePng(contentpack::renderImage(spec)));
+    contentpack::ImageRecipe recipe{"chara/thumbnail/chara_02.png", 8, 8, {0xffu, 0xffffffffu}, "gradient"};
+    bnetest::writeFile(_writable + recipe.path, contentpack::encodePng(contentpack::renderImage(recipe)));
     // And a cut-short plain one.
     bnetest::writeFile(_writable + "common/button/common_button_bass.png", "\x89PNG\r\n");
     InstalledContent content = InstalledContent::inspect(_writable);

@@ -258,15 +258,15 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
         files->setWritablePath(_data / "files/");
         files->setSearchPaths({_data / "files/"});
         int encrypted = 0;
-        for (const auto& spec : pack.images) {
-            encrypted += BaseImage::isEncryptedPath(spec.path);
+        for (const auto& recipe : pack.images) {
+            encrypted += BaseImage::isEncryptedPath(recipe.path);
             BaseImage image;
-            ASSERT_TRUE(image.initWithImageFile(spec.path)) << spec.path;
-            const contentpack::Pixels pixels = contentpack::renderImage(spec);
-            ASSERT_EQ(image.getWidth(), pixels.width) << spec.path;
-            ASSERT_EQ(image.getHeight(), pixels.height) << spec.path;
-            ASSERT_EQ(size_t(image.getDataLen()), pixels.rgba.size()) << spec.path;
-            EXPECT_TRUE(std::equal(pixels.rgba.begin(), pixels.rgba.end(), image.getData())) << spec.path;
+            ASSERT_TRUE(image.initWithImageFile(recipe.path)) << recipe.path;
+            const contentpack::Pixels pixels = contentpack::renderImage(recipe);
+            ASSERT_EQ(image.getWidth(), pixels.width) << recipe.path;
+            ASSERT_EQ(image.getHeight(), pixels.height) << recipe.path;
+            ASSERT_EQ(size_t(image.getDataLen()), pixels.rgba.size()) << recipe.path;
+            EXPECT_TRUE(std::equal(pixels.rgba.begin(), pixels.rgba.end(), image.getData())) << recipe.path;
         }
         EXPECT_GT(encrypted, 0);
         EXPECT_LT(encrypted, int(pack.images.size()));

@@ -35,7 +35,7 @@ bool drainHttpWorker() {
     return drained;
 }
 
-std::string zipBytes(const std::vector<ZipEntrySpec>& entries) {
+std::string zipBytes(const std::vector<ZipMember>& entries) {
     TempDir dir;
     const std::string path = dir / "archive.zip";
     return writeZip(path, entries) ? readFile(path) : std::string();

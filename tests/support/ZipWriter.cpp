@@ -20,7 +20,7 @@ namespace {
 
 constexpr unsigned long kMadeByUnix = (3u << 8) | 20u;
 
-bool writeEntry(zipFile zip, const ZipEntrySpec& entry) {
+bool writeEntry(zipFile zip, const ZipMember& entry) {
     zip_fileinfo info{};
     bool folder = !entry.name.empty() && entry.name.back() == '/';
     mode_t mode = entry.symlink ? (S_IFLNK | 0777) : folder ? (S_IFDIR | 0755) : (S_IFREG | 0644);
@@ -45,11 +45,10 @@ bool writeEntry(zipFile zip, const ZipEntrySpec& entry) {
 
 } // namespace
 
-bool writeZip(const std::string& path, const std::vector<ZipEntrySpec>& entries) {
+bool writeZip(const std::string& path, const std::vector<ZipMember>& entries) {
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (!zip) return false;
-    bool ok = std::all_of(entries.begin(), entries.end(),
-                          [&](const ZipEntrySpec& e) { return writeEntry(zip, e); });
+    bool ok = std::all_of(entries.begin(), entries.end(), [&](const ZipMember& e) { return writeEntry(zip, e); });
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 

@@ -10,8 +10,8 @@
 
 namespace bnetest {
 
-struct ZipEntrySpec {
-    ZipEntrySpec(std::string entryName, std::string entryData = "", bool deflated = true, bool link = false)
+struct ZipMember {
+    ZipMember(std::string entryName, std::string entryData = "", bool deflated = true, bool link = false)
         : name(std::move(entryName)), data(std::move(entryData)), deflate(deflated), symlink(link) {}
 
     std::string name; // a folder entry ends in "/"
@@ -25,7 +25,7 @@ struct ZipEntrySpec {
 };
 
 // False when minizip refuses.
-bool writeZip(const std::string& path, const std::vector<ZipEntrySpec>& entries);
+bool writeZip(const std::string& path, const std::vector<ZipMember>& entries);
 
 // Replaces every occurrence of `from` in the file by `to` (of the same length): for names that
 // minizip would not write, such as one holding a NUL byte.

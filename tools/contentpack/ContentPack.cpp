@@ -61,7 +61,7 @@ bool parseColor(const std::string& text, uint32_t& color) {
     return true;
 }
 
-bool readImageSpec(const rapidjson::Value& item, size_t index, ImageSpec& spec, std::string& error) {
+bool readImageRecipe(const rapidjson::Value& item, size_t index, ImageRecipe& recipe, std::string& error) {
     std::string where = "pack.json: images[" + std::to_string(index) + "]";
     if (!item.IsObject()) return fail(error, where + " is not an object");
     auto text = [&](const char* key) -> const rapidjson::Value* {
@@ -76,21 +76,21 @@ bool readImageSpec(const rapidjson::Value& item, size_t index, ImageSpec& spec, 
     };
     const rapidjson::Value* path = text("path");
     if (!path) return fail(error, where + ": \"path\" is missing");
-    spec.path = path->GetString();
-    if (!isSafeRelativePath(spec.path) || spec.path.size() < 5 ||
-        spec.path.compare(spec.path.size() - 4, 4, ".png") != 0)
-        return fail(error, where + ": \"" + spec.path + "\" is not a relative path of a .png file");
-    if (!number("width", spec.width) || !number("height", spec.height) || spec.width < 1 || spec.height < 1 ||
-        spec.width > 4096 || spec.height > 4096)
+    recipe.path = path->GetString();
+    if (!isSafeRelativePath(recipe.path) || recipe.path.size() < 5 ||
+        recipe.path.compare(recipe.path.size() - 4, 4, ".png") != 0)
+        return fail(error, where + ": \"" + recipe.path + "\" is not a relative path of a .png file");
+    if (!number("width", recipe.width) || !number("height", recipe.height) || recipe.width < 1 || recipe.height < 1 ||
+        recipe.width > 4096 || recipe.height > 4096)
         return fail(error, where + ": \"width\" and \"height\" must be integers from 1 to 4096");
     auto colors = item.FindMember("colors");
     if (colors == item.MemberEnd() || !colors->value.IsArray() || colors->value.Size() != 2 ||
         !colors->value[0].IsString() || !colors->value[1].IsString() ||
-        !parseColor(colors->value[0].GetString(), spec.colors[0]) ||
-        !parseColor(colors->value[1].GetString(), spec.colors[1]))
+        !parseColor(colors->value[0].GetString(), recipe.colors[0]) ||
+        !parseColor(colors->value[1].GetString(), recipe.colors[1]))
         return fail(error, where + ": \"colors\" must be two colours \"RRGGBB\" or \"RRGGBBAA\"");
-    if (const rapidjson::Value* pattern = text("pattern")) spec.pattern = pattern->GetString();
-    if (!isKnownPattern(spec.pattern)) return fail(error, where + ": unknown pattern \"" + spec.pattern + "\"");
+    if (const rapidjson::Value* pattern = text("pattern")) recipe.pattern = pattern->GetString();
+    if (!isKnownPattern(recipe.pattern)) return fail(error, where + ": unknown pattern \"" + recipe.pattern + "\"");
     return true;
 }
 
@@ -206,16 +206,17 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
         if (!images->value.IsArray()) return fail(error, "pack.json: \"images\" is not an array");
         size_t index = 0;
         for (const auto& item : images->value.GetArray()) {
-            ImageSpec spec;
-            if (!readImageSpec(item, index++, spec, error)) return false;
+            ImageRecipe recipe;
+            if (!readImageRecipe(item, index++, recipe, error)) return false;
             auto owner = std::find_if(planned.begin(), planned.end(),
-                                      [&](const Planned& p) { return spec.path.rfind(p.folder, 0) == 0; });
-            if (owner == planned.end()) return fail(error, "pack.json: " + spec.path + " belongs to no archive");
-            std::string bytes = imageFile(spec);
-            if (bytes.empty()) return fail(error, "pack.json: " + spec.path + " could not be made");
-            if (!owner->files.emplace(spec.path.substr(owner->folder.size()), std::move(bytes)).second)
-                return fail(error, "pack.json: " + spec.path + " is given twice (as a picture and as a file, or as two pictures)");
-            pack.images.push_back(std::move(spec));
+                                      [&](const Planned& p) { return recipe.path.rfind(p.folder, 0) == 0; });
+            if (owner == planned.end()) return fail(error, "pack.json: " + recipe.path + " belongs to no archive");
+            std::string bytes = imageFile(recipe);
+            if (bytes.empty()) return fail(error, "pack.json: " + recipe.path + " could not be made");
+            if (!owner->files.emplace(recipe.path.substr(owner->folder.size()), std::move(bytes)).second)
+                return fail(error, "pack.json: " + recipe.path +
+                                       " is given twice (as a picture and as a file, or as two pictures)");
+            pack.images.push_back(std::move(recipe));
         }
     }
 

@@ -29,7 +29,7 @@ inline constexpr const char* kContentDir = BNE_CONTENT_DIR;
 
 struct Pack {
     std::vector<Archive> archives; // the resource types in pack.json order, then the chapters
-    std::vector<ImageSpec> images;
+    std::vector<ImageRecipe> images;
     std::map<std::string, std::string> answers; // action -> the JSON text of its "data"
 
     const Archive* find(const std::string& name) const;

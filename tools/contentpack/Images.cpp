@@ -34,22 +34,22 @@ bool isKnownPattern(const std::string& pattern) {
     return pattern == "gradient" || pattern == "stripes" || pattern == "checker";
 }
 
-Pixels renderImage(const ImageSpec& spec) {
+Pixels renderImage(const ImageRecipe& recipe) {
     Pixels pixels;
-    if (spec.width <= 0 || spec.height <= 0) return pixels;
-    pixels.width = spec.width;
-    pixels.height = spec.height;
-    pixels.rgba.resize(static_cast<size_t>(spec.width) * spec.height * 4);
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
+    if (recipe.width <= 0 || recipe.height <= 0) return pixels;
+    pixels.width = recipe.width;
+    pixels.height = recipe.height;
+    pixels.rgba.resize(static_cast<size_t>(recipe.width) * recipe.height * 4);
+    for (int y = 0; y < recipe.height; ++y) {
+        for (int x = 0; x < recipe.width; ++x) {
             uint32_t color;
-            if (spec.pattern == "stripes")
-                color = spec.colors[(y / 8) % 2];
-            else if (spec.pattern == "checker")
-                color = spec.colors[(x / 8 + y / 8) % 2];
+            if (recipe.pattern == "stripes")
+                color = recipe.colors[(y / 8) % 2];
+            else if (recipe.pattern == "checker")
+                color = recipe.colors[(x / 8 + y / 8) % 2];
             else
-                color = blend(spec.colors[0], spec.colors[1], y, spec.height - 1);
-            uint8_t* p = pixels.rgba.data() + (static_cast<size_t>(y) * spec.width + x) * 4;
+                color = blend(recipe.colors[0], recipe.colors[1], y, recipe.height - 1);
+            uint8_t* p = pixels.rgba.data() + (static_cast<size_t>(y) * recipe.width + x) * 4;
             for (int c = 0; c < 4; ++c)
                 p[c] = channel(color, c);
         }
@@ -75,10 +75,10 @@ std::string encodePng(const Pixels& pixels) {
     return bytes;
 }
 
-std::string imageFile(const ImageSpec& spec) {
-    std::string png = encodePng(renderImage(spec));
+std::string imageFile(const ImageRecipe& recipe) {
+    std::string png = encodePng(renderImage(recipe));
     if (png.empty()) return {};
-    return isEncryptedPath(spec.path) ? encryptResource(png) : png;
+    return isEncryptedPath(recipe.path) ? encryptResource(png) : png;
 }
 
 bool isEncryptedPath(const std::string& path) {

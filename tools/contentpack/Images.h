@@ -8,7 +8,7 @@
 
 namespace contentpack {
 
-struct ImageSpec {
+struct ImageRecipe {
     std::string path; // relative to the content root, e.g. "chara/thumbnail/chara_01.png"
     int width = 0;
     int height = 0;
@@ -28,11 +28,11 @@ struct Pixels {
 // 8 rows), "checker" (squares of 8).
 bool isKnownPattern(const std::string& pattern);
 
-Pixels renderImage(const ImageSpec& spec);
+Pixels renderImage(const ImageRecipe& recipe);
 // 8-bit RGBA PNG; empty when libpng refuses.
 std::string encodePng(const Pixels& pixels);
 // The pack's file for the picture.
-std::string imageFile(const ImageSpec& spec);
+std::string imageFile(const ImageRecipe& recipe);
 // The game's own test (the path as the game passes it, before search paths).
 bool isEncryptedPath(const std::string& path);
 

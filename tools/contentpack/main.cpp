@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
                     archive.bytes.size(), archive.entries.size());
     }
     size_t encrypted = 0;
-    for (const contentpack::ImageSpec& image : pack.images)
+    for (const contentpack::ImageRecipe& image : pack.images)
         encrypted += contentpack::isEncryptedPath(image.path) ? 1 : 0;
     std::printf("%zu archives, %zu pictures (%zu encrypted), manifest for %s in %s\n", pack.archives.size(),
                 pack.images.size(), encrypted, baseUrl.c_str(), out.c_str());

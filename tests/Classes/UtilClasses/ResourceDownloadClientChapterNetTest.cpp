@@ -26,7 +26,7 @@ using bnetest::readFile;
 using bnetest::RunRecorder;
 using bnetest::runUntilAnswered;
 using bnetest::writeFile;
-using bnetest::ZipEntrySpec;
+using bnetest::ZipMember;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
@@ -59,7 +59,7 @@ protected:
     // An archive entry of the manifest served at "/story/<name>.zip": one file "<name>.txt".
     Value archive(const std::string& name, int createdAt) {
         const std::string path = "/story/" + name + ".zip";
-        _server.serveFile(path, bnetest::zipBytes({ZipEntrySpec("json/" + name + ".txt", name)}));
+        _server.serveFile(path, bnetest::zipBytes({ZipMember("json/" + name + ".txt", name)}));
         return manifestArchive(_server.url(path), createdAt);
     }
     static Value chapter(int id, std::initializer_list<Value> archives) {
@@ -214,16 +214,16 @@ TEST_F(ResourceDownloadClientChapterNetTest, ARemovedChapterIsDownloadedAgainFro
 TEST_F(ResourceDownloadClientChapterNetTest, AnArchiveThatFailsItsCrcRestartsTheRunAndLeavesNothingOfIt) {
     const std::string data(4000, 'p');
     const std::string path = "/story/damaged.zip";
-    _server.serveFile(path, bnetest::zipBytes({ZipEntrySpec("json/page.bin", data, false)}));
+    _server.serveFile(path, bnetest::zipBytes({ZipMember("json/page.bin", data, false)}));
     _server.setFileFault(path, FileFault::Corrupted, 1);
     writeManifest(v::map({{"story", v::V({chapter(3, {archive("a", 10), manifestArchive(_server.url(path), 12)})})}}));
     bool leftover = true;
     // The restart asks the server again for a.zip: by then the damaged one is gone.
-    _server.handle("/story/a.zip", [&, bytes = bnetest::zipBytes({ZipEntrySpec("json/a.txt", "a")})](
-                                       const gameserver::RecordedRequest&) {
-        if (_server.requestCount() == 3) leftover = fs::exists(_writable + "story/3/json/page.bin");
-        return gameserver::Answer::text(200, bytes, "application/octet-stream");
-    });
+    _server.handle("/story/a.zip",
+                   [&, bytes = bnetest::zipBytes({ZipMember("json/a.txt", "a")})](const gameserver::RecordedRequest&) {
+                       if (_server.requestCount() == 3) leftover = fs::exists(_writable + "story/3/json/page.bin");
+                       return gameserver::Answer::text(200, bytes, "application/octet-stream");
+                   });
     run({3});
     ASSERT_TRUE(finish());
     EXPECT_EQ(requested(), (Paths{"/story/a.zip", path, "/story/a.zip", path}))

@@ -33,7 +33,7 @@ using bnetest::RunRecorder;
 using bnetest::runUntilAnswered;
 using bnetest::StandIns;
 using bnetest::writeFile;
-using bnetest::ZipEntrySpec;
+using bnetest::ZipMember;
 using engine::Value;
 using engine::ValueMap;
 using gameserver::ApiEnvelope;
@@ -72,7 +72,7 @@ protected:
     // Serves "/res/<name>.zip" with one file "<name>.txt".
     std::string serve(const std::string& name) {
         const std::string path = "/res/" + name + ".zip";
-        s_server->serveFile(path, bnetest::zipBytes({ZipEntrySpec(name + ".txt", name)}));
+        s_server->serveFile(path, bnetest::zipBytes({ZipMember(name + ".txt", name)}));
         return s_server->url(path);
     }
     std::string queue(const std::string& type, const std::string& name, int createdAt) {

@@ -27,7 +27,7 @@ using bnetest::readFile;
 using bnetest::RunRecorder;
 using bnetest::runUntilAnswered;
 using bnetest::writeFile;
-using bnetest::ZipEntrySpec;
+using bnetest::ZipMember;
 using engine::Value;
 using gameserver::FileFault;
 using Counts = std::vector<std::pair<int, int>>;
@@ -60,7 +60,7 @@ protected:
     }
 
     // Serves the archive at "/res/<name>" and queues it under the type with the archive's size.
-    std::string queue(const std::string& type, const std::string& name, const std::vector<ZipEntrySpec>& entries,
+    std::string queue(const std::string& type, const std::string& name, const std::vector<ZipMember>& entries,
                       int createdAt, int size = -1) {
         const std::string bytes = bnetest::zipBytes(entries);
         EXPECT_FALSE(bytes.empty());
@@ -72,7 +72,7 @@ protected:
     }
     // One file entry "<name>.txt" holding the name.
     std::string queue(const std::string& type, const std::string& name, int createdAt) {
-        return queue(type, name + ".zip", {ZipEntrySpec(name + ".txt", name)}, createdAt);
+        return queue(type, name + ".zip", {ZipMember(name + ".txt", name)}, createdAt);
     }
 
     static std::vector<std::string> queuedUrls() {
@@ -174,7 +174,7 @@ TEST_F(ResourceDownloadClientRunNetTest, BytesRiseOverTheWholeRunAndEachTransfer
     std::vector<int> sizes;
     for (const char* name : {"a", "b", "c"}) {
         std::string data(200000 + 1000 * (name[0] - 'a'), name[0]);
-        queue("bg", std::string(name) + ".zip", {ZipEntrySpec(std::string(name) + ".bin", data, false)}, 1);
+        queue("bg", std::string(name) + ".zip", {ZipMember(std::string(name) + ".bin", data, false)}, 1);
     }
     int total = ResourceDownloadClient::getDownloadSize(ResourceDownloadClient::ALL);
     start(ThreadType::WORKER);
@@ -198,7 +198,7 @@ TEST_F(ResourceDownloadClientRunNetTest, UnknownLengthsAndZeroSizesStillGiveRisi
     // Sent in chunks, so no transfer knows its total; the queue knows no size either.
     for (const char* name : {"a", "b"}) {
         const std::string bytes =
-            bnetest::zipBytes({ZipEntrySpec(std::string(name) + ".bin", std::string(50000, *name), false)});
+            bnetest::zipBytes({ZipMember(std::string(name) + ".bin", std::string(50000, *name), false)});
         const std::string path = std::string("/res/") + name + ".zip";
         _server.answer(path, gameserver::Answer::text(200, bytes, "application/octet-stream").inChunks(4096));
         ResourceDBHelper::addDownloadQue("bg", _server.url(path), "h", 0);
@@ -224,9 +224,9 @@ TEST_F(ResourceDownloadClientRunNetTest, ACutTransferCountsNoneOfItsBytesAndTheR
         SCOPED_TRACE(int(fault));
         ResourceDBHelper::resetDatabase();
         _server.clearRequests();
-        queue("bg", "a.zip", {ZipEntrySpec("a.bin", std::string(120000, 'a'), false)}, 1);
+        queue("bg", "a.zip", {ZipMember("a.bin", std::string(120000, 'a'), false)}, 1);
         const int sizeA = ResourceDownloadClient::getDownloadSize(ResourceDownloadClient::ALL);
-        queue("bg", "b.zip", {ZipEntrySpec("b.bin", std::string(150000, 'b'), false)}, 2);
+        queue("bg", "b.zip", {ZipMember("b.bin", std::string(150000, 'b'), false)}, 2);
         const int sizeB = ResourceDownloadClient::getDownloadSize(ResourceDownloadClient::ALL) - sizeA;
         _server.setFileFault("/res/b.zip", fault, 1);
 
@@ -311,7 +311,7 @@ TEST_F(ResourceDownloadClientRunNetTest, ASoundArchiveReloadsTheSoundMasterOnThe
         writeFile(_package + "sound/json/sound.json", "[]");
         fs::remove_all(file("sound"));
         SoundManager::getInstance()->reloadMaster();
-        queue("sound", "sound_1.zip", {ZipEntrySpec("json/sound.json", master)}, 1);
+        queue("sound", "sound_1.zip", {ZipMember("json/sound.json", master)}, 1);
         queue("chara", "a", 1);
 
         RunRecorder recorder;
@@ -389,7 +389,7 @@ TEST_F(ResourceDownloadClientRunNetTest, UsedUpRestartsWithoutTheRetryDialogEndT
 TEST_F(ResourceDownloadClientRunNetTest, AnArchiveThatFailsItsCrcLeavesNothingAndIsFetchedAgain) {
     // One stored entry: the byte the server changes lies inside its data.
     const std::string data(4000, 'd');
-    const std::string url = queue("chara", "d.zip", {ZipEntrySpec("cards/d.bin", data, false)}, 40);
+    const std::string url = queue("chara", "d.zip", {ZipMember("cards/d.bin", data, false)}, 40);
     _server.setFileFault("/res/d.zip", FileFault::Corrupted, 1);
     bool leftoverAtRestart = true;
     _recorder.onCount([&](int count, int total) {
@@ -408,8 +408,7 @@ TEST_F(ResourceDownloadClientRunNetTest, AnArchiveThatFailsItsCrcLeavesNothingAn
 }
 
 TEST_F(ResourceDownloadClientRunNetTest, AnArchiveWhoseUrlLeftTheQueueMeanwhileIsNotUnpackedIntoTheWritableFolder) {
-    queue("chara", "x.zip", {ZipEntrySpec("stray.txt", "stray"), ZipEntrySpec("NativeEngineApi.db", "overwritten")},
-          10);
+    queue("chara", "x.zip", {ZipMember("stray.txt", "stray"), ZipMember("NativeEngineApi.db", "overwritten")}, 10);
     _server.setFileFault("/res/x.zip", FileFault::Delayed, 1);
     const std::string before = readFile(file("NativeEngineApi.db"));
     start();

@@ -17,7 +17,7 @@ using bnetest::readFile;
 using bnetest::treeSnapshot;
 using bnetest::writeFile;
 using bnetest::writeZip;
-using bnetest::ZipEntrySpec;
+using bnetest::ZipMember;
 using Status = ZipClient::UnzipStatus;
 
 namespace {
@@ -49,7 +49,7 @@ protected:
         return status;
     }
 
-    Status unpack(const std::vector<ZipEntrySpec>& entries) {
+    Status unpack(const std::vector<ZipMember>& entries) {
         EXPECT_TRUE(writeZip(_archive, entries));
         return unpack(_archive, _destination);
     }
@@ -214,14 +214,14 @@ TEST_F(ZipClientTest, DamagedEntriesFailTheUnpackingAndLeaveNoPartialFile) {
     std::string data(10000, 'd');
     struct Case {
         const char* what;
-        ZipEntrySpec entry;
+        ZipMember entry;
         int code; // what the engine log reports
     };
-    ZipEntrySpec wrongCrc{"bad.txt", data};
+    ZipMember wrongCrc{"bad.txt", data};
     wrongCrc.crc = 0x12345678;
-    ZipEntrySpec shortEntry{"bad.txt", data};
+    ZipMember shortEntry{"bad.txt", data};
     shortEntry.uncompressedSize = data.size() + 100;
-    ZipEntrySpec longEntry{"bad.txt", data};
+    ZipMember longEntry{"bad.txt", data};
     longEntry.uncompressedSize = data.size() - 100;
     const Case cases[] = {
         {"a CRC that does not match", wrongCrc, -105},

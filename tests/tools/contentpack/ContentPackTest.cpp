@@ -193,13 +193,13 @@ TEST(ContentPackImages, PatternsAsDescribed) {
              {"checker", 8, 0, b},
              {"checker", 8, 8, a},
          }) {
-        ImageSpec spec;
-        spec.width = 24;
-        spec.height = 33;
-        spec.colors[0] = a;
-        spec.colors[1] = b;
-        spec.pattern = c.pattern;
-        Pixels p = renderImage(spec);
+        ImageRecipe recipe;
+        recipe.width = 24;
+        recipe.height = 33;
+        recipe.colors[0] = a;
+        recipe.colors[1] = b;
+        recipe.pattern = c.pattern;
+        Pixels p = renderImage(recipe);
         ASSERT_EQ(p.rgba.size(), 24u * 33u * 4u);
         EXPECT_EQ(p.at(c.x, c.y), c.expected) << c.pattern << " at " << c.x << "," << c.y;
     }
@@ -207,8 +207,8 @@ TEST(ContentPackImages, PatternsAsDescribed) {
 }
 
 TEST(ContentPackImages, PngDecodesToThePixels) {
-    ImageSpec spec{"x.png", 37, 21, {0xff000080u, 0x00ff00ffu}, "checker"};
-    Pixels pixels = renderImage(spec);
+    ImageRecipe recipe{"x.png", 37, 21, {0xff000080u, 0x00ff00ffu}, "checker"};
+    Pixels pixels = renderImage(recipe);
     bnetest::Pixels decoded = bnetest::decodePngOracle(encodePng(pixels));
     ASSERT_EQ(decoded.width, 37);
     ASSERT_EQ(decoded.height, 21);
@@ -229,9 +229,9 @@ TEST(ContentPackImages, EncryptedWhereThePathPatternsSay) {
              {"common/button/common_button_bass.png", false},
              {"story_image/image/other/x.png", false},
          }) {
-        ImageSpec spec{c.path, 16, 16, {0x112233ffu, 0x445566ffu}, "gradient"};
-        std::string png = encodePng(renderImage(spec));
-        std::string file = imageFile(spec);
+        ImageRecipe recipe{c.path, 16, 16, {0x112233ffu, 0x445566ffu}, "gradient"};
+        std::string png = encodePng(renderImage(recipe));
+        std::string file = imageFile(recipe);
         EXPECT_EQ(isEncryptedPath(c.path), c.encrypted) << c.path;
         if (c.encrypted) {
             EXPECT_NE(file, png) << c.path;
@@ -398,15 +398,15 @@ TEST_F(SamplePack, PicturesDecryptToWhatWasDrawn) {
     ASSERT_TRUE(ok) << buildError;
     ASSERT_FALSE(pack->images.empty());
     int encrypted = 0;
-    for (const ImageSpec& spec : pack->images) {
-        std::string folder = spec.path.substr(0, spec.path.find('/'));
+    for (const ImageRecipe& recipe : pack->images) {
+        std::string folder = recipe.path.substr(0, recipe.path.find('/'));
         std::vector<ZipEntry> entries = entriesOf(folder + ".zip");
-        const ZipEntry* file = findEntry(entries, spec.path.substr(folder.size() + 1));
-        ASSERT_TRUE(file) << spec.path;
-        std::string png = isEncryptedPath(spec.path) ? decryptResource(file->data) : file->data;
-        encrypted += isEncryptedPath(spec.path);
+        const ZipEntry* file = findEntry(entries, recipe.path.substr(folder.size() + 1));
+        ASSERT_TRUE(file) << recipe.path;
+        std::string png = isEncryptedPath(recipe.path) ? decryptResource(file->data) : file->data;
+        encrypted += isEncryptedPath(recipe.path);
         bnetest::Pixels decoded = bnetest::decodePngOracle(png);
-        EXPECT_TRUE(decoded.rgba == renderImage(spec).rgba) << spec.path;
+        EXPECT_TRUE(decoded.rgba == renderImage(recipe).rgba) << recipe.path;
     }
     EXPECT_GT(encrypted, 0);
     EXPECT_LT(encrypted, static_cast<int>(pack->images.size()));
