@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "BareHttp.h"
 #include "EvpOracle.h"
 #include "gameserver/ApiEnvelope.h"
 #include "gameserver/GameServer.h"
@@ -20,35 +21,6 @@ namespace {
 const std::string kKey = bnetest::fromHex("00112233445566778899aabbccddeeff");
 const std::string kIv = "AbCdEfGh12345678";
 const std::string kDevice = "device-7f3a-identifier";
-
-struct Reply {
-    long status = 0;
-    std::string body;
-    std::string headers;
-};
-
-size_t append(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
-Reply post(const std::string& url, const std::string& body) {
-    Reply reply;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, append);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.headers);
-    curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_easy_cleanup(curl);
-    return reply;
-}
 
 std::string base64(const std::string& bytes) {
     std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
@@ -86,7 +58,7 @@ protected:
     }
 
     rapidjson::Document answerOf(const std::string& path, const std::string& body) {
-        Reply reply = post(_server.url(path), body);
+        bnetest::BareReply reply = bnetest::barePost(_server.url(path), body);
         EXPECT_EQ(reply.status, 200) << reply.body;
         _headers = reply.headers;
         rapidjson::Document document;
@@ -194,7 +166,7 @@ TEST_F(ApiEnvelopeNetTest, ServerErrorsCarryTheirStatusAndTextWithoutItems) {
     ActionAnswer unavailable;
     unavailable.httpStatus = 503;
     _script->enqueue("readMainStory", unavailable);
-    Reply reply = post(_server.url("/api/get/data"), body);
+    bnetest::BareReply reply = bnetest::barePost(_server.url("/api/get/data"), body);
     EXPECT_EQ(reply.status, 503);
     EXPECT_NE(reply.body.find("\"status\":200"), std::string::npos);
     EXPECT_EQ(_api->callCount(), 3u);
@@ -245,7 +217,7 @@ TEST_F(ApiEnvelopeNetTest, RefusesEnvelopesTheClientMustNeverSend) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         _api->clearCalls();
-        Reply reply = post(_server.url("/api/get/data"), c.body);
+        bnetest::BareReply reply = bnetest::barePost(_server.url("/api/get/data"), c.body);
         EXPECT_EQ(reply.status, 400);
         std::vector<ApiCall> calls = _api->calls();
         ASSERT_EQ(calls.size(), 1u);
@@ -262,12 +234,12 @@ TEST_F(ApiEnvelopeNetTest, ServesEveryApiPathUnderThePrefixAndOutlivesItsOwner) 
     const std::string body = envelope(goodHeader(), "[]");
     for (const std::string& path : ApiEnvelope::paths()) {
         SCOPED_TRACE(path);
-        Reply reply = post(server.url("/game" + path), body);
+        bnetest::BareReply reply = bnetest::barePost(server.url("/game" + path), body);
         EXPECT_EQ(reply.status, 200);
         EXPECT_NE(reply.body.find("\"response\":[]"), std::string::npos);
     }
     EXPECT_EQ(api->callCount(), ApiEnvelope::paths().size());
-    EXPECT_EQ(post(server.url("/api/get/data"), body).status, 404);
+    EXPECT_EQ(bnetest::barePost(server.url("/api/get/data"), body).status, 404);
     api.reset();
-    EXPECT_EQ(post(server.url("/game/api/set/data"), body).status, 200);
+    EXPECT_EQ(bnetest::barePost(server.url("/game/api/set/data"), body).status, 200);
 }

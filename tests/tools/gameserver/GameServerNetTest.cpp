@@ -5,55 +5,16 @@
 #include <thread>
 #include <vector>
 
+#include "BareHttp.h"
 #include "EvpOracle.h"
 #include "TempDir.h"
 #include "gameserver/CertificateAuthority.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/ResourceCipher.h"
 
+using bnetest::bareRequest;
 using gameserver::Answer;
 using gameserver::GameServer;
-
-namespace {
-
-struct Reply {
-    CURLcode code = CURLE_OK;
-    long status = 0;
-    std::string body;
-    std::string headers;
-};
-
-size_t append(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
-// A bare libcurl transfer, so that the double is checked against the library itself.
-Reply request(const std::string& url, const char* method = "GET", const std::string* body = nullptr,
-              const std::string& caFile = "", curl_slist* headers = nullptr) {
-    Reply reply;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-    if (body) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
-    }
-    if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, append);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.headers);
-    reply.code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_easy_cleanup(curl);
-    return reply;
-}
-
-} // namespace
 
 TEST(GameServerNetTest, RecordsEveryRequestAndAnswersByPath) {
     GameServer server;
@@ -66,10 +27,10 @@ TEST(GameServerNetTest, RecordsEveryRequestAndAnswersByPath) {
 
     std::string body = std::string(20000, 'b') + std::string("\r\n\0end", 6);
     curl_slist* headers = curl_slist_append(nullptr, "X-Test: yes");
-    Reply fixed = request(server.url("/fixed?a=1&b=2"), "GET", nullptr, "", headers);
+    bnetest::BareReply fixed = bareRequest(server.url("/fixed?a=1&b=2"), "GET", nullptr, "", headers);
     curl_slist_free_all(headers);
-    Reply echo = request(server.url("/echo"), "PUT", &body);
-    Reply missing = request(server.url("/missing"), "DELETE");
+    bnetest::BareReply echo = bareRequest(server.url("/echo"), "PUT", &body);
+    bnetest::BareReply missing = bareRequest(server.url("/missing"), "DELETE");
 
     EXPECT_EQ(fixed.status, 201);
     EXPECT_EQ(fixed.body, "made");
@@ -91,7 +52,7 @@ TEST(GameServerNetTest, RecordsEveryRequestAndAnswersByPath) {
 
     server.setFallback(
         [](const gameserver::RecordedRequest& r) { return Answer::text(200, "fallback " + r.path); });
-    EXPECT_EQ(request(server.url("/anything")).body, "fallback /anything");
+    EXPECT_EQ(bareRequest(server.url("/anything")).body, "fallback /anything");
 }
 
 TEST(GameServerNetTest, BodiesWholeChunkedGeneratedAndCut) {
@@ -102,7 +63,7 @@ TEST(GameServerNetTest, BodiesWholeChunkedGeneratedAndCut) {
     server.answer("/cut", Answer::generated(kSize).closeAfter(5000));
     for (const char* path : {"/generated", "/chunked"}) {
         SCOPED_TRACE(path);
-        Reply reply = request(server.url(path));
+        bnetest::BareReply reply = bareRequest(server.url(path));
         EXPECT_EQ(reply.code, CURLE_OK);
         ASSERT_EQ(reply.body.size(), kSize);
         for (size_t i = 0; i < kSize; ++i)
@@ -110,7 +71,7 @@ TEST(GameServerNetTest, BodiesWholeChunkedGeneratedAndCut) {
         bool chunked = reply.headers.find("Transfer-Encoding: chunked") != std::string::npos;
         EXPECT_EQ(chunked, std::string(path) == "/chunked");
     }
-    Reply cut = request(server.url("/cut"));
+    bnetest::BareReply cut = bareRequest(server.url("/cut"));
     EXPECT_EQ(cut.code, CURLE_PARTIAL_FILE);
     EXPECT_EQ(cut.body.size(), 5000u);
 }
@@ -119,9 +80,9 @@ TEST(GameServerNetTest, ReleaseEndsDelaysAndStalls) {
     GameServer server;
     server.answer("/late", Answer::text(200, "late").withDelay(std::chrono::hours(1)));
     server.answer("/stall", Answer::generated(10000).stallAfter(100));
-    Reply late, stalled;
-    std::thread a([&] { late = request(server.url("/late")); });
-    std::thread b([&] { stalled = request(server.url("/stall")); });
+    bnetest::BareReply late, stalled;
+    std::thread a([&] { late = bareRequest(server.url("/late")); });
+    std::thread b([&] { stalled = bareRequest(server.url("/stall")); });
     ASSERT_TRUE(server.waitForRequests(2));
     server.releaseStalls();
     a.join();
@@ -134,9 +95,9 @@ TEST(GameServerNetTest, ReleaseEndsDelaysAndStalls) {
 
 TEST(GameServerNetTest, RefusingAndClosingUrls) {
     GameServer server;
-    EXPECT_EQ(request(server.refusedUrl("/x")).code, CURLE_COULDNT_CONNECT);
-    EXPECT_EQ(request(server.closingUrl("/x")).code, CURLE_GOT_NOTHING);
-    EXPECT_EQ(request(server.closingUrl("/y")).code, CURLE_GOT_NOTHING); // the listener stays
+    EXPECT_EQ(bareRequest(server.refusedUrl("/x")).code, CURLE_COULDNT_CONNECT);
+    EXPECT_EQ(bareRequest(server.closingUrl("/x")).code, CURLE_GOT_NOTHING);
+    EXPECT_EQ(bareRequest(server.closingUrl("/y")).code, CURLE_GOT_NOTHING); // the listener stays
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
@@ -150,10 +111,10 @@ TEST(GameServerNetTest, HttpsPresentsTheIssuedCertificate) {
     EXPECT_EQ(server.baseUrl().rfind("https://127.0.0.1:", 0), 0u);
     server.answer("/s", Answer::text(200, "tls"));
 
-    Reply trusted = request(server.url("/s"), "GET", nullptr, dir / "ca.pem");
+    bnetest::BareReply trusted = bareRequest(server.url("/s"), "GET", nullptr, dir / "ca.pem");
     EXPECT_EQ(trusted.code, CURLE_OK);
     EXPECT_EQ(trusted.body, "tls");
-    EXPECT_EQ(request(server.url("/s")).code, CURLE_PEER_FAILED_VERIFICATION); // the system store
+    EXPECT_EQ(bareRequest(server.url("/s")).code, CURLE_PEER_FAILED_VERIFICATION); // the system store
     auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].https);
@@ -183,7 +144,7 @@ TEST(GameServerNetTest, ServedFilesFailInTheirFaultModesAndThenServeWholeAgain) 
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fault));
         server.setFileFault("/res/sound_1.zip", c.fault, 1);
-        Reply faulty = request(server.url("/res/sound_1.zip?v=1"));
+        bnetest::BareReply faulty = bareRequest(server.url("/res/sound_1.zip?v=1"));
         EXPECT_EQ(faulty.code, c.code);
         EXPECT_EQ(faulty.status, c.status);
         ASSERT_EQ(faulty.body.size(), c.size);
@@ -197,17 +158,17 @@ TEST(GameServerNetTest, ServedFilesFailInTheirFaultModesAndThenServeWholeAgain) 
                 EXPECT_NE(faulty.body[bytes.size() / 2], bytes[bytes.size() / 2]);
             }
         }
-        Reply next = request(server.url("/res/sound_1.zip"));
+        bnetest::BareReply next = bareRequest(server.url("/res/sound_1.zip"));
         EXPECT_EQ(next.status, 200);
         EXPECT_EQ(next.body, bytes) << "a fault for one request is used up";
     }
 
     server.setFileFault("/res/sound_1.zip", FileFault::NotFound);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(request(server.url("/res/sound_1.zip")).status, 404);
+        EXPECT_EQ(bareRequest(server.url("/res/sound_1.zip")).status, 404);
     server.setFileFault("/res/sound_1.zip", FileFault::None);
-    EXPECT_EQ(request(server.url("/res/sound_1.zip")).body, bytes);
-    EXPECT_EQ(request(server.url("/res/other.zip")).status, 404);
+    EXPECT_EQ(bareRequest(server.url("/res/sound_1.zip")).body, bytes);
+    EXPECT_EQ(bareRequest(server.url("/res/other.zip")).status, 404);
 }
 
 TEST(GameServerNetTest, AFaultCanWaitForSomeWholeAnswersFirst) {
@@ -217,7 +178,7 @@ TEST(GameServerNetTest, AFaultCanWaitForSomeWholeAnswersFirst) {
     server.setFileFault("/res/a.zip", FileFault::NotFound, 2, 1);
     std::vector<long> statuses;
     for (int i = 0; i < 5; ++i)
-        statuses.push_back(request(server.url("/res/a.zip")).status);
+        statuses.push_back(bareRequest(server.url("/res/a.zip")).status);
     EXPECT_EQ(statuses, (std::vector<long>{200, 404, 404, 200, 200}));
 }
 
@@ -225,8 +186,8 @@ TEST(GameServerNetTest, ADelayedFileComesWholeWhenReleased) {
     GameServer server;
     server.serveFile("/res/a.zip", std::string(4096, 'a'));
     server.setFileFault("/res/a.zip", gameserver::FileFault::Delayed, 1);
-    Reply delayed;
-    std::thread t([&] { delayed = request(server.url("/res/a.zip")); });
+    bnetest::BareReply delayed;
+    std::thread t([&] { delayed = bareRequest(server.url("/res/a.zip")); });
     ASSERT_TRUE(server.waitForRequests(1));
     server.releaseStalls();
     t.join();
@@ -238,8 +199,8 @@ TEST(GameServerNetTest, AStalledFileSendsHalfAndClosesWhenReleased) {
     GameServer server;
     server.serveFile("/version.json", std::string(4096, 'v'));
     server.setFileFault("/version.json", gameserver::FileFault::Stalled);
-    Reply stalled;
-    std::thread t([&] { stalled = request(server.url("/version.json")); });
+    bnetest::BareReply stalled;
+    std::thread t([&] { stalled = bareRequest(server.url("/version.json")); });
     ASSERT_TRUE(server.waitForRequests(1));
     server.releaseStalls();
     t.join();

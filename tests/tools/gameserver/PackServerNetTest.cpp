@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "BareHttp.h"
 #include "EvpOracle.h"
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/YfSecurity.h"
@@ -12,49 +13,6 @@
 using gameserver::PackServer;
 
 namespace {
-
-struct Reply {
-    CURLcode code = CURLE_OK;
-    long status = 0;
-    std::string body;
-};
-
-size_t append(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
-// A bare libcurl GET, so that the double is checked against the library itself.
-Reply get(const std::string& url) {
-    Reply reply;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    reply.code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_easy_cleanup(curl);
-    return reply;
-}
-
-// A bare libcurl POST.
-Reply post(const std::string& url, const std::string& body) {
-    Reply reply;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
-    reply.code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_easy_cleanup(curl);
-    return reply;
-}
 
 // An envelope as the client writes it: the device identifier under the parameter key.
 std::string envelope(const std::string& requests) {
@@ -85,7 +43,7 @@ TEST(PackServerNetTest, ServesTheManifestForItsOwnAddress) {
     ASSERT_TRUE(server.isRunning());
     EXPECT_EQ(server.resourceUrl(), server.baseUrl() + "/resource/version.json");
 
-    Reply version = get(server.resourceUrl());
+    bnetest::BareReply version = bnetest::bareGet(server.resourceUrl());
     ASSERT_EQ(version.code, CURLE_OK);
     EXPECT_EQ(version.status, 200);
     std::string plain = bnetest::evpCbc(false, YfSecurity::getResourceEncryptKey(),
@@ -105,13 +63,13 @@ TEST(PackServerNetTest, ServesTheManifestForItsOwnAddress) {
 TEST(PackServerNetTest, ServesEveryArchiveAsBuilt) {
     PackServer server(smallPack());
     for (const contentpack::Archive& archive : server.pack().archives) {
-        Reply reply = get(server.archiveUrl(archive.name));
+        bnetest::BareReply reply = bnetest::bareGet(server.archiveUrl(archive.name));
         EXPECT_EQ(reply.code, CURLE_OK) << archive.name;
         EXPECT_EQ(reply.status, 200) << archive.name;
         EXPECT_TRUE(reply.body == archive.bytes) << archive.name;
         EXPECT_EQ(server.archiveRequests(archive.name), 1u);
     }
-    EXPECT_EQ(get(server.archiveUrl("missing.zip")).status, 404);
+    EXPECT_EQ(bnetest::bareGet(server.archiveUrl("missing.zip")).status, 404);
     EXPECT_EQ(server.archiveRequests("missing.zip"), 1u) << "asked for, and answered 404";
 }
 
@@ -120,29 +78,30 @@ TEST(PackServerNetTest, ATruncatedArchiveComesShortThenWhole) {
     const contentpack::Archive& archive = *server.pack().find("story_1.zip");
     server.setArchiveFault("story_1.zip", gameserver::FileFault::Truncated, 2);
     for (int i = 0; i < 2; ++i) {
-        Reply cut = get(server.archiveUrl("story_1.zip"));
+        bnetest::BareReply cut = bnetest::bareGet(server.archiveUrl("story_1.zip"));
         EXPECT_EQ(cut.code, CURLE_PARTIAL_FILE);
         EXPECT_EQ(cut.body, archive.bytes.substr(0, archive.bytes.size() / 2));
     }
-    Reply whole = get(server.archiveUrl("story_1.zip"));
+    bnetest::BareReply whole = bnetest::bareGet(server.archiveUrl("story_1.zip"));
     EXPECT_EQ(whole.code, CURLE_OK);
     EXPECT_TRUE(whole.body == archive.bytes);
-    EXPECT_EQ(get(server.archiveUrl("sound.zip")).code, CURLE_OK) << "other archives are not touched";
+    EXPECT_EQ(bnetest::bareGet(server.archiveUrl("sound.zip")).code, CURLE_OK) << "other archives are not touched";
     EXPECT_EQ(server.archiveRequests("story_1.zip"), 3u);
 }
 
 TEST(PackServerNetTest, AStoppedServerRefuses) {
     PackServer server(smallPack());
     std::string url = server.archiveUrl("sound.zip");
-    ASSERT_EQ(get(url).code, CURLE_OK);
+    ASSERT_EQ(bnetest::bareGet(url).code, CURLE_OK);
     server.stop();
-    EXPECT_EQ(get(url).code, CURLE_COULDNT_CONNECT);
+    EXPECT_EQ(bnetest::bareGet(url).code, CURLE_COULDNT_CONNECT);
 }
 
 TEST(PackServerNetTest, AnswersActionsFromThePackWithItsManifestInTheHeader) {
     PackServer server(smallPack());
-    Reply reply = post(server.baseUrl() + "/api/set/data",
-                       envelope(R"([{"action":"top","data":{}},{"action":"loginstamp","data":{}}])"));
+    bnetest::BareReply reply =
+        bnetest::barePost(server.baseUrl() + "/api/set/data",
+                          envelope(R"([{"action":"top","data":{}},{"action":"loginstamp","data":{}}])"));
     ASSERT_EQ(reply.status, 200) << reply.body;
     engine::ValueMap answer = JsonUtils::getMapFromJsonString(reply.body);
     engine::ValueMap header = answer["header"].asValueMap();
@@ -166,10 +125,12 @@ TEST(PackServerNetTest, AScriptedAnswerGoesFirstForItsCalls) {
     refused.errorMessage = "伺服器忙碌中";
     server.api().script("top", refused, 1);
     const std::string body = envelope(R"([{"action":"top","data":{}}])");
-    engine::ValueMap first = JsonUtils::getMapFromJsonString(post(server.baseUrl() + "/api/set/data", body).body);
+    engine::ValueMap first =
+        JsonUtils::getMapFromJsonString(bnetest::barePost(server.baseUrl() + "/api/set/data", body).body);
     EXPECT_EQ(first["header"].asValueMap()["status"].asInt(), 500);
     EXPECT_EQ(first["header"].asValueMap()["error_msg"].asString(), "伺服器忙碌中");
-    engine::ValueMap second = JsonUtils::getMapFromJsonString(post(server.baseUrl() + "/api/set/data", body).body);
+    engine::ValueMap second =
+        JsonUtils::getMapFromJsonString(bnetest::barePost(server.baseUrl() + "/api/set/data", body).body);
     EXPECT_EQ(second["header"].asValueMap()["status"].asInt(), 200);
     EXPECT_EQ(second["response"].asValueVector().at(0).asValueMap().at("data").asValueMap().at("tutorial_id").asInt(),
               9999);
