@@ -6,12 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "EncryptedInput.h"
 #include "FuzzTarget.h"
 #include "Sandbox.h"
 #include "UtilClasses/BaseImage.h"
-#include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/SSImageDecoder.h"
-#include "UtilClasses/YfSecurity.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -74,17 +73,6 @@ bool encryptedByHand(const std::string& path) {
     return false;
 }
 
-std::string encrypted(const std::string& plain) {
-    char* cipher = nullptr;
-    const int length =
-        CommonUtility::encryptByAES(YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(),
-                                    static_cast<int>(plain.size()), plain.data(), cipher);
-    FUZZ_CHECK(length > 0 && cipher);
-    std::string bytes(cipher, static_cast<size_t>(length));
-    delete[] cipher;
-    return bytes;
-}
-
 } // namespace
 
 BNE_FUZZ_TARGET(image, setUp) {
@@ -110,7 +98,7 @@ BNE_FUZZ_TARGET(image, setUp) {
 
     if (road == 1) {
         // Encrypted as the game's files are, it decodes to the very same pixels.
-        bnefuzz::writeFile(file, encrypted(bytes));
+        bnefuzz::writeFile(file, bnefuzz::encryptedResource(bytes));
         BaseImage fromFile;
         const bool fileDecoded = fromFile.initWithImageFile(kEncryptedName);
         FUZZ_CHECK(fileDecoded == (decoded && !bytes.empty()));

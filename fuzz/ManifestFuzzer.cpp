@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "EncryptedInput.h"
 #include "FuzzTarget.h"
 #include "Sandbox.h"
 #include "UtilClasses/CommonUtility.h"
@@ -13,7 +14,6 @@
 #include "UtilClasses/ResourceDBHelper.h"
 #include "UtilClasses/ResourceDownloadClient.h"
 #include "UtilClasses/ValueUtils.h"
-#include "UtilClasses/YfSecurity.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -31,17 +31,6 @@ void setUp() {
     DBHelper::executeSQL(ResourceDBHelper::DATABASE_NAME, "PRAGMA synchronous = OFF");
 }
 
-std::string encrypted(const std::string& plain) {
-    char* cipher = nullptr;
-    const int length =
-        CommonUtility::encryptByAES(YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(),
-                                    static_cast<int>(plain.size()), plain.data(), cipher);
-    FUZZ_CHECK(length > 0 && cipher);
-    std::string bytes(cipher, static_cast<size_t>(length));
-    delete[] cipher;
-    return bytes;
-}
-
 bool isFolderName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
@@ -54,7 +43,7 @@ BNE_FUZZ_TARGET(manifest, setUp) {
     const bool plainText = !(input.byte() & 1);
     const std::string body = input.rest();
     bnefuzz::writeFile(CommonUtility::getWritablePath() + ResourceDownloadClient::VERSION_FILE_NAME,
-                       plainText ? encrypted(body) : body);
+                       plainText ? bnefuzz::encryptedResource(body) : body);
 
     const ValueMap manifest = ResourceDownloadClient::getVersionFileMap();
     // Decryption is transparent: the manifest is what its text reads as.
