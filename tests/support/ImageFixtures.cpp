@@ -9,11 +9,26 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/RenderTexture.h"
+
 namespace bnetest {
 
 uint32_t Pixels::at(int x, int y) const {
     const uint8_t* p = rgba.data() + (size_t(y) * width + x) * 4;
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+Pixels drawNode(engine::Node* node, int w, int h) {
+    auto* target = engine::RenderTexture::create(w, h);
+    target->beginWithClear(0, 0, 0, 0);
+    node->visit();
+    target->end();
+    engine::Image* image = target->newImage();
+    Pixels p{w, h, std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen())};
+    image->release();
+    return p;
 }
 
 std::string encodePng(const Pixels& pixels, bool withAlpha) {

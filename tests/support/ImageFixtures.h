@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Node;
+}
+
 namespace bnetest {
 
 struct Pixels {
@@ -26,6 +30,9 @@ template <class F> Pixels makePixels(int w, int h, F colour) {
         }
     return p;
 }
+
+// The node drawn into a w x h render texture, read back upright.
+Pixels drawNode(engine::Node* node, int w, int h);
 
 // PNG bytes (8-bit RGBA, or RGB when withAlpha is false).
 std::string encodePng(const Pixels& pixels, bool withAlpha = true);

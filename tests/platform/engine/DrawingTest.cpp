@@ -21,16 +21,6 @@ constexpr uint32_t R = 0xFF0000FF, B = 0x0000FFFF, CLEAR = 0;
 
 class DrawingTest : public bnetest::EngineTest {
 protected:
-    static bnetest::Pixels draw(engine::Node* node, int w, int h) {
-        auto* target = engine::RenderTexture::create(w, h);
-        target->beginWithClear(0, 0, 0, 0);
-        node->visit();
-        target->end();
-        engine::Image* image = target->newImage();
-        bnetest::Pixels p{w, h, std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen())};
-        image->release();
-        return p;
-    }
     // A solid w x h sprite anchored at its lower-left corner.
     static engine::Sprite* solid(float w, float h, const engine::Color3B& colour) {
         engine::Sprite* s = engine::Sprite::create();
@@ -61,7 +51,7 @@ TEST_F(DrawingTest, ARenderTextureStoresItsDrawingUpsideDown) {
     // Its own (flipped) sprite draws it upright elsewhere.
     engine::Sprite* shown = target->getSprite();
     shown->setAnchorPoint(Vec2::ZERO);
-    bnetest::Pixels p = draw(shown, 2, 2);
+    bnetest::Pixels p = bnetest::drawNode(shown, 2, 2);
     EXPECT_EQ(p.at(0, 1), R);
     EXPECT_EQ(p.at(0, 0), CLEAR);
     EXPECT_EQ(engine::RenderTexture::create(0, 5), nullptr);
@@ -109,7 +99,7 @@ TEST_F(DrawingTest, NinePatchDrawsItsCornersUnstretched) {
     auto* nine = engine::Scale9Sprite::create("corners.png");
     nine->setAnchorPoint(Vec2::ZERO);
     nine->setContentSize(Size(6, 3));
-    bnetest::Pixels p = draw(nine, 6, 3);
+    bnetest::Pixels p = bnetest::drawNode(nine, 6, 3);
     for (int x = 0; x < 6; ++x) EXPECT_EQ(p.at(x, 0), (x == 0 || x == 5) ? R : B) << x;
     EXPECT_EQ(p.at(3, 1), B);
 }
@@ -157,14 +147,14 @@ TEST_F(DrawingTest, AClippingNodeDrawsInsideOrOutsideItsStencil) {
         clip->setInverted(c.inverted);
         clip->setAlphaThreshold(c.threshold);
         clip->addChild(solid(4, 4, engine::Color3B::RED));
-        bnetest::Pixels p = draw(clip, 4, 4);
+        bnetest::Pixels p = bnetest::drawNode(clip, 4, 4);
         EXPECT_EQ(p.at(0, 0), c.inside);
         EXPECT_EQ(p.at(3, 0), c.outside);
         EXPECT_EQ(p.at(2, 2), c.faint);
     }
     auto* unclipped = engine::ClippingNode::create();
     unclipped->addChild(solid(4, 4, engine::Color3B::RED));
-    EXPECT_EQ(draw(unclipped, 4, 4).at(3, 3), R);
+    EXPECT_EQ(bnetest::drawNode(unclipped, 4, 4).at(3, 3), R);
 }
 
 TEST_F(DrawingTest, AStencilEntersAndExitsWithItsClippingNode) {

@@ -8,7 +8,6 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
-#include "engine/RenderTexture.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -74,18 +73,6 @@ protected:
         EngineTest::SetUp();
         bnetest::writeFile(_package + "sheets/atlas.png", bnetest::encodePng(kAtlas));
         bnetest::writeFile(_package + "sheets/atlas.plist", kFrameList);
-    }
-
-    // The node drawn into a w x h render texture, read back upright.
-    static bnetest::Pixels draw(engine::Node* node, int w, int h) {
-        auto* target = engine::RenderTexture::create(w, h);
-        target->beginWithClear(0, 0, 0, 0);
-        node->visit();
-        target->end();
-        engine::Image* image = target->newImage();
-        bnetest::Pixels p{w, h, std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen())};
-        image->release();
-        return p;
     }
 };
 
@@ -228,7 +215,7 @@ TEST_F(SpriteTest, AnUprightAndATurnedFrameDrawTheSamePicture) {
             SpriteFrameCache::getInstance()->getSpriteFrameByName(name)->isRotated());
         sprite->setAnchorPoint(Vec2::ZERO);
         sprite->setScale(2);
-        bnetest::Pixels p = draw(sprite, 4, 4);
+        bnetest::Pixels p = bnetest::drawNode(sprite, 4, 4);
         EXPECT_EQ(p.at(0, 0), R); // top-left
         EXPECT_EQ(p.at(3, 1), G);
         EXPECT_EQ(p.at(1, 3), B);
@@ -246,7 +233,7 @@ TEST_F(SpriteTest, FlipsMirrorThePictureAndTheTextureCoordinates) {
     for (const Case& c : cases) {
         sprite->setFlippedX(c.x);
         sprite->setFlippedY(c.y);
-        bnetest::Pixels p = draw(sprite, 2, 2);
+        bnetest::Pixels p = bnetest::drawNode(sprite, 2, 2);
         EXPECT_EQ(p.at(0, 0), c.topLeft) << c.x << c.y;
         EXPECT_EQ(p.at(1, 1), c.bottomRight) << c.x << c.y;
     }
@@ -262,23 +249,23 @@ TEST_F(SpriteTest, ColourOpacityAndBlendFunctionTintTheDrawing) {
     sprite->setAnchorPoint(Vec2::ZERO);
     sprite->setColor(engine::Color3B(255, 0, 0));
     sprite->setOpacity(255);
-    EXPECT_EQ(draw(sprite, 2, 2).at(1, 1), 0xFF0000FFu); // white tinted red
+    EXPECT_EQ(bnetest::drawNode(sprite, 2, 2).at(1, 1), 0xFF0000FFu); // white tinted red
     EXPECT_EQ(sprite->getQuad().tl.colors, engine::Color4B(255, 0, 0, 255));
 
     // Half opacity over a cleared (transparent) target with source-alpha blending.
     sprite->setColor(engine::Color3B::WHITE);
     sprite->setOpacity(128);
-    uint32_t half = draw(sprite, 2, 2).at(0, 0);
+    uint32_t half = bnetest::drawNode(sprite, 2, 2).at(0, 0);
     EXPECT_EQ(half >> 24, 128u);
     sprite->setBlendFunc(engine::BlendFunc::DISABLE);
-    EXPECT_EQ(draw(sprite, 2, 2).at(0, 0), 0xFF000080u);
+    EXPECT_EQ(bnetest::drawNode(sprite, 2, 2).at(0, 0), 0xFF000080u);
 
     // A sprite without texture draws its rectangle in its colour.
     Sprite* strip = Sprite::create();
     strip->setTextureRect(Rect(0, 0, 2, 1));
     strip->setAnchorPoint(Vec2::ZERO);
     strip->setColor(engine::Color3B::BLACK);
-    bnetest::Pixels p = draw(strip, 2, 2);
+    bnetest::Pixels p = bnetest::drawNode(strip, 2, 2);
     EXPECT_EQ(p.at(0, 1), 0x000000FFu);
     EXPECT_EQ(p.at(0, 0), 0u);
 }
