@@ -3,6 +3,7 @@
 #include "Models/ModelManager.h"
 #include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/DBHelper.h"
+#include "UtilClasses/Request.h"
 #include "UtilClasses/YfSecurity.h"
 
 namespace bnetest {
@@ -39,6 +40,13 @@ void ApiServerJvmTest::TearDown() {
     _api.reset();
     forgetSharedState();
     JvmTest::TearDown();
+}
+
+engine::ValueVector ApiServerJvmTest::batch(std::initializer_list<const char*> actions) {
+    engine::ValueVector requests;
+    for (const char* action : actions)
+        requests.push_back(Request::getRequestParam(action, {}));
+    return requests;
 }
 
 void ApiServerJvmTest::answerDeviceFacts() {

@@ -4,9 +4,11 @@
 // the JVM's SIGPIPE handler back), the registry, the databases and the device id cache fresh
 // for every test, and the device facts the client asks of the Java side answered.
 
+#include <initializer_list>
 #include <memory>
 
 #include "JvmTest.h"
+#include "engine/Value.h"
 #include "gameserver/ApiEnvelope.h"
 #include "gameserver/GameServer.h"
 
@@ -21,6 +23,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The requests of these actions, without data, as one send carries them.
+    static engine::ValueVector batch(std::initializer_list<const char*> actions);
     // The Java side's answers for the server base, the device id and the app version.
     static void answerDeviceFacts();
     // The double's envelope handler with these options and the test's script; the parameter

@@ -61,13 +61,6 @@ struct Outcome {
     int queued = 0;
 };
 
-ValueVector batch(std::initializer_list<const char*> actions) {
-    ValueVector requests;
-    for (const char* action : actions)
-        requests.push_back(Request::getRequestParam(action, {}));
-    return requests;
-}
-
 // An answer whose header status is not 200.
 ActionAnswer failedStatus(int status, const std::string& message = "") {
     ActionAnswer answer;

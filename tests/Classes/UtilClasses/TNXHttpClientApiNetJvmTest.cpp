@@ -51,13 +51,6 @@ struct Outcome {
     std::string message;
 };
 
-ValueVector batch(std::initializer_list<const char*> actions) {
-    ValueVector requests;
-    for (const char* action : actions)
-        requests.push_back(Request::getRequestParam(action, {}));
-    return requests;
-}
-
 // The API client against the game-server double, with the Java side answering the device
 // facts, on an engine running SceneMain and a registry and database of the test's own.
 class TNXHttpClientApiNetJvmTest : public bnetest::ApiServerJvmTest {
