@@ -74,19 +74,23 @@ size_t append(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
+// One archive fetched whole on the handle; false when it did not come whole.
+bool fetch(CURL* curl, const std::string& url, size_t bytes) {
+    std::string body;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    return curl_easy_perform(curl) == CURLE_OK && body.size() == bytes;
+}
+
 void BM_BareTransfer(benchmark::State& state) {
     Fixture& f = fixture();
     CURL* curl = curl_easy_init();
     for (auto _ : state) {
-        for (const auto& archive : f.pack.archives) {
-            std::string body;
-            curl_easy_setopt(curl, CURLOPT_URL, f.server.archiveUrl(archive.name).c_str());
-            curl_easy_setopt(curl, CURLOPT_PROXY, "");
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-            if (curl_easy_perform(curl) != CURLE_OK || body.size() != archive.bytes.size())
+        for (const auto& archive : f.pack.archives)
+            if (!fetch(curl, f.server.archiveUrl(archive.name), archive.bytes.size()))
                 state.SkipWithError("transfer failed");
-        }
     }
     curl_easy_cleanup(curl);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
@@ -99,12 +103,7 @@ void BM_BareTransferEachConnected(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& archive : f.pack.archives) {
             CURL* curl = curl_easy_init();
-            std::string body;
-            curl_easy_setopt(curl, CURLOPT_URL, f.server.archiveUrl(archive.name).c_str());
-            curl_easy_setopt(curl, CURLOPT_PROXY, "");
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-            if (curl_easy_perform(curl) != CURLE_OK || body.size() != archive.bytes.size())
+            if (!fetch(curl, f.server.archiveUrl(archive.name), archive.bytes.size()))
                 state.SkipWithError("transfer failed");
             curl_easy_cleanup(curl);
         }

@@ -3,6 +3,7 @@
 #include "BaseClasses/EventControl.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Node.h"
 #include "engine/Settings.h"
 
 namespace engine::test {
@@ -23,6 +24,15 @@ bool runUntil(const std::function<bool()>& predicate, double maxSeconds) {
 } // namespace engine::test
 
 namespace bnetest {
+
+engine::Node* makeNode(engine::Size size, engine::Vec2 anchor, engine::Vec2 position, float scale) {
+    auto* n = engine::Node::create();
+    n->setContentSize(size);
+    n->setAnchorPoint(anchor);
+    n->setPosition(position);
+    n->setScale(scale);
+    return n;
+}
 
 namespace {
 

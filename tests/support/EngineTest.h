@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "TempDir.h"
+#include "engine/Geometry.h"
 
 namespace engine::test {
 
@@ -21,7 +22,14 @@ bool runUntil(const std::function<bool()>& predicate, double maxSeconds = 10.0);
 
 } // namespace engine::test
 
+namespace engine {
+class Node;
+}
+
 namespace bnetest {
+
+// An autoreleased node of that size, anchor, position and scale.
+engine::Node* makeNode(engine::Size size, engine::Vec2 anchor, engine::Vec2 position, float scale = 1);
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -10,17 +10,7 @@ using engine::Vec2;
 
 namespace {
 
-class CoordNodeTest : public bnetest::EngineTest {
-protected:
-    static engine::Node* node(Size size, Vec2 anchor, Vec2 position, float scale = 1) {
-        auto* n = engine::Node::create();
-        n->setContentSize(size);
-        n->setAnchorPoint(anchor);
-        n->setPosition(position);
-        n->setScale(scale);
-        return n;
-    }
-};
+class CoordNodeTest : public bnetest::EngineTest {};
 
 } // namespace
 
@@ -71,13 +61,13 @@ TEST_F(CoordNodeTest, UpperRightCornerOfANodeInItsParentsSpace) {
         {{100, 40}, {0.5f, 0.5f}, {50, 50}, 0.5f, {75, 60}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Coord::upperRightOf(node(c.size, c.anchor, c.position, c.scale)), c.corner);
+        EXPECT_EQ(Coord::upperRightOf(bnetest::makeNode(c.size, c.anchor, c.position, c.scale)), c.corner);
     EXPECT_EQ(Coord::upperRightOf(static_cast<const engine::Node*>(nullptr)), Vec2::ZERO);
 }
 
 TEST_F(CoordNodeTest, BelowANodeByItsUnscaledHeight) {
     for (float scale : {1.0f, 3.0f, 0.25f}) {
-        EXPECT_EQ(Coord::below(node({50, 30}, {0.5f, 0.5f}, {0, 100}, scale)), Vec2(0, 70)) << scale;
+        EXPECT_EQ(Coord::below(bnetest::makeNode({50, 30}, {0.5f, 0.5f}, {0, 100}, scale)), Vec2(0, 70)) << scale;
     }
     EXPECT_EQ(Coord::below(nullptr), Vec2::ZERO);
 }

@@ -19,15 +19,6 @@ protected:
         EngineTest::SetUp();
         bnetest::writeFile(_package + "fonts/HMXG3.ttf", "font");
     }
-
-    static engine::Node* node(Size size, Vec2 anchor, Vec2 position, float scale = 1) {
-        auto* n = engine::Node::create();
-        n->setContentSize(size);
-        n->setAnchorPoint(anchor);
-        n->setPosition(position);
-        n->setScale(scale);
-        return n;
-    }
 };
 
 } // namespace
@@ -46,7 +37,7 @@ TEST_F(NodeUtilsTest, AnchorMovesToTheMiddleWhileTheNodeStaysWhereItIsDrawn) {
         {{100, 40}, {0, 1}, {0, 0}, 0.5f, {25, -10}},
     };
     for (const auto& c : cases) {
-        engine::Node* n = node(c.size, c.anchor, c.position, c.scale);
+        engine::Node* n = bnetest::makeNode(c.size, c.anchor, c.position, c.scale);
         const Rect drawn = n->getBoundingBox();
         NodeUtils::convertAnchorPointToCenter(n);
         EXPECT_EQ(n->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
@@ -57,7 +48,7 @@ TEST_F(NodeUtilsTest, AnchorMovesToTheMiddleWhileTheNodeStaysWhereItIsDrawn) {
 }
 
 TEST_F(NodeUtilsTest, CenterLabelIsAddedAndFound) {
-    engine::Node* button = node({200, 80}, {0.5f, 0.5f}, {300, 300}, 1.5f);
+    engine::Node* button = bnetest::makeNode({200, 80}, {0.5f, 0.5f}, {300, 300}, 1.5f);
     EXPECT_EQ(NodeUtils::getCenterLabel(button), nullptr);
 
     NodeUtils::addCenterLabel(button, 24, "購入する", engine::Color4B(4, 191, 208, 255), false);
@@ -75,7 +66,7 @@ TEST_F(NodeUtilsTest, CenterLabelIsAddedAndFound) {
     EXPECT_EQ(label->getPosition(), Vec2(150, 60));
 
     // The flag selects nothing.
-    engine::Node* other = node({200, 80}, {0.5f, 0.5f}, {0, 0}, 1.5f);
+    engine::Node* other = bnetest::makeNode({200, 80}, {0.5f, 0.5f}, {0, 0}, 1.5f);
     NodeUtils::addCenterLabel(other, 24, "購入する", engine::Color4B(4, 191, 208, 255), true);
     ASSERT_NE(NodeUtils::getCenterLabel(other), nullptr);
     EXPECT_EQ(NodeUtils::getCenterLabel(other)->getTTFConfig().fontFilePath, "fonts/HMXG3.ttf");
@@ -83,7 +74,7 @@ TEST_F(NodeUtilsTest, CenterLabelIsAddedAndFound) {
 }
 
 TEST_F(NodeUtilsTest, ATag100ChildOfAnotherKindIsNoLabel) {
-    engine::Node* parent = node({10, 10}, {0, 0}, {0, 0});
+    engine::Node* parent = bnetest::makeNode({10, 10}, {0, 0}, {0, 0});
     engine::Node* child = engine::Node::create();
     child->setTag(100);
     parent->addChild(child);
@@ -94,7 +85,7 @@ TEST_F(NodeUtilsTest, ATag100ChildOfAnotherKindIsNoLabel) {
 
 TEST_F(NodeUtilsTest, WithoutTheFontNothingIsAdded) {
     std::remove((_package + "fonts/HMXG3.ttf").c_str());
-    engine::Node* parent = node({10, 10}, {0, 0}, {0, 0});
+    engine::Node* parent = bnetest::makeNode({10, 10}, {0, 0}, {0, 0});
     NodeUtils::addCenterLabel(parent, 20, "x", engine::Color4B::BLACK, false);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
