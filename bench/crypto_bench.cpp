@@ -30,8 +30,7 @@ void BM_DecryptByAES(benchmark::State& state) {
     const std::string& cipher = cipherOf(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         char* out = nullptr;
-        const int n =
-            CommonUtility::decryptByAES(kKey, kIv, static_cast<int>(cipher.size()), cipher.data(), out);
+        const int n = CommonUtility::decryptByAES(kKey, kIv, static_cast<int>(cipher.size()), cipher.data(), out);
         benchmark::DoNotOptimize(n);
         benchmark::DoNotOptimize(out);
         std::free(out);
@@ -85,8 +84,8 @@ void BM_BareEvpDecodeBlock1MiB(benchmark::State& state) {
     const std::string& text = base64Text();
     std::vector<unsigned char> out(text.size());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(EVP_DecodeBlock(
-            out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())));
+        benchmark::DoNotOptimize(EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                                 static_cast<int>(text.size())));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));

@@ -222,8 +222,7 @@ void BM_HostRoad(benchmark::State& state) {
             auto start = std::chrono::steady_clock::now();
             if (road.run() != 0) state.SkipWithError(road.failure().c_str());
             total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            for (const auto& [step, seconds] : road.stepTimes())
-                steps[step] += seconds;
+            for (const auto& [step, seconds] : road.stepTimes()) steps[step] += seconds;
         }
         state.PauseTiming();
         std::fclose(out);

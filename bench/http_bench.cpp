@@ -35,9 +35,8 @@ struct Setup {
         engine::Settings::setFilePath(dir / "settings.prefs");
         engine::FileUtils::getInstance()->setWritablePath(dir / "files/");
         engine::Director::getInstance();
-        server.answer(
-            "/api/get/data",
-            gameserver::Answer::text(200, R"({"header":{"status":0},"response":[]})", "application/json"));
+        server.answer("/api/get/data",
+                      gameserver::Answer::text(200, R"({"header":{"status":0},"response":[]})", "application/json"));
         server.answer("/big", gameserver::Answer::generated(kBigGet));
     }
 };
@@ -152,9 +151,7 @@ long currentKibibytes() {
     return -1;
 }
 // Lowers the high-water mark to the current size, so the next reading is this transfer's.
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_BareCurlPost(benchmark::State& state) {
     std::string url = setup().server.url("/api/get/data");
@@ -184,16 +181,11 @@ void clientPosts(benchmark::State& state, QVHttpRequest::ThreadType thread) {
     }
     waiter->release();
     state.SetItemsProcessed(state.iterations() * kPosts);
-    if (g_bareRate > 0)
-        state.counters["vs_bare"] = double(state.iterations() * kPosts) / seconds / g_bareRate;
+    if (g_bareRate > 0) state.counters["vs_bare"] = double(state.iterations() * kPosts) / seconds / g_bareRate;
 }
 
-void BM_ClientPostOnWorker(benchmark::State& state) {
-    clientPosts(state, QVHttpRequest::ThreadType::WORKER);
-}
-void BM_ClientPostOnMainThread(benchmark::State& state) {
-    clientPosts(state, QVHttpRequest::ThreadType::MAIN);
-}
+void BM_ClientPostOnWorker(benchmark::State& state) { clientPosts(state, QVHttpRequest::ThreadType::WORKER); }
+void BM_ClientPostOnMainThread(benchmark::State& state) { clientPosts(state, QVHttpRequest::ThreadType::MAIN); }
 
 void BM_BareCurlGet100MB(benchmark::State& state) {
     std::string url = setup().server.url("/big");
@@ -201,8 +193,7 @@ void BM_BareCurlGet100MB(benchmark::State& state) {
         long before = currentKibibytes();
         resetPeak();
         std::vector<char> data;
-        if (bareTransfer(url, nullptr, data) != 200 || data.size() != kBigGet)
-            state.SkipWithError("bare GET failed");
+        if (bareTransfer(url, nullptr, data) != 200 || data.size() != kBigGet) state.SkipWithError("bare GET failed");
         state.counters["peak_MiB"] = double(peakKibibytes() - before) / 1024;
     }
     state.SetBytesProcessed(state.iterations() * kBigGet);
@@ -215,8 +206,8 @@ void BM_ClientGet100MB(benchmark::State& state) {
         long before = currentKibibytes();
         resetPeak();
         size_t bytes = 0;
-        if (clientTransfer(waiter, QVHttpRequest::Type::GET, url, nullptr, QVHttpRequest::ThreadType::MAIN,
-                           &bytes) != 200 ||
+        if (clientTransfer(waiter, QVHttpRequest::Type::GET, url, nullptr, QVHttpRequest::ThreadType::MAIN, &bytes) !=
+                200 ||
             bytes != kBigGet)
             state.SkipWithError("client GET failed");
         state.counters["peak_MiB"] = double(peakKibibytes() - before) / 1024;

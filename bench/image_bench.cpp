@@ -43,8 +43,8 @@ struct Fixture {
                    (uint32_t(((x + y) / 16 + noise) & 0xFF) << 8) | 0xFF;
         });
         png = bnetest::encodePng(pixels);
-        cipher = bnetest::evpCbc(true, YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(), png,
-                                 true);
+        cipher =
+            bnetest::evpCbc(true, YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(), png, true);
         bnetest::writeFile(temp / ("package/" + path), cipher);
         auto* files = engine::FileUtils::getInstance();
         files->setDefaultResourceRootPath(temp / "package/");
@@ -93,7 +93,8 @@ unsigned char* bareDecrypt(const std::string& cipher, int* plainLength) {
     EVP_DecryptInit_ex(context, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
                        reinterpret_cast<const unsigned char*>(iv.data()));
     int written = 0, last = 0;
-    EVP_DecryptUpdate(context, out, &written, reinterpret_cast<const unsigned char*>(cipher.data()), int(cipher.size()));
+    EVP_DecryptUpdate(context, out, &written, reinterpret_cast<const unsigned char*>(cipher.data()),
+                      int(cipher.size()));
     EVP_DecryptFinal_ex(context, out + written, &last);
     EVP_CIPHER_CTX_free(context);
     *plainLength = written + last;
@@ -165,12 +166,16 @@ void BM_BareEvp(benchmark::State& state) {
 
 void BM_BareLibpng(benchmark::State& state) {
     Fixture& f = fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(bareDecode(reinterpret_cast<const unsigned char*>(f.png.data()), f.png.size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareDecode(reinterpret_cast<const unsigned char*>(f.png.data()), f.png.size()));
 }
 
 const std::vector<std::string> kPaths = {
-    "story_image/image/chara/ab_cd_ef_gh_ij.png", "common/button/common_button_ok.png",
-    "md/tutorial/12/page_3.png", "loading/loading_simple_atlas.png", "spritestudio/vsLesson/image/background_2.jpg",
+    "story_image/image/chara/ab_cd_ef_gh_ij.png",
+    "common/button/common_button_ok.png",
+    "md/tutorial/12/page_3.png",
+    "loading/loading_simple_atlas.png",
+    "spritestudio/vsLesson/image/background_2.jpg",
 };
 
 void BM_EncryptedPathCompiledOnce(benchmark::State& state) {

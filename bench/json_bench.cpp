@@ -21,10 +21,9 @@ std::string makeDocument(size_t targetBytes) {
     for (int row = 0; text.size() < targetBytes; ++row) {
         if (row) text += ',';
         std::string n = std::to_string(row);
-        text += "{\"id\":" + n + ",\"chara_mst_id\":" + std::to_string(row % 40) +
-                ",\"name\":\"キャラクター" + n + "\",\"file_name\":\"chara/image/chara_" + n +
-                ".png\",\"rate\":" + std::to_string(row % 1000) + ".25,\"is_available\":" +
-                (row % 3 ? "true" : "false") + ",\"start_at\":1700000000,\"end_at\":null," +
+        text += "{\"id\":" + n + ",\"chara_mst_id\":" + std::to_string(row % 40) + ",\"name\":\"キャラクター" + n +
+                "\",\"file_name\":\"chara/image/chara_" + n + ".png\",\"rate\":" + std::to_string(row % 1000) +
+                ".25,\"is_available\":" + (row % 3 ? "true" : "false") + ",\"start_at\":1700000000,\"end_at\":null," +
                 "\"tags\":[1,2,3,\"story\"],\"voice\":{\"cd\":\"v" + n + "\",\"volume\":0.8}}";
     }
     return text + "]}";

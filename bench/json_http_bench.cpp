@@ -23,8 +23,7 @@
 namespace {
 
 constexpr int kPosts = 1000;
-const std::string kBody =
-    R"({"header":{"token":"t","platform":"Google"},"requests":[{"action":"status","data":{}}]})";
+const std::string kBody = R"({"header":{"token":"t","platform":"Google"},"requests":[{"action":"status","data":{}}]})";
 
 struct Setup {
     bnetest::TempDir dir;
@@ -35,9 +34,8 @@ struct Setup {
         engine::Settings::setFilePath(dir / "settings.prefs");
         engine::FileUtils::getInstance()->setWritablePath(dir / "files/");
         engine::Director::getInstance();
-        server.answer(
-            "/api/get/data",
-            gameserver::Answer::text(200, R"({"header":{"status":200},"response":[]})", "application/json"));
+        server.answer("/api/get/data",
+                      gameserver::Answer::text(200, R"({"header":{"status":200},"response":[]})", "application/json"));
         jvm = engine::JvmLauncher::start();
         if (jvm) {
             bnetest::StandIns::answer("UtilityAndroid.getAppVersion", "1.0.0");

@@ -40,8 +40,8 @@ struct Setup {
                 "https://cdn.example.test/resource/" + type + "/" + type + "_" + std::to_string(i) + ".zip";
             Value& list = manifest[type];
             if (list.isNull()) list = ValueVector();
-            list.asValueVector().push_back(bnetest::manifestArchive(url, 1700000000 + i, 100000 + i,
-                                                                    "5d41402abc4b2a76b9719d911017c592"));
+            list.asValueVector().push_back(
+                bnetest::manifestArchive(url, 1700000000 + i, 100000 + i, "5d41402abc4b2a76b9719d911017c592"));
         }
         ResourceDBHelper::createDatabase();
         FILE* out = std::fopen((dir / "files/version.json").c_str(), "wb");
@@ -68,30 +68,28 @@ void BM_BareSqlite_QueueRebuild(benchmark::State& state) {
     std::remove(path.c_str());
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(
-        db,
-        "create table MasterModelDownloadQue(id integer primary key autoincrement, type text, url text, "
-        "hash text, size integer);"
-        "create table MasterModelCreateTime(id integer primary key autoincrement, url text, "
-        "created_at integer);"
-        "create table MaterModelInfo(id integer primary key, resource_url text, resource_hash text);"
-        "create table MaterModelLastUpdate(type text primary key, timestamp integer);"
-        "insert into MaterModelInfo(id) values(1);",
-        nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "create table MasterModelDownloadQue(id integer primary key autoincrement, type text, url text, "
+                 "hash text, size integer);"
+                 "create table MasterModelCreateTime(id integer primary key autoincrement, url text, "
+                 "created_at integer);"
+                 "create table MaterModelInfo(id integer primary key, resource_url text, resource_hash text);"
+                 "create table MaterModelLastUpdate(type text primary key, timestamp integer);"
+                 "insert into MaterModelInfo(id) values(1);",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt *que, *created, *since, *info;
-    sqlite3_prepare_v2(db, "insert into MasterModelDownloadQue(type, url, hash, size) values(?, ?, ?, ?)", -1,
-                       &que, nullptr);
-    sqlite3_prepare_v2(db, "insert into MasterModelCreateTime(url, created_at) values(?, ?)", -1, &created,
+    sqlite3_prepare_v2(db, "insert into MasterModelDownloadQue(type, url, hash, size) values(?, ?, ?, ?)", -1, &que,
                        nullptr);
+    sqlite3_prepare_v2(db, "insert into MasterModelCreateTime(url, created_at) values(?, ?)", -1, &created, nullptr);
     sqlite3_prepare_v2(db, "select timestamp from MaterModelLastUpdate where type = ?", -1, &since, nullptr);
-    sqlite3_prepare_v2(db, "update MaterModelInfo set resource_url = ?, resource_hash = ? where id = 1", -1,
-                       &info, nullptr);
+    sqlite3_prepare_v2(db, "update MaterModelInfo set resource_url = ?, resource_hash = ? where id = 1", -1, &info,
+                       nullptr);
     const ValueMap& manifest = setup().manifest;
     double seconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        sqlite3_exec(db, "begin; delete from MasterModelDownloadQue; delete from MasterModelCreateTime;",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "begin; delete from MasterModelDownloadQue; delete from MasterModelCreateTime;", nullptr,
+                     nullptr, nullptr);
         for (const auto& [type, entries] : manifest) {
             sqlite3_bind_text(since, 1, type.c_str(), -1, SQLITE_TRANSIENT);
             int installed = sqlite3_step(since) == SQLITE_ROW ? sqlite3_column_int(since, 0) : 0;
@@ -120,8 +118,7 @@ void BM_BareSqlite_QueueRebuild(benchmark::State& state) {
         sqlite3_exec(db, "commit;", nullptr, nullptr, nullptr);
         seconds += secondsSince(start);
     }
-    for (sqlite3_stmt* s : {que, created, since, info})
-        sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {que, created, since, info}) sqlite3_finalize(s);
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kArchives);
     g_bareRate = double(state.iterations()) / seconds;
@@ -132,8 +129,7 @@ void BM_ReplaceDownloadQue(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        if (!ResourceDownloadClient::replaceDownloadQue(manifest, "https://cdn.example.test/version.json",
-                                                        "hash"))
+        if (!ResourceDownloadClient::replaceDownloadQue(manifest, "https://cdn.example.test/version.json", "hash"))
             state.SkipWithError("rebuild failed");
         seconds += secondsSince(start);
     }

@@ -94,9 +94,7 @@ void runUntil(const std::atomic<bool>& done) {
 double g_bareSeconds = 0;
 double g_clientSeconds = 0;
 
-size_t discard(char*, size_t size, size_t count, void*) {
-    return size * count;
-}
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 size_t toFile(char* data, size_t size, size_t count, void* file) {
     return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
@@ -117,8 +115,7 @@ bool bareUnzip(const std::string& archive, const std::string& folder) {
         CommonUtility::createDirectory((folder + "img").c_str());
         FILE* out = std::fopen(path.c_str(), "wb");
         int n = 0;
-        while (out && (n = unzReadCurrentFile(zip, block, sizeof block)) > 0)
-            std::fwrite(block, 1, size_t(n), out);
+        while (out && (n = unzReadCurrentFile(zip, block, sizeof block)) > 0) std::fwrite(block, 1, size_t(n), out);
         if (out) std::fclose(out);
         ok = out && n == 0 && unzCloseCurrentFile(zip) == UNZ_OK;
         if (!ok) break;

@@ -98,18 +98,10 @@ void insertBare(benchmark::State& state, bool transaction) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_Insert5000_DBHelper_Transaction(benchmark::State& state) {
-    insertThroughDBHelper(state, true);
-}
-void BM_Insert5000_Bare_Transaction(benchmark::State& state) {
-    insertBare(state, true);
-}
-void BM_Insert5000_DBHelper_NoTransaction(benchmark::State& state) {
-    insertThroughDBHelper(state, false);
-}
-void BM_Insert5000_Bare_NoTransaction(benchmark::State& state) {
-    insertBare(state, false);
-}
+void BM_Insert5000_DBHelper_Transaction(benchmark::State& state) { insertThroughDBHelper(state, true); }
+void BM_Insert5000_Bare_Transaction(benchmark::State& state) { insertBare(state, true); }
+void BM_Insert5000_DBHelper_NoTransaction(benchmark::State& state) { insertThroughDBHelper(state, false); }
+void BM_Insert5000_Bare_NoTransaction(benchmark::State& state) { insertBare(state, false); }
 BENCHMARK(BM_Insert5000_DBHelper_Transaction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Insert5000_Bare_Transaction)->Unit(benchmark::kMillisecond);
 // Every row is its own commit, synced to disk: one pass is enough to see the cost.
@@ -128,13 +120,12 @@ ValueMap storyStatusReply() {
             return Value(std::move(r));
         };
         ValueVector items{Value(id * 10.0), Value(id * 10.0 + 1), Value(id * 10.0 + 2)};
-        list.push_back(
-            Value(ValueMap{{"chara_mst_id", Value(double(id))},
-                           {"select_flg", Value(double(id % 2))},
-                           {"current", routes(id % 7)},
-                           {"history", routes(id % 11)},
-                           {"comp_bonus_flg", Value(id % 3 == 0)},
-                           {"item_list", Value(ValueMap{{"item_mst_id", Value(std::move(items))}})}}));
+        list.push_back(Value(ValueMap{{"chara_mst_id", Value(double(id))},
+                                      {"select_flg", Value(double(id % 2))},
+                                      {"current", routes(id % 7)},
+                                      {"history", routes(id % 11)},
+                                      {"comp_bonus_flg", Value(id % 3 == 0)},
+                                      {"item_list", Value(ValueMap{{"item_mst_id", Value(std::move(items))}})}}));
     }
     return ValueMap{{"action", Value("storyStatus")},
                     {"data", Value(ValueMap{{"chara_list", Value(std::move(list))}})}};

@@ -33,13 +33,11 @@ std::string resourceBytes(size_t size, uint64_t seed) {
         x ^= x << 17;
         return x;
     };
-    static const char* words[] = {
-        "story", "chapter", "voice", "\"zip_url\": ", "sound", "chara", "{\n", "},\n"};
+    static const char* words[] = {"story", "chapter", "voice", "\"zip_url\": ", "sound", "chara", "{\n", "},\n"};
     while (out.size() < size) {
         size_t run = 256 + next() % 4096;
         if (next() % 2) {
-            for (size_t i = 0; i < run && out.size() < size; ++i)
-                out.push_back(static_cast<char>(next()));
+            for (size_t i = 0; i < run && out.size() < size; ++i) out.push_back(static_cast<char>(next()));
         } else {
             while (run > 0 && out.size() < size) {
                 std::string word = words[next() % 8];
@@ -125,9 +123,7 @@ void BM_ZipClient_OneLargeEntry(benchmark::State& state) {
     if (g_unzipRate[0] > 0) state.counters["vs_unzip"] = rate / g_unzipRate[0];
 }
 
-void BM_Unzip_SmallEntries(benchmark::State& state) {
-    g_unzipRate[1] = timeUnpacking(state, setup().small, withUnzip);
-}
+void BM_Unzip_SmallEntries(benchmark::State& state) { g_unzipRate[1] = timeUnpacking(state, setup().small, withUnzip); }
 
 void BM_ZipClient_SmallEntries(benchmark::State& state) {
     double rate = timeUnpacking(state, setup().small, withZipClient);

@@ -22,8 +22,7 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 bool isPaddedBase64(const std::string& text) {
     if (text.size() % 4) return false;
     size_t fill = 0;
-    while (fill < text.size() && fill < 3 && text[text.size() - 1 - fill] == '=')
-        ++fill;
+    while (fill < text.size() && fill < 3 && text[text.size() - 1 - fill] == '=') ++fill;
     if (fill > 2) return false;
     for (size_t i = 0; i < text.size() - fill; ++i) {
         if (!std::memchr(kAlphabet, text[i], 64)) return false;
@@ -31,9 +30,7 @@ bool isPaddedBase64(const std::string& text) {
     return true;
 }
 
-bool validKeyLength(const std::string& key) {
-    return key.size() == 16 || key.size() == 24 || key.size() == 32;
-}
+bool validKeyLength(const std::string& key) { return key.size() == 16 || key.size() == 24 || key.size() == 32; }
 
 // What decryption hands out: every decrypted byte and a zero byte after them, the plain length
 // short of the whole by a run of equal bytes at the end, at most 32 long.
@@ -45,8 +42,7 @@ void checkDecrypted(int plain, char* out, size_t cipherLength) {
     FUZZ_CHECK(out != nullptr);
     FUZZ_CHECK(static_cast<size_t>(plain) <= cipherLength && cipherLength - plain <= 32);
     FUZZ_CHECK(out[cipherLength] == 0);
-    for (size_t i = plain; i < cipherLength; ++i)
-        FUZZ_CHECK(out[i] == out[cipherLength - 1]);
+    for (size_t i = plain; i < cipherLength; ++i) FUZZ_CHECK(out[i] == out[cipherLength - 1]);
 }
 
 void checkBase64(const std::string& text) {
@@ -67,8 +63,8 @@ void checkBase64(const std::string& text) {
     FUZZ_CHECK(length == static_cast<int>(openssl.size()));
     FUZZ_CHECK(openssl.compare(0, bytes.size(), bytes) == 0);
     // Encoded again it decodes to the same bytes.
-    const std::string encoded = qvcrypt::utility::base64_encode(
-        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
+    const std::string encoded = qvcrypt::utility::base64_encode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                                static_cast<unsigned>(bytes.size()));
     FUZZ_CHECK(encoded.size() == text.size());
     FUZZ_CHECK(qvcrypt::utility::base64_decode(encoded.c_str()) == bytes);
 }
@@ -80,15 +76,9 @@ BNE_FUZZ_TARGET(aes, nullptr) {
     bnefuzz::Input input(data, size);
     std::string key;
     switch (input.byte() % 4) {
-    case 0:
-        key = YfSecurity::getResourceEncryptKey();
-        break;
-    case 1:
-        key = YfSecurity::getParamEncryptKey();
-        break;
-    default:
-        key = input.bytes(40);
-        break;
+    case 0: key = YfSecurity::getResourceEncryptKey(); break;
+    case 1: key = YfSecurity::getParamEncryptKey(); break;
+    default: key = input.bytes(40); break;
     }
     const std::string iv = input.flag() ? YfSecurity::getResourceEncryptIV() : input.bytes(24);
     const std::string body = input.rest();
@@ -121,8 +111,7 @@ BNE_FUZZ_TARGET(aes, nullptr) {
     // The body as plain bytes: encrypted and decrypted again, directly and through Base64, it
     // comes back whole, whatever its last bytes are.
     char* sealed = nullptr;
-    const int sealedLength =
-        CommonUtility::encryptByAES(key, iv, static_cast<int>(body.size()), body.data(), sealed);
+    const int sealedLength = CommonUtility::encryptByAES(key, iv, static_cast<int>(body.size()), body.data(), sealed);
     if (!validKeyLength(key)) {
         FUZZ_CHECK(sealedLength == -1 && sealed == nullptr);
         return;
@@ -135,8 +124,8 @@ BNE_FUZZ_TARGET(aes, nullptr) {
     delete[] sealed;
 
     char* base64 = nullptr;
-    FUZZ_CHECK(CommonUtility::encryptToBase64ByAES(key, iv, static_cast<int>(body.size()), body.data(),
-                                                   base64) == sealedLength);
+    FUZZ_CHECK(CommonUtility::encryptToBase64ByAES(key, iv, static_cast<int>(body.size()), body.data(), base64) ==
+               sealedLength);
     FUZZ_CHECK(std::strlen(base64) == static_cast<size_t>((sealedLength + 2) / 3 * 4));
     out = nullptr;
     plain = CommonUtility::decryptFromBase64ByAES(key, iv, 0, base64, out);

@@ -70,9 +70,9 @@ bool isNumber(const Value& value) {
 }
 
 size_t requestInfoRows() {
-    const ValueVector rows = DBHelper::executeSQL(
-        ModelDataBase::DATABASE_NAME,
-        "select count(*) as n from " + ModelDataBase::getTableName(ModelDataBase::REQUEST_INFO));
+    const ValueVector rows =
+        DBHelper::executeSQL(ModelDataBase::DATABASE_NAME,
+                             "select count(*) as n from " + ModelDataBase::getTableName(ModelDataBase::REQUEST_INFO));
     return rows.empty() ? 0 : static_cast<size_t>(rows[0].asValueMap().at("n").asInt());
 }
 
@@ -94,7 +94,8 @@ BNE_FUZZ_TARGET(api_response, setUp) {
     const ValueMap& fields = answerHeader.asValueMap();
     const std::string resourceUrl = fields.at("resource_url").asString();
     const std::string storedHash = resourceUrl.empty() ? "" : fields.at("resource_hash").asString();
-    if (ResourceDBHelper::getLastUpdateHash() != storedHash) ResourceDBHelper::updateUrlAndHash(resourceUrl, storedHash);
+    if (ResourceDBHelper::getLastUpdateHash() != storedHash)
+        ResourceDBHelper::updateUrlAndHash(resourceUrl, storedHash);
 
     TNXHttpClientApi* client = TNXHttpClientApi::create();
     FUZZ_CHECK(client != nullptr);
@@ -129,8 +130,7 @@ BNE_FUZZ_TARGET(api_response, setUp) {
             FUZZ_CHECK(ValueUtils::isEqual(Value(client->getResponses()), Value(items)));
             // One record of each item that holds data.
             size_t answered = 0;
-            for (const Value& item : items)
-                answered += item.asValueMap().at("data").getType() == Value::Type::MAP;
+            for (const Value& item : items) answered += item.asValueMap().at("data").getType() == Value::Type::MAP;
             FUZZ_CHECK(requestInfoRows() == answered);
         } else {
             FUZZ_CHECK(user->getServerTime() == kTimeBefore);
@@ -139,7 +139,6 @@ BNE_FUZZ_TARGET(api_response, setUp) {
     }
 
     // The player presses the dialog's button: back to the title screen.
-    while (SystemDialogAndroid* shown = SystemDialogAndroid::getDialog())
-        shown->callback(0);
+    while (SystemDialogAndroid* shown = SystemDialogAndroid::getDialog()) shown->callback(0);
     engine::AutoreleasePool::getInstance()->clear();
 }

@@ -19,8 +19,7 @@ constexpr size_t kRegexLimit = 256;
 
 size_t leadBytes(const std::string& text) {
     size_t count = 0;
-    for (unsigned char c : text)
-        count += (c & 0xC0) != 0x80;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
     return count;
 }
 
@@ -68,8 +67,7 @@ BNE_FUZZ_TARGET(colored_string, nullptr) {
     // Only whole tags, in pairs, leave the text; every character keeps one colour.
     FUZZ_CHECK(plain.size() <= text.size() && (text.size() - plain.size()) % 11 == 0);
     FUZZ_CHECK(colors.size() == leadBytes(plain));
-    for (const Color3B& color : colors)
-        FUZZ_CHECK(color == Color3B::BLACK || color == Color3B::RED);
+    for (const Color3B& color : colors) FUZZ_CHECK(color == Color3B::BLACK || color == Color3B::RED);
     if (text.size() <= kRegexLimit) {
         std::string expectedPlain;
         std::vector<Color3B> expectedColors;

@@ -32,13 +32,9 @@ void runFile(const Target& target, const std::filesystem::path& file) {
 
 } // namespace
 
-Registrar::Registrar(const Target& target) {
-    registry().push_back(target);
-}
+Registrar::Registrar(const Target& target) { registry().push_back(target); }
 
-const std::vector<Target>& targets() {
-    return registry();
-}
+const std::vector<Target>& targets() { return registry(); }
 
 const Target* findTarget(std::string_view name) {
     for (const Target& target : registry()) {
@@ -64,12 +60,10 @@ size_t replay(const Target& target, const std::string& path) {
     if (!fs::is_directory(path, ec)) return 0;
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(path, ec)) {
-        if (entry.is_regular_file(ec) && entry.path().filename().string()[0] != '.')
-            files.push_back(entry.path());
+        if (entry.is_regular_file(ec) && entry.path().filename().string()[0] != '.') files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files)
-        runFile(target, file);
+    for (const fs::path& file : files) runFile(target, file);
     return files.size();
 }
 
@@ -81,8 +75,7 @@ uint8_t Input::byte() {
 
 size_t Input::upTo(size_t bound) {
     size_t value = 0;
-    for (size_t range = bound; range != 0 && _size != 0; range >>= 8)
-        value = value << 8 | byte();
+    for (size_t range = bound; range != 0 && _size != 0; range >>= 8) value = value << 8 | byte();
     return bound == SIZE_MAX ? value : value % (bound + 1);
 }
 

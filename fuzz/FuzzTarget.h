@@ -60,7 +60,7 @@ private:
 
 // Defines the function of a target named name (run for every input) and registers it; setUp
 // names a function to run once first, or is nullptr.
-#define BNE_FUZZ_TARGET(name, setUp)                                                                         \
-    static void bneFuzz_##name(const uint8_t* data, size_t size);                                            \
-    static const ::bnefuzz::Registrar bneFuzzRegistrar_##name({#name, bneFuzz_##name, setUp});               \
+#define BNE_FUZZ_TARGET(name, setUp)                                                                                   \
+    static void bneFuzz_##name(const uint8_t* data, size_t size);                                                      \
+    static const ::bnefuzz::Registrar bneFuzzRegistrar_##name({#name, bneFuzz_##name, setUp});                         \
     static void bneFuzz_##name(const uint8_t* data, size_t size)

@@ -20,9 +20,7 @@ namespace {
 // A path the encrypted-path list holds.
 const char* const kEncryptedName = "story_image/image/bg/fuzz.png";
 
-void setUp() {
-    bnefuzz::Sandbox::get();
-}
+void setUp() { bnefuzz::Sandbox::get(); }
 
 // A decoded image is whole: its size in bounds and every pixel byte there to read.
 void checkDecoded(const engine::Image& image, bool decoded) {
@@ -32,14 +30,12 @@ void checkDecoded(const engine::Image& image, bool decoded) {
     FUZZ_CHECK(image.getDataLen() == static_cast<ptrdiff_t>(image.getWidth()) * image.getHeight() * 4);
     FUZZ_CHECK(image.getData() != nullptr);
     unsigned sum = 0;
-    for (ptrdiff_t i = 0; i < image.getDataLen(); ++i)
-        sum += image.getData()[i];
+    for (ptrdiff_t i = 0; i < image.getDataLen(); ++i) sum += image.getData()[i];
     (void)sum;
 }
 
 bool samePixels(const engine::Image& a, const engine::Image& b) {
-    return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight() &&
-           a.getDataLen() == b.getDataLen() &&
+    return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight() && a.getDataLen() == b.getDataLen() &&
            std::memcmp(a.getData(), b.getData(), static_cast<size_t>(a.getDataLen())) == 0;
 }
 
@@ -65,8 +61,7 @@ bool encryptedByHand(const std::string& path) {
     const std::string tutorial = "md/tutorial/";
     for (size_t at = path.find(tutorial); at != std::string::npos; at = path.find(tutorial, at + 1)) {
         size_t i = at + tutorial.size(), digits = i;
-        while (i < path.size() && path[i] >= '0' && path[i] <= '9')
-            ++i;
+        while (i < path.size() && path[i] >= '0' && path[i] <= '9') ++i;
         // The digits run up to the slash: "\d+/" can match no other way.
         if (i > digits && i < path.size() && path[i] == '/' && anyCharAt(i + 1)) return true;
     }

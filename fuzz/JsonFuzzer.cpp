@@ -36,12 +36,10 @@ bool readable(const rapidjson::Value& root) {
         if (frame.json->IsObject()) {
             std::set<std::string> names;
             for (const auto& member : frame.json->GetObject()) {
-                if (names.insert(member.name.GetString()).second)
-                    stack.push_back({&member.value, frame.depth + 1});
+                if (names.insert(member.name.GetString()).second) stack.push_back({&member.value, frame.depth + 1});
             }
         } else {
-            for (const auto& element : frame.json->GetArray())
-                stack.push_back({&element, frame.depth + 1});
+            for (const auto& element : frame.json->GetArray()) stack.push_back({&element, frame.depth + 1});
         }
     }
     return true;
@@ -74,8 +72,7 @@ bool closeEnough(const Value& a, const Value& b) {
         }
         return true;
     }
-    default:
-        return a == b;
+    default: return a == b;
     }
 }
 
@@ -87,8 +84,7 @@ void checkRoundTrip(const Value& read) {
                      : JsonUtils::getJsonStringFromVector(&value.asValueVector());
     };
     auto parse = [isMap](const std::string& text) {
-        return isMap ? Value(JsonUtils::getMapFromJsonString(text))
-                     : Value(JsonUtils::getVectorFromJsonString(text));
+        return isMap ? Value(JsonUtils::getMapFromJsonString(text)) : Value(JsonUtils::getVectorFromJsonString(text));
     };
     const std::string once = write(read);
     FUZZ_CHECK(!once.empty());

@@ -47,8 +47,7 @@ BNE_FUZZ_TARGET(manifest, setUp) {
 
     const ValueMap manifest = ResourceDownloadClient::getVersionFileMap();
     // Decryption is transparent: the manifest is what its text reads as.
-    if (plainText)
-        FUZZ_CHECK(ValueUtils::isEqual(Value(manifest), Value(JsonUtils::getMapFromJsonString(body))));
+    if (plainText) FUZZ_CHECK(ValueUtils::isEqual(Value(manifest), Value(JsonUtils::getMapFromJsonString(body))));
 
     // The queue holds exactly the archives of the plain folder names, none of the stories'.
     FUZZ_CHECK(ResourceDownloadClient::replaceDownloadQue(manifest, "http://127.0.0.1/version.json", "hash"));
@@ -64,6 +63,5 @@ BNE_FUZZ_TARGET(manifest, setUp) {
     }
     const engine::ValueVector queue = ResourceDBHelper::getDownloadQue(ResourceDownloadClient::ALL);
     FUZZ_CHECK(queue.size() == expected);
-    for (const Value& row : queue)
-        FUZZ_CHECK(types.count(row.asValueMap().at("type").asString()) == 1);
+    for (const Value& row : queue) FUZZ_CHECK(types.count(row.asValueMap().at("type").asString()) == 1);
 }

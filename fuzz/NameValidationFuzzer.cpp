@@ -32,8 +32,7 @@ void setList(int which, const std::string& content) {
 
 void setUp() {
     bnefuzz::Sandbox::get();
-    for (int i = 0; i < 3; ++i)
-        setList(i, kDefaultLists[i]);
+    for (int i = 0; i < 3; ++i) setList(i, kDefaultLists[i]);
 }
 
 bool wellFormed(const std::string& text) {
@@ -83,8 +82,7 @@ BNE_FUZZ_TARGET(name_validation, setUp) {
     int limit = static_cast<int16_t>(input.upTo(0xFFFF));
     if (flags & 4) limit = flags & 8 ? INT_MAX : INT_MIN;
     const std::string lengthMessage = input.bytes(64);
-    for (int i = 0; i < 3; ++i)
-        setList(i, flags & (16 << i) ? input.bytes(512) : kDefaultLists[i]);
+    for (int i = 0; i < 3; ++i) setList(i, flags & (16 << i) ? input.bytes(512) : kDefaultLists[i]);
     const std::string text = input.rest();
 
     engine::ValueMap errors;
@@ -113,8 +111,7 @@ BNE_FUZZ_TARGET(name_validation, setUp) {
         const std::string prefix = "有禁止使用的符號或文字\"", suffix = "\"包含在裡面。";
         FUZZ_CHECK(forbidden.size() > prefix.size() + suffix.size() &&
                    forbidden.compare(0, prefix.size(), prefix) == 0);
-        const std::string found =
-            forbidden.substr(prefix.size(), forbidden.size() - prefix.size() - suffix.size());
+        const std::string found = forbidden.substr(prefix.size(), forbidden.size() - prefix.size() - suffix.size());
         FUZZ_CHECK(StrUtils::convertToLowerCase(text).find(found) != std::string::npos ||
                    (!skipSymbols && text.find(found) != std::string::npos));
     }

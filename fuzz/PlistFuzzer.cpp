@@ -31,8 +31,7 @@ void setUp() {
     if (FILE* in = std::fopen(png, "rb")) {
         std::string bytes;
         char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-            bytes.append(buffer, n);
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
         std::fclose(in);
         bnefuzz::writeFile(bnefuzz::Sandbox::get().writable() + "frames/sheet.png", bytes);
     }
@@ -66,27 +65,19 @@ void write(const Value& value, std::string& out) {
         break;
     case Value::Type::VECTOR:
         out += "<array>";
-        for (const Value& item : value.asValueVector())
-            write(item, out);
+        for (const Value& item : value.asValueVector()) write(item, out);
         out += "</array>";
         break;
-    case Value::Type::INTEGER:
-        out += "<integer>" + std::to_string(value.asInt()) + "</integer>";
-        break;
+    case Value::Type::INTEGER: out += "<integer>" + std::to_string(value.asInt()) + "</integer>"; break;
     case Value::Type::DOUBLE: {
         char number[64];
         std::snprintf(number, sizeof number, "%.17g", value.asDouble());
         out += std::string("<real>") + number + "</real>";
         break;
     }
-    case Value::Type::BOOLEAN:
-        out += value.asBool() ? "<true/>" : "<false/>";
-        break;
-    case Value::Type::STRING:
-        out += "<string>" + escaped(value.asString()) + "</string>";
-        break;
-    default:
-        FUZZ_CHECK(!"a kind the reader never makes");
+    case Value::Type::BOOLEAN: out += value.asBool() ? "<true/>" : "<false/>"; break;
+    case Value::Type::STRING: out += "<string>" + escaped(value.asString()) + "</string>"; break;
+    default: FUZZ_CHECK(!"a kind the reader never makes");
     }
 }
 
@@ -115,8 +106,7 @@ bool same(const Value& a, const Value& b) {
         }
         return true;
     }
-    default:
-        return a == b;
+    default: return a == b;
     }
 }
 

@@ -13,8 +13,7 @@ int main(int argc, char** argv) {
     const bnefuzz::Target& target = bnefuzz::targets().front();
     if (target.setUp) target.setUp();
     size_t count = 0;
-    for (int i = 1; i < argc; ++i)
-        count += bnefuzz::replay(target, argv[i]);
+    for (int i = 1; i < argc; ++i) count += bnefuzz::replay(target, argv[i]);
     std::printf("%s: %zu inputs replayed\n", target.name, count);
     return 0;
 }

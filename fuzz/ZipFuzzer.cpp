@@ -54,9 +54,7 @@ struct MemoryFile {
     size_t at = 0;
 };
 
-voidpf memoryOpen(voidpf opaque, const void*, int) {
-    return new MemoryFile{static_cast<const std::string*>(opaque)};
-}
+voidpf memoryOpen(voidpf opaque, const void*, int) { return new MemoryFile{static_cast<const std::string*>(opaque)}; }
 uLong memoryRead(voidpf, voidpf stream, void* buffer, uLong size) {
     auto* file = static_cast<MemoryFile*>(stream);
     const size_t n = std::min<size_t>(size, file->bytes->size() - file->at);
@@ -64,12 +62,8 @@ uLong memoryRead(voidpf, voidpf stream, void* buffer, uLong size) {
     file->at += n;
     return static_cast<uLong>(n);
 }
-uLong memoryWrite(voidpf, voidpf, const void*, uLong) {
-    return 0;
-}
-ZPOS64_T memoryTell(voidpf, voidpf stream) {
-    return static_cast<MemoryFile*>(stream)->at;
-}
+uLong memoryWrite(voidpf, voidpf, const void*, uLong) { return 0; }
+ZPOS64_T memoryTell(voidpf, voidpf stream) { return static_cast<MemoryFile*>(stream)->at; }
 // Never past the end, so that reads need no check of their start.
 long memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto* file = static_cast<MemoryFile*>(stream);
@@ -83,16 +77,14 @@ int memoryClose(voidpf, voidpf stream) {
     delete static_cast<MemoryFile*>(stream);
     return 0;
 }
-int memoryError(voidpf, voidpf) {
-    return 0;
-}
+int memoryError(voidpf, voidpf) { return 0; }
 
 // Entry names as the archive lists them, as many as its end record counts; empty when minizip
 // cannot read it.
 std::vector<std::string> entryNames(const std::string& archive) {
     std::vector<std::string> names;
-    zlib_filefunc64_def io{memoryOpen, memoryRead, memoryWrite, memoryTell, memorySeek, memoryClose, memoryError,
-                           const_cast<std::string*>(&archive)};
+    zlib_filefunc64_def io{memoryOpen, memoryRead,  memoryWrite, memoryTell,
+                           memorySeek, memoryClose, memoryError, const_cast<std::string*>(&archive)};
     unzFile zip = unzOpen2_64("archive", &io);
     if (!zip) return names;
     unz_global_info64 global{};
@@ -101,8 +93,7 @@ std::vector<std::string> entryNames(const std::string& archive) {
          step == UNZ_OK && names.size() < global.number_entry; step = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
         std::string name(0x10000, '\0');
-        if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK)
-            break;
+        if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK) break;
         name.resize(info.size_filename);
         names.push_back(name);
     }
@@ -119,8 +110,7 @@ bool leadsOut(const std::string& name) {
     size_t start = 0;
     for (;;) {
         const size_t end = name.find_first_of("/\\", start);
-        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0)
-            return true;
+        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return true;
         if (end == std::string::npos) return false;
         start = end + 1;
     }
@@ -195,18 +185,15 @@ BNE_FUZZ_TARGET(zip, setUp) {
     const bool unpacked = status == ZipClient::UnzipStatus::SUCCESS;
 
     // Nothing outside the destination changed.
-    for (const auto& [path, seen] : before)
-        FUZZ_CHECK(look(path) == seen);
+    for (const auto& [path, seen] : before) FUZZ_CHECK(look(path) == seen);
     FUZZ_CHECK(look(s.outside + "file") == outsideFile);
     FUZZ_CHECK(std::distance(fs::directory_iterator(s.outside), fs::directory_iterator()) == 1);
     for (const fs::path& folder : {fs::path(s.unpack), fs::path(s.unpack) / "a", fs::path(s.unpack) / "a/b"})
         FUZZ_CHECK(std::distance(fs::directory_iterator(folder), fs::directory_iterator()) == 1);
-    for (auto it = fs::recursive_directory_iterator(s.destination); it != fs::recursive_directory_iterator();
-         ++it) {
+    for (auto it = fs::recursive_directory_iterator(s.destination); it != fs::recursive_directory_iterator(); ++it) {
         const std::string leaf = it->path().filename().string();
         const bool seeded = (flags & 2) && it.depth() == 0 && (leaf == "linkdir" || leaf == "linkfile");
-        FUZZ_CHECK(seeded ? it->is_symlink()
-                          : (it->is_regular_file() || it->is_directory()) && !it->is_symlink());
+        FUZZ_CHECK(seeded ? it->is_symlink() : (it->is_regular_file() || it->is_directory()) && !it->is_symlink());
     }
 
     if (refused) FUZZ_CHECK(!unpacked);
@@ -214,8 +201,7 @@ BNE_FUZZ_TARGET(zip, setUp) {
     if (unpacked) {
         for (const std::string& name : names) {
             const fs::path target = fs::path(s.destination) / name;
-            FUZZ_CHECK(name.back() == '/' ? fs::is_directory(target)
-                                          : fs::is_regular_file(fs::symlink_status(target)));
+            FUZZ_CHECK(name.back() == '/' ? fs::is_directory(target) : fs::is_regular_file(fs::symlink_status(target)));
         }
     }
     engine::AutoreleasePool::getInstance()->clear();

@@ -47,8 +47,7 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
                 error = "--server needs an http:// or https:// URL";
                 return false;
             }
-            while (!o.serverUrl.empty() && o.serverUrl.back() == '/')
-                o.serverUrl.pop_back();
+            while (!o.serverUrl.empty() && o.serverUrl.back() == '/') o.serverUrl.pop_back();
         } else {
             error = "unknown argument " + a;
             return false;

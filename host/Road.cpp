@@ -170,9 +170,7 @@ Road::Road(Options options, Transcript& transcript)
       _progress(std::make_unique<Progress>(transcript, _observer)),
       _transfers(std::make_unique<TransferProgress>(transcript, _observer)) {}
 
-Road::~Road() {
-    stopEngine();
-}
+Road::~Road() { stopEngine(); }
 
 int Road::run(const std::atomic<bool>* interrupt) {
     using clock = std::chrono::steady_clock;
@@ -224,8 +222,7 @@ bool Road::startEngine() {
     _transcript.line("  writable path: " + files->getWritablePath());
     _transcript.line("  settings file: " + engine::Settings::getFilePath());
     std::string paths;
-    for (const auto& p : files->getSearchPaths())
-        paths += " " + p;
+    for (const auto& p : files->getSearchPaths()) paths += " " + p;
     _transcript.line("  search paths:" + paths);
     _transcript.linef("  design resolution: %.0f x %.0f (fixed width), frame interval 1/%.0f s",
                       director->getWinSize().width, director->getWinSize().height,
@@ -246,8 +243,7 @@ bool Road::startServer() {
     if (!_server->isRunning()) return fail("the game-server double did not start");
     _apiBase = _server->baseUrl();
     size_t bytes = 0;
-    for (const auto& archive : _server->pack().archives)
-        bytes += archive.bytes.size();
+    for (const auto& archive : _server->pack().archives) bytes += archive.bytes.size();
     _transcript.linef("game server: the double in-process at %s, serving %zu archives (%s) of the sample pack",
                       _apiBase.c_str(), _server->pack().archives.size(), Transcript::bytesText(double(bytes)).c_str());
     return true;
@@ -285,8 +281,7 @@ bool Road::openDatabases() {
 void Road::reportQueue(const char* indent) {
     engine::ValueVector queue = ResourceDBHelper::getDownloadQue(ResourceDownloadClient::ALL);
     long long bytes = 0;
-    for (const auto& row : queue)
-        bytes += row.asValueMap().at("size").asInt();
+    for (const auto& row : queue) bytes += row.asValueMap().at("size").asInt();
     std::string hash = ResourceDBHelper::getLastUpdateHash();
     _transcript.linef("%smanifest %s; %zu archives queued (%s)", indent,
                       hash.empty() ? "not fetched yet" : ("hash " + hash).c_str(), queue.size(),
@@ -317,8 +312,7 @@ std::string encryptedParam(const std::string& text, const std::string& iv) {
 
 std::string actionsOf(const engine::ValueVector& requests) {
     std::string names;
-    for (const auto& item : requests)
-        names += (names.empty() ? "" : ", ") + item.asValueMap().at("action").asString();
+    for (const auto& item : requests) names += (names.empty() ? "" : ", ") + item.asValueMap().at("action").asString();
     return names;
 }
 
@@ -469,8 +463,7 @@ void Road::downloadChapters() {
         }
     }
     std::string ids;
-    for (int id : chapters)
-        ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+    for (int id : chapters) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
     _transcript.linef("story: chapters %s of the list \"story\": %d archives newer than installed, %s",
                       ids.empty() ? "(none)" : ids.c_str(), archives, Transcript::bytesText(bytes).c_str());
     if (chapters.empty()) {
@@ -514,8 +507,7 @@ void Road::inspectInstalled() {
     _transcript.line("installed:" + (folders.empty() ? std::string(" nothing") : folders) + " files");
     _transcript.linef("  pictures: %d decoded as the game decodes them, %d of them decrypted first", content.pictures,
                       content.encryptedPictures);
-    for (const std::string& broken : content.broken)
-        _transcript.line("  does not decode: " + broken);
+    for (const std::string& broken : content.broken) _transcript.line("  does not decode: " + broken);
     if (!content.broken.empty()) {
         fail("the picture " + content.broken.front() + " does not decode");
         return;

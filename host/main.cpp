@@ -17,9 +17,7 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-void onSignal(int) {
-    g_interrupted = true;
-}
+void onSignal(int) { g_interrupted = true; }
 
 } // namespace
 

@@ -10,6 +10,4 @@ bool BaseLayer::init() {
     return true;
 }
 
-void BaseLayer::onBackReleased() {
-    Print::log("%s / Released back button", __PRETTY_FUNCTION__);
-}
+void BaseLayer::onBackReleased() { Print::log("%s / Released back button", __PRETTY_FUNCTION__); }

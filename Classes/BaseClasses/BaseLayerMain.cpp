@@ -38,9 +38,7 @@ void BaseLayerMain::didFinishTransitionLayer(bool arriving) {
     if (arriving) engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
 }
 
-void BaseLayerMain::connectionWillSendRequest() {
-    _isRequestInFlight = true;
-}
+void BaseLayerMain::connectionWillSendRequest() { _isRequestInFlight = true; }
 
 void BaseLayerMain::connectionDidSendRequest() {
     _isRequestInFlight = false;

@@ -45,7 +45,8 @@ bool BaseSprite::init(const std::string& path, bool useSpriteSheet, PixelFormat 
         return engine::Sprite::init();
     }
     if (useSpriteSheet) {
-        if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(fileNameOf(path))) {
+        if (engine::SpriteFrame* frame =
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(fileNameOf(path))) {
             _isInSpriteSheet = true;
             return initWithSpriteFrame(frame);
         }

@@ -15,7 +15,8 @@ class BaseSprite : public engine::Sprite {
 public:
     using PixelFormat = engine::PixelFormat;
 
-    static BaseSprite* create(const std::string& path, bool useSpriteSheet, PixelFormat pixelFormat = PixelFormat::AUTO);
+    static BaseSprite* create(const std::string& path, bool useSpriteSheet,
+                              PixelFormat pixelFormat = PixelFormat::AUTO);
     // Shows the whole texture; keeps isInSpriteSheet at its default.
     static BaseSprite* createWithTexture(engine::Texture2D* texture);
 

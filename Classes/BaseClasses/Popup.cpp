@@ -149,9 +149,7 @@ void Popup::addPart(engine::Node* node) {
     if (engine::Node* content = getContentLayer()) content->addChild(node);
 }
 
-void Popup::addByJSON(const std::string& path) {
-    addByJSON(path, engine::ValueMap());
-}
+void Popup::addByJSON(const std::string& path) { addByJSON(path, engine::ValueMap()); }
 
 void Popup::addByJSON(const std::string& path, const engine::ValueMap& arguments) {
     UIGenerator::addByJSON(getContentLayer(), path, arguments, false);
@@ -195,9 +193,7 @@ bool Popup::isEnableCloseButton() const {
            _willRemoveWhenBackgroundClicked;
 }
 
-void Popup::onCloseButtonClicked(engine::Ref*) {
-    remove();
-}
+void Popup::onCloseButtonClicked(engine::Ref*) { remove(); }
 
 void Popup::show() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -234,9 +230,7 @@ void Popup::onEnter() {
     if (_darkenFlag) runAction(engine::FadeTo::create(kDarkenTime, DARKEN_OPACITY));
 }
 
-void Popup::onExit() {
-    BaseLayer::onExit();
-}
+void Popup::onExit() { BaseLayer::onExit(); }
 
 void Popup::addListeners() {
     auto* listener = engine::EventListenerTouchOneByOne::create();
@@ -292,9 +286,7 @@ void Popup::onShown() {
     EventControl::touchEnabled = true;
 }
 
-void Popup::hide() {
-    remove();
-}
+void Popup::hide() { remove(); }
 
 void Popup::remove() {
     EventControl::touchEnabled = false;

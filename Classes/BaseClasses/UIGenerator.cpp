@@ -14,9 +14,7 @@ namespace {
 
 const char* const kUnknownTypeRule = "#########################################";
 
-bool has(const engine::ValueMap& map, const char* key) {
-    return map.find(key) != map.end();
-}
+bool has(const engine::ValueMap& map, const char* key) { return map.find(key) != map.end(); }
 
 SEButtonTypeManager::SEButtonType seTypeOf(const engine::ValueMap& part) {
     const std::string se = part.at("se").asString();

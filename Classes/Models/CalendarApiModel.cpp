@@ -102,9 +102,8 @@ void CalendarApiModel::reset() {
 }
 
 bool CalendarApiModel::isClearedMissionById(int missionId) const {
-    return std::any_of(
-        _clearMissions.begin(), _clearMissions.end(),
-        [missionId](const ClearMissionInfo& info) { return info.getMissionId() == missionId; });
+    return std::any_of(_clearMissions.begin(), _clearMissions.end(),
+                       [missionId](const ClearMissionInfo& info) { return info.getMissionId() == missionId; });
 }
 
 std::string CalendarApiModel::getMissionClearTypeById(int missionId) const {
@@ -132,14 +131,9 @@ bool CalendarApiModel::isClearedCharacterRoute(const std::string& charaCd, const
 }
 
 bool CalendarApiModel::isBoughtPovChapterById(int chapterId) const {
-    return std::find(_boughtChapterIds.begin(), _boughtChapterIds.end(), chapterId) !=
-           _boughtChapterIds.end();
+    return std::find(_boughtChapterIds.begin(), _boughtChapterIds.end(), chapterId) != _boughtChapterIds.end();
 }
 
-bool CalendarApiModel::isSelectableRouteA() const {
-    return _needLovePoint1 >= 0 && _lovePoint1 >= _needLovePoint1;
-}
+bool CalendarApiModel::isSelectableRouteA() const { return _needLovePoint1 >= 0 && _lovePoint1 >= _needLovePoint1; }
 
-bool CalendarApiModel::isSelectableRouteB() const {
-    return _needLovePoint2 >= 0 && _lovePoint2 >= _needLovePoint2;
-}
+bool CalendarApiModel::isSelectableRouteB() const { return _needLovePoint2 >= 0 && _lovePoint2 >= _needLovePoint2; }

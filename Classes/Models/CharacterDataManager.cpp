@@ -32,16 +32,13 @@ RefVector<CharacterModel*> CharacterDataManager::getCharacterModelList(bool all)
     for (CharacterModel* model : _master) {
         if (model->getUnionType() == kHiddenUnionType) continue;
         // Decided again at this server time: the model's own flag dates from its load.
-        if (!all && !(user && CharacterModel::isDeliveredAt(model->getStoryStart(), user->getServerTime())))
-            continue;
+        if (!all && !(user && CharacterModel::isDeliveredAt(model->getStoryStart(), user->getServerTime()))) continue;
         list.pushBack(model);
     }
     return list;
 }
 
-int CharacterDataManager::getCharacterCount(bool all) {
-    return static_cast<int>(getCharacterModelList(all).size());
-}
+int CharacterDataManager::getCharacterCount(bool all) { return static_cast<int>(getCharacterModelList(all).size()); }
 
 CharacterModel* CharacterDataManager::getCharacterModelAtIndex(int index) {
     if (index < 0) return nullptr;
@@ -68,8 +65,7 @@ CharacterModel* CharacterDataManager::getCharacterModelByCharacterCode(const std
 
 CharacterModel* CharacterDataManager::getCharacterModelByCharacterName(const std::string& name) {
     for (CharacterModel* model : getCharacterModelList(true)) {
-        if (model->getCharaFullname() == name || model->getCharaName() == name ||
-            model->getDescription() == name)
+        if (model->getCharaFullname() == name || model->getCharaName() == name || model->getDescription() == name)
             return model;
     }
     Print::log("%s / キャラクター名: %sが見つかりませんでした", __PRETTY_FUNCTION__, name.c_str());

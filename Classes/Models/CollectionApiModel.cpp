@@ -13,9 +13,7 @@ bool CollectionApiModel::init() {
     return true;
 }
 
-ValueMap CollectionApiModel::getSaveKeys() {
-    return ValueMap{{"userCharaSelected", Value(true)}};
-}
+ValueMap CollectionApiModel::getSaveKeys() { return ValueMap{{"userCharaSelected", Value(true)}}; }
 
 void CollectionApiModel::save(ValueMap* item) {
     if (!item || item->at("action").asString() != "userCharaSelected") return;
@@ -30,8 +28,7 @@ void CollectionApiModel::save(ValueMap* item) {
 void CollectionApiModel::saveUserCharacterList(const ValueMap& data) {
     _charaCodes.clear();
     if (ValueUtils::isExistsKey(data, "chara_cd_list", false)) {
-        for (const Value& code : data.at("chara_cd_list").asValueVector())
-            _charaCodes.push_back(code.asString());
+        for (const Value& code : data.at("chara_cd_list").asValueVector()) _charaCodes.push_back(code.asString());
     }
     _charaCodes.shrink_to_fit();
 }

@@ -68,30 +68,12 @@ void ModelManager::clearMemoryCache() {
     if (_characterDataManager) _characterDataManager->reLoadMaster();
 }
 
-void ModelManager::setUserModel(UserModel* model) {
-    assign(_userModel, model);
-}
-void ModelManager::setCharacterDataManager(CharacterDataManager* model) {
-    assign(_characterDataManager, model);
-}
-void ModelManager::setProgressModelManager(ProgressModelManager* model) {
-    assign(_progressModelManager, model);
-}
-void ModelManager::setTutorialProgressModel(TutorialProgressModel* model) {
-    assign(_tutorialProgressModel, model);
-}
-void ModelManager::setStoryAPIModel(StoryAPIModel* model) {
-    assign(_storyAPIModel, model);
-}
-void ModelManager::setTutorialModelManager(TutorialModelManager* model) {
-    assign(_tutorialModelManager, model);
-}
-void ModelManager::setPeepingModel(PeepingModel* model) {
-    assign(_peepingModel, model);
-}
-void ModelManager::setCalendarApiModel(CalendarApiModel* model) {
-    assign(_calendarApiModel, model);
-}
-void ModelManager::setCollectionApiModel(CollectionApiModel* model) {
-    assign(_collectionApiModel, model);
-}
+void ModelManager::setUserModel(UserModel* model) { assign(_userModel, model); }
+void ModelManager::setCharacterDataManager(CharacterDataManager* model) { assign(_characterDataManager, model); }
+void ModelManager::setProgressModelManager(ProgressModelManager* model) { assign(_progressModelManager, model); }
+void ModelManager::setTutorialProgressModel(TutorialProgressModel* model) { assign(_tutorialProgressModel, model); }
+void ModelManager::setStoryAPIModel(StoryAPIModel* model) { assign(_storyAPIModel, model); }
+void ModelManager::setTutorialModelManager(TutorialModelManager* model) { assign(_tutorialModelManager, model); }
+void ModelManager::setPeepingModel(PeepingModel* model) { assign(_peepingModel, model); }
+void ModelManager::setCalendarApiModel(CalendarApiModel* model) { assign(_calendarApiModel, model); }
+void ModelManager::setCollectionApiModel(CollectionApiModel* model) { assign(_collectionApiModel, model); }

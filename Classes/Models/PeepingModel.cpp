@@ -6,9 +6,7 @@
 using engine::Value;
 using engine::ValueMap;
 
-ValueMap PeepingModel::getSaveKeys() {
-    return ValueMap{{"peeping", Value(true)}};
-}
+ValueMap PeepingModel::getSaveKeys() { return ValueMap{{"peeping", Value(true)}}; }
 
 void PeepingModel::save(ValueMap* item) {
     if (!item || item->at("action").asString() != "peeping") return;

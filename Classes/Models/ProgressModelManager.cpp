@@ -49,13 +49,9 @@ bool run(const std::string& statement, const ValueVector& parameters = ValueVect
 
 } // namespace
 
-bool ProgressModelManager::init() {
-    return true;
-}
+bool ProgressModelManager::init() { return true; }
 
-ValueMap ProgressModelManager::getSaveKeys() {
-    return ValueMap{{"storyStatus", Value(true)}};
-}
+ValueMap ProgressModelManager::getSaveKeys() { return ValueMap{{"storyStatus", Value(true)}}; }
 
 void ProgressModelManager::save(ValueMap* item) {
     const std::string action = item ? item->at("action").asString() : std::string();
@@ -73,8 +69,7 @@ bool ProgressModelManager::saveStoryStatus(ValueMap* item) {
         return false;
     }
     for (const Value& chara : list.asValueVector()) {
-        if (chara.getType() != Value::Type::MAP ||
-            chara.asValueMap().at("history").getType() != Value::Type::VECTOR) {
+        if (chara.getType() != Value::Type::MAP || chara.asValueMap().at("history").getType() != Value::Type::VECTOR) {
             Print::error("%s / history がありません", __PRETTY_FUNCTION__);
             return false;
         }
@@ -82,13 +77,12 @@ bool ProgressModelManager::saveStoryStatus(ValueMap* item) {
 
     const std::string status = ModelDataBase::getTableName(ModelDataBase::STORY_STATUS);
     const std::string items = ModelDataBase::getTableName(ModelDataBase::STORY_STATUS_ITEM_LIST);
-    const std::string insertStatus = engine::format(
-        "insert into %s(chara_id, select_flg, current_route_share, current_route_a, current_route_b, "
-        "history_route_share, history_route_a, history_route_b, comp_bonus_flg) "
-        "values(?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        status.c_str());
-    const std::string insertItem =
-        engine::format("insert into %s(chara_id, item_id) values(?, ?)", items.c_str());
+    const std::string insertStatus =
+        engine::format("insert into %s(chara_id, select_flg, current_route_share, current_route_a, current_route_b, "
+                       "history_route_share, history_route_a, history_route_b, comp_bonus_flg) "
+                       "values(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       status.c_str());
+    const std::string insertItem = engine::format("insert into %s(chara_id, item_id) values(?, ?)", items.c_str());
 
     // The deletes are inside the transaction too: after a failure or a crash both tables hold
     // the old rows or both the new.
@@ -136,8 +130,7 @@ bool ProgressModelManager::load() {
         bool succeeded = false;
         statusRows = DBHelper::executeSQL(
             kDatabase,
-            engine::format("select * from %s",
-                           ModelDataBase::getTableName(ModelDataBase::STORY_STATUS).c_str()),
+            engine::format("select * from %s", ModelDataBase::getTableName(ModelDataBase::STORY_STATUS).c_str()),
             ValueVector(), &succeeded);
         if (!succeeded) return false;
         itemRows = DBHelper::executeSQL(

@@ -7,6 +7,4 @@ bool TutorialModelManager::init() {
     return true;
 }
 
-void TutorialModelManager::loadMst() {
-    _master = JsonUtils::getMapFromFilePath("tutorial/json/tutorial.json");
-}
+void TutorialModelManager::loadMst() { _master = JsonUtils::getMapFromFilePath("tutorial/json/tutorial.json"); }

@@ -18,9 +18,7 @@ namespace {
 constexpr const char* kDatabase = ModelDataBase::DATABASE_NAME;
 const char* const kAction = "getTutorialProgress";
 
-std::string table() {
-    return ModelDataBase::getTableName(ModelDataBase::GET_TUTORIAL_PROGRESS);
-}
+std::string table() { return ModelDataBase::getTableName(ModelDataBase::GET_TUTORIAL_PROGRESS); }
 
 bool run(const std::string& statement, const ValueVector& parameters = ValueVector()) {
     bool succeeded = false;
@@ -30,9 +28,7 @@ bool run(const std::string& statement, const ValueVector& parameters = ValueVect
 
 } // namespace
 
-ValueMap TutorialProgressModel::getSaveKeys() {
-    return ValueMap{{kAction, Value(true)}};
-}
+ValueMap TutorialProgressModel::getSaveKeys() { return ValueMap{{kAction, Value(true)}}; }
 
 void TutorialProgressModel::save(ValueMap* item) {
     const std::string action = item ? item->at("action").asString() : std::string();
@@ -53,8 +49,7 @@ bool TutorialProgressModel::saveGetTutorialProgress(ValueMap* item) {
     // The delete is inside the transaction too: a failed insert leaves the old row, not none.
     bool saved = DBHelper::runInTransaction(kDatabase, [&] {
         return run(engine::format("delete from %s", table().c_str())) &&
-               run(engine::format("insert into %s(tutorial_flg, tutorial_progress) values(?, ?)",
-                                  table().c_str()),
+               run(engine::format("insert into %s(tutorial_flg, tutorial_progress) values(?, ?)", table().c_str()),
                    row);
     });
     if (!saved) Print::error("%s / チュートリアル進行を保存できませんでした", __PRETTY_FUNCTION__);
@@ -64,8 +59,8 @@ bool TutorialProgressModel::saveGetTutorialProgress(ValueMap* item) {
 void TutorialProgressModel::load() {
     bool succeeded = false;
     const ValueVector rows = DBHelper::executeSQL(
-        kDatabase, engine::format("select tutorial_flg, tutorial_progress from %s", table().c_str()),
-        ValueVector(), &succeeded);
+        kDatabase, engine::format("select tutorial_flg, tutorial_progress from %s", table().c_str()), ValueVector(),
+        &succeeded);
     if (!succeeded || rows.empty()) return;
     const ValueMap& row = rows.at(0).asValueMap();
     setTutorialFlg(row.at("tutorial_flg").asInt() != 0);

@@ -34,8 +34,8 @@ bool UserModel::init() {
 
 ValueMap UserModel::getSaveKeys() {
     ValueMap keys;
-    for (const char* action : {"status", "badge", "maxvalue", "invitation", "buyItem", "userStatusDetail",
-                               "top", "clearHistory", "changeChara"})
+    for (const char* action : {"status", "badge", "maxvalue", "invitation", "buyItem", "userStatusDetail", "top",
+                               "clearHistory", "changeChara"})
         keys.emplace(action, Value(true));
     return keys;
 }
@@ -111,18 +111,14 @@ void UserModel::saveStatus(const ValueMap& data) {
     _storyStatus = data.at("story_status").asInt();
 }
 
-void UserModel::saveBadge(const ValueMap& data) {
-    _storyTicketCount = data.at("story_ticket").asInt();
-}
+void UserModel::saveBadge(const ValueMap& data) { _storyTicketCount = data.at("story_ticket").asInt(); }
 
 void UserModel::saveMaxValue(const ValueMap& data) {
     _maxStaminaPoint = data.at("stamina_point").asInt();
     _maxUseStoryTicket = data.at("story_ticket").asInt();
 }
 
-void UserModel::saveInvitation(const ValueMap& data) {
-    _inviteId = data.at("invite_id").asString();
-}
+void UserModel::saveInvitation(const ValueMap& data) { _inviteId = data.at("invite_id").asString(); }
 
 void UserModel::saveUserStatusDetail(const ValueMap& data) {
     _titleId = data.at("title_mst_id").asInt();
@@ -165,8 +161,7 @@ void UserModel::saveChangeChara(const ValueMap& data) {
     _lovePC = data.at("love_p_c").asInt();
     if (!ValueUtils::isExistsKey(data, "collectModal", false)) return;
     const std::string value = data.at("collectModal").asString();
-    if (WebView* webView = WebView::getWebView())
-        webView->setLocalStorageItem("collectModalForChangeChara", value);
+    if (WebView* webView = WebView::getWebView()) webView->setLocalStorageItem("collectModalForChangeChara", value);
 }
 
 void UserModel::saveBirthday(const std::string& birthday) {
@@ -176,9 +171,7 @@ void UserModel::saveBirthday(const std::string& birthday) {
     _birthday = birthday;
 }
 
-void UserModel::loadStrageData() {
-    _birthday = engine::Settings::getInstance()->getStringForKey(KEY_BIRTHDAY, "");
-}
+void UserModel::loadStrageData() { _birthday = engine::Settings::getInstance()->getStringForKey(KEY_BIRTHDAY, ""); }
 
 bool UserModel::isMission(Story::MissionType type) const {
     return std::any_of(_missionList.begin(), _missionList.end(),
@@ -195,10 +188,8 @@ MissionInfoModel* UserModel::getMissionInfoModelInMissionByMissionType(Story::Mi
 
 bool UserModel::isRouteType(RouteType type) const {
     switch (type) {
-    case ROUTE_TYPE_A:
-        return _route == "a";
-    case ROUTE_TYPE_B:
-        return _route == "b";
+    case ROUTE_TYPE_A: return _route == "a";
+    case ROUTE_TYPE_B: return _route == "b";
     }
     Print::error("%s / type err", __PRETTY_FUNCTION__);
     return false;

@@ -86,9 +86,7 @@ public:
     virtual std::string getAppMailText() const { return _appMailText; }
     virtual std::string getFriendSearchCode() const { return _friendSearchCode; }
     virtual std::vector<std::string> getClearStatusList() const { return _clearStatusList; }
-    virtual engine::RefVector<ClearEndHistoryModel*> getClearEndHistoryList() const {
-        return _clearEndHistoryList;
-    }
+    virtual engine::RefVector<ClearEndHistoryModel*> getClearEndHistoryList() const { return _clearEndHistoryList; }
     virtual engine::RefVector<MissionInfoModel*> getMissionList() const { return _missionList; }
     virtual std::string getBirthday() const { return _birthday; }
     virtual int getStoryStatus() const { return _storyStatus; }
@@ -118,9 +116,7 @@ public:
     MissionInfoModel* getMissionInfoModelInMissionByMissionType(Story::MissionType type) const;
     bool isRouteType(RouteType type) const;
     bool isClearRoute(RouteClearType type) const;
-    engine::RefVector<ClearEndHistoryModel*> getClearEndHistoryModelList() const {
-        return _clearEndHistoryList;
-    }
+    engine::RefVector<ClearEndHistoryModel*> getClearEndHistoryModelList() const { return _clearEndHistoryList; }
     // Whether a new game day, which begins at 05:00 local time, has begun at the server time since
     // the previous call (or ever, on the first call of the device).
     bool morningSparrow();

@@ -70,8 +70,9 @@ void ASyncTextureLoader::requestDownloadImage(const std::string& url) {
     auto* request = new engine::HttpRequest();
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setUrl(url);
-    request->setResponseCallback(
-        [this](engine::HttpClient* client, engine::HttpResponse* response) { onHttpRequestCompleted(client, response); });
+    request->setResponseCallback([this](engine::HttpClient* client, engine::HttpResponse* response) {
+        onHttpRequestCompleted(client, response);
+    });
     engine::HttpClient::getInstance()->send(request);
     request->release();
 }
@@ -94,8 +95,8 @@ void ASyncTextureLoader::onHttpRequestCompleted(engine::HttpClient*, engine::Htt
     }
     std::vector<char>* body = response->getResponseData();
     auto* image = new BaseImage();
-    if (body->size() > INT_MAX ||
-        !image->initWithImageData(reinterpret_cast<const unsigned char*>(body->data()), static_cast<int>(body->size()))) {
+    if (body->size() > INT_MAX || !image->initWithImageData(reinterpret_cast<const unsigned char*>(body->data()),
+                                                            static_cast<int>(body->size()))) {
         image->release();
         if (_delegate) _delegate->onFinishLoadImage(url, nullptr);
         autorelease();
@@ -103,7 +104,8 @@ void ASyncTextureLoader::onHttpRequestCompleted(engine::HttpClient*, engine::Htt
     }
     if (_useCache) {
         std::string cacheFile = getCacheFilePath(url);
-        if (cacheFile.empty() || !engine::FileUtils::getInstance()->writeDataToFile(body->data(), body->size(), cacheFile))
+        if (cacheFile.empty() ||
+            !engine::FileUtils::getInstance()->writeDataToFile(body->data(), body->size(), cacheFile))
             Print::log("%s / failed to open distination file(%s)", __PRETTY_FUNCTION__, cacheFile.c_str());
     }
     engine::Director::getInstance()->getScheduler()->performOnMainThread([this, image, url] {

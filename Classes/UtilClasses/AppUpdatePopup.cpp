@@ -29,12 +29,8 @@ AppUpdatePopup* AppUpdatePopup::create(std::string storeUrl) {
     return nullptr;
 }
 
-AppUpdatePopup::AppUpdatePopup() {
-    s_isExist = true;
-}
-AppUpdatePopup::~AppUpdatePopup() {
-    s_isExist = false;
-}
+AppUpdatePopup::AppUpdatePopup() { s_isExist = true; }
+AppUpdatePopup::~AppUpdatePopup() { s_isExist = false; }
 
 bool AppUpdatePopup::init(std::string storeUrl) {
     if (!initByTemplate(kHeight, kTitle, CLOSE)) return false;

@@ -99,18 +99,12 @@ BaseImage::~BaseImage() = default;
 
 std::vector<std::string> BaseImage::getEncryptDataRegexList() {
     return {
-        "chara/thumbnail/.+",
-        "chara/thumbnail/.+/.+",
-        "event_chara/thumbnail/.+",
-        "story_image/image/chara/.+",
-        "story_image/image/bg/.+",
-        "story_image/image/cutin/.+",
-        "still/thumbnail/.+",
-        "top/.+",
-        "md/tutorial/\\d+/.+",
-        "spritestudio/effect/.+",
-        "spritestudio/gacha/.+",
-        "spritestudio/vsLesson/.+",
+        "chara/thumbnail/.+",       "chara/thumbnail/.+/.+",
+        "event_chara/thumbnail/.+", "story_image/image/chara/.+",
+        "story_image/image/bg/.+",  "story_image/image/cutin/.+",
+        "still/thumbnail/.+",       "top/.+",
+        "md/tutorial/\\d+/.+",      "spritestudio/effect/.+",
+        "spritestudio/gacha/.+",    "spritestudio/vsLesson/.+",
     };
 }
 
@@ -128,9 +122,9 @@ bool BaseImage::initWithImageFile(const std::string& path) {
 
     Print::log("%s / 復号化を開始 : %s", __PRETTY_FUNCTION__, path.c_str());
     char* plain = nullptr;
-    int plainLength = CommonUtility::decryptByAES(YfSecurity::getResourceEncryptKey(),
-                                                  YfSecurity::getResourceEncryptIV(), length,
-                                                  reinterpret_cast<const char*>(data.data()), plain);
+    int plainLength =
+        CommonUtility::decryptByAES(YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(), length,
+                                    reinterpret_cast<const char*>(data.data()), plain);
     bool decoded = initWithImageData(reinterpret_cast<const unsigned char*>(plain), plainLength);
     std::free(plain);
     Print::log("%s / free %d bytes", __PRETTY_FUNCTION__, plainLength);

@@ -53,9 +53,9 @@ ColoredString* ColoredString::parseMarkedUpString(const std::string& text) {
         colors.insert(colors.end(), countCharacters(text, from, to), color);
     };
 
-    size_t taken = 0;    // the text before this is already in the result
-    size_t closeAt = 0;  // the first close tag at or after the last place it was looked for
-    size_t breakAt = 0;  // the same for the first line break
+    size_t taken = 0;   // the text before this is already in the result
+    size_t closeAt = 0; // the first close tag at or after the last place it was looked for
+    size_t breakAt = 0; // the same for the first line break
     for (size_t start = text.find(kOpenTag); start != std::string::npos;) {
         size_t inner = start + kOpenTag.size();
         if (closeAt < inner) closeAt = text.find(kCloseTag, inner);

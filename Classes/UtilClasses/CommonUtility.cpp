@@ -103,9 +103,7 @@ bool CommonUtility::deleteFileInDirectory(std::string directory) {
     return true;
 }
 
-bool CommonUtility::deleteFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
-}
+bool CommonUtility::deleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 std::string CommonUtility::getFileNameFromPath(const std::string& path) {
     size_t pos = path.rfind('/');
@@ -148,8 +146,8 @@ int CommonUtility::encryptToBase64ByAES(const std::string& key, const std::strin
     return ExternalServiceManager::getEncryptToBase64ByAES(key, iv, length, data, out);
 }
 
-int CommonUtility::decryptFromBase64ByAES(const std::string& key, const std::string& iv, int length,
-                                          const char* data, char*& out) {
+int CommonUtility::decryptFromBase64ByAES(const std::string& key, const std::string& iv, int length, const char* data,
+                                          char*& out) {
     return ExternalServiceManager::getDecryptFromBase64ByAES(key, iv, length, data, out);
 }
 
@@ -280,9 +278,7 @@ engine::Color4B CommonUtility::getColor4B(const std::string& text) {
     return engine::Color4B(static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue), 255);
 }
 
-bool CommonUtility::isAvailable(int value, int start, int end) {
-    return start <= value && (end == 0 || value <= end);
-}
+bool CommonUtility::isAvailable(int value, int start, int end) { return start <= value && (end == 0 || value <= end); }
 
 namespace {
 
@@ -314,26 +310,17 @@ std::string CommonUtility::getDateFromTimestamp(long time, DateFormat format, lo
     }
     const long difference = time - baseTime;
     switch (format) {
-    case DATE_DOT:
-        return engine::format("%d.%d.%d", year, month, day);
-    case DATE_SLASH:
-        return engine::format("%d/%d/%d", year, month, day);
-    case MONTH_DAY:
-        return engine::format("%d/%d", month, day);
-    case MONTH_DAY_TIME:
-        return engine::format("%d/%d %d:%02d", month, day, t.tm_hour, t.tm_min);
+    case DATE_DOT: return engine::format("%d.%d.%d", year, month, day);
+    case DATE_SLASH: return engine::format("%d/%d/%d", year, month, day);
+    case MONTH_DAY: return engine::format("%d/%d", month, day);
+    case MONTH_DAY_TIME: return engine::format("%d/%d %d:%02d", month, day, t.tm_hour, t.tm_min);
     case MONTH_DAY_WEEK_TIME:
         return engine::format("%d/%d%s %d:%02d", month, day, kWeekdays[t.tm_wday % 7], t.tm_hour, t.tm_min);
-    case DATE_TIME:
-        return engine::format("%d/%d/%d %d:%02d", year, month, day, t.tm_hour, t.tm_min);
-    case DIGITS:
-        return engine::format("%04d%02d%02d%02d%02d", year, month, day, t.tm_hour, t.tm_min);
-    case SECONDS_AGO:
-        return engine::format("%d秒前", static_cast<int>(difference));
-    case MINUTES_AGO:
-        return engine::format("%d分前", static_cast<int>(difference / 60));
-    case HOURS_AGO:
-        return engine::format("%d小時前", static_cast<int>(difference / 3600));
+    case DATE_TIME: return engine::format("%d/%d/%d %d:%02d", year, month, day, t.tm_hour, t.tm_min);
+    case DIGITS: return engine::format("%04d%02d%02d%02d%02d", year, month, day, t.tm_hour, t.tm_min);
+    case SECONDS_AGO: return engine::format("%d秒前", static_cast<int>(difference));
+    case MINUTES_AGO: return engine::format("%d分前", static_cast<int>(difference / 60));
+    case HOURS_AGO: return engine::format("%d小時前", static_cast<int>(difference / 3600));
     }
     return "";
 }
@@ -346,9 +333,7 @@ std::string CommonUtility::convertTimeFromInt(int seconds) {
     return engine::format("%d秒", seconds % 60);
 }
 
-int CommonUtility::getClientTime() {
-    return static_cast<int>(std::time(nullptr));
-}
+int CommonUtility::getClientTime() { return static_cast<int>(std::time(nullptr)); }
 
 // ---- Platform actions and the log ----
 
@@ -361,8 +346,7 @@ void CommonUtility::copyToClipboard(const std::string& text) {
 
 void CommonUtility::showAppListView() { UtilityAndroid::showAppListView(); }
 
-void CommonUtility::setCookie(const std::map<std::string, std::string>& cookies, std::string domain,
-                              std::string path) {
+void CommonUtility::setCookie(const std::map<std::string, std::string>& cookies, std::string domain, std::string path) {
     UtilityAndroid::setCookie(cookies, std::move(domain), std::move(path));
 }
 
@@ -374,9 +358,7 @@ void CommonUtility::log(const char* text) {
     engine::androidLog(engine::ANDROID_LOG_DEBUG, "NativeEngine", "%s", text ? text : "");
 }
 
-void CommonUtility::logColor(int, int, int, const char* text) {
-    log(text);
-}
+void CommonUtility::logColor(int, int, int, const char* text) { log(text); }
 
 // ---- Cache clearing ----
 
@@ -392,6 +374,4 @@ void CommonUtility::clearCache() {
     ResourceDBHelper::resetDatabase();
 }
 
-void CommonUtility::clearApiCache() {
-    ModelDataBase::resetDatabase();
-}
+void CommonUtility::clearApiCache() { ModelDataBase::resetDatabase(); }

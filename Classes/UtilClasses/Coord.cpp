@@ -2,17 +2,11 @@
 
 #include "GameApplication.h"
 
-engine::Vec2 Coord::upperRightOf(const engine::Size& size) {
-    return engine::Vec2(size.width, size.height);
-}
+engine::Vec2 Coord::upperRightOf(const engine::Size& size) { return engine::Vec2(size.width, size.height); }
 
-engine::Vec2 Coord::centerOf(const engine::Size& size) {
-    return engine::Vec2(size.width * 0.5f, size.height * 0.5f);
-}
+engine::Vec2 Coord::centerOf(const engine::Size& size) { return engine::Vec2(size.width * 0.5f, size.height * 0.5f); }
 
-engine::Vec2 Coord::centerTopOf(const engine::Size& size) {
-    return engine::Vec2(size.width / 2, size.height);
-}
+engine::Vec2 Coord::centerTopOf(const engine::Size& size) { return engine::Vec2(size.width / 2, size.height); }
 
 engine::Vec2 Coord::below(const engine::Node* node) {
     if (!node) return engine::Vec2::ZERO;

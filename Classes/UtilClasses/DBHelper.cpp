@@ -142,8 +142,7 @@ ConnectionPtr sharedConnection(const std::string& name, const std::string& direc
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA schema_version;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Print::error("%s / DBを正常に開けませんでした", __PRETTY_FUNCTION__);
-        Print::error("%s / %s: %s", __PRETTY_FUNCTION__, path.c_str(),
-                     db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        Print::error("%s / %s: %s", __PRETTY_FUNCTION__, path.c_str(), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -229,8 +228,7 @@ bool DBHelper::deleteDatabase(const std::string& name) {
         auto* files = engine::FileUtils::getInstance();
         bool removed = files->removeFile(path);
         // A journal left beside a new file of the same name would be played back into it.
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            files->removeFile(path + suffix);
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) files->removeFile(path + suffix);
         return removed;
     }
 }
@@ -255,8 +253,7 @@ void DBHelper::closeAllDatabases() {
     std::vector<ConnectionPtr> all;
     {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
-        for (const auto& entry : cache())
-            all.push_back(entry.second);
+        for (const auto& entry : cache()) all.push_back(entry.second);
     }
     for (const ConnectionPtr& connection : all) {
         Hold hold(connection);
@@ -316,8 +313,8 @@ ValueVector DBHelper::executeSQL(const std::string& name, const std::string& sta
     return executeSQL(name, statement, ValueVector());
 }
 
-ValueVector DBHelper::executeSQL(const std::string& name, const std::string& statement,
-                                 const ValueVector& parameters, bool* succeeded) {
+ValueVector DBHelper::executeSQL(const std::string& name, const std::string& statement, const ValueVector& parameters,
+                                 bool* succeeded) {
     Print::log("%s / %s", __PRETTY_FUNCTION__, statement.c_str());
     if (succeeded) *succeeded = false;
     ValueVector result;
@@ -340,8 +337,7 @@ ValueVector DBHelper::executeSQL(const std::string& name, const std::string& sta
     }
 
     sqlite3_stmt* prepared = nullptr;
-    int rc =
-        sqlite3_prepare_v2(db, statement.c_str(), static_cast<int>(statement.size()), &prepared, nullptr);
+    int rc = sqlite3_prepare_v2(db, statement.c_str(), static_cast<int>(statement.size()), &prepared, nullptr);
     Statement owned(prepared);
     if (rc != SQLITE_OK) {
         Print::error("%s / SQLの準備に失敗しました: %s", __PRETTY_FUNCTION__, sqlite3_errmsg(db));
@@ -401,15 +397,13 @@ Value DBHelper::getValueFromType(sqlite3_stmt* statement, int column, int type) 
     case SQLITE_INTEGER:
         // The low 32 bits, as the models read them.
         return Value(sqlite3_column_int(statement, column));
-    case SQLITE_FLOAT:
-        return Value(sqlite3_column_double(statement, column));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(statement, column));
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         int bytes = sqlite3_column_bytes(statement, column);
         return Value(text ? std::string(text, static_cast<size_t>(bytes)) : std::string());
     }
-    default:
-        return Value();
+    default: return Value();
     }
 }
 
@@ -419,20 +413,13 @@ bool DBHelper::replacePlaceholder(sqlite3_stmt* statement, const ValueVector& pa
         ++index;
         int rc = SQLITE_OK;
         switch (parameter.getType()) {
-        case Value::Type::INTEGER:
-            rc = sqlite3_bind_int(statement, index, parameter.asInt());
-            break;
-        case Value::Type::BOOLEAN:
-            rc = sqlite3_bind_int(statement, index, parameter.asBool() ? 1 : 0);
-            break;
+        case Value::Type::INTEGER: rc = sqlite3_bind_int(statement, index, parameter.asInt()); break;
+        case Value::Type::BOOLEAN: rc = sqlite3_bind_int(statement, index, parameter.asBool() ? 1 : 0); break;
         case Value::Type::FLOAT:
-        case Value::Type::DOUBLE:
-            rc = sqlite3_bind_double(statement, index, parameter.asDouble());
-            break;
+        case Value::Type::DOUBLE: rc = sqlite3_bind_double(statement, index, parameter.asDouble()); break;
         case Value::Type::STRING: {
             std::string text = parameter.asString();
-            rc = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
+            rc = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         default:
@@ -440,8 +427,7 @@ bool DBHelper::replacePlaceholder(sqlite3_stmt* statement, const ValueVector& pa
             continue;
         }
         if (rc != SQLITE_OK) {
-            Print::error("%s / %d: %s", __PRETTY_FUNCTION__, index,
-                         sqlite3_errmsg(sqlite3_db_handle(statement)));
+            Print::error("%s / %d: %s", __PRETTY_FUNCTION__, index, sqlite3_errmsg(sqlite3_db_handle(statement)));
             return false;
         }
     }

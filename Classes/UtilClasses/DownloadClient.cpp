@@ -32,9 +32,7 @@ bool isDatabaseFile(const std::string& name) {
 
 } // namespace
 
-DownloadClient* DownloadClient::create() {
-    return engine::createAutoreleased<DownloadClient>();
-}
+DownloadClient* DownloadClient::create() { return engine::createAutoreleased<DownloadClient>(); }
 
 bool DownloadClient::init() {
     // Not through the pool: a run makes its next client on the HTTP worker.
@@ -66,9 +64,7 @@ void DownloadClient::start(const char* url, const downloadClientCallback& callba
                      });
 }
 
-void DownloadClient::retry() {
-    start(getUrl().c_str(), getCallback(), QVHttpRequest::ThreadType::MAIN);
-}
+void DownloadClient::retry() { start(getUrl().c_str(), getCallback(), QVHttpRequest::ThreadType::MAIN); }
 
 void DownloadClient::callback(std::string, long code, std::vector<char>* body) {
     if (code != 200 || !body) {
@@ -80,8 +76,7 @@ void DownloadClient::callback(std::string, long code, std::vector<char>* body) {
     bool fromUrl = fileName.empty();
     if (fromUrl) fileName = CommonUtility::getFileNameFromPath(url);
     if (fromUrl && !isAllowedFileName(fileName)) {
-        Print::error("%s / ダウンロードしたファイルの名前が使えません: %s", __PRETTY_FUNCTION__,
-                     fileName.c_str());
+        Print::error("%s / ダウンロードしたファイルの名前が使えません: %s", __PRETTY_FUNCTION__, fileName.c_str());
         didFailDownload(-1);
         return;
     }

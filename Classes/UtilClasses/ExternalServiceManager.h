@@ -8,14 +8,12 @@
 
 class ExternalServiceManager {
 public:
-    static int getEncryptByAES(const std::string& key, const std::string& iv, int length, const char* data,
-                               char*& out);
-    static int getDecryptByAES(const std::string& key, const std::string& iv, int length, const char* data,
-                               char*& out);
-    static int getEncryptToBase64ByAES(const std::string& key, const std::string& iv, int length,
-                                       const char* data, char*& out);
-    static int getDecryptFromBase64ByAES(const std::string& key, const std::string& iv, int length,
-                                         const char* data, char*& out);
+    static int getEncryptByAES(const std::string& key, const std::string& iv, int length, const char* data, char*& out);
+    static int getDecryptByAES(const std::string& key, const std::string& iv, int length, const char* data, char*& out);
+    static int getEncryptToBase64ByAES(const std::string& key, const std::string& iv, int length, const char* data,
+                                       char*& out);
+    static int getDecryptFromBase64ByAES(const std::string& key, const std::string& iv, int length, const char* data,
+                                         char*& out);
     // malloc'd zero-terminated text of n random characters; null when the generator fails.
     static char* createRandomString(int n);
 };

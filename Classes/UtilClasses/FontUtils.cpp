@@ -23,8 +23,8 @@ const engine::Color3B kFontColors[] = {
 } // namespace
 
 engine::TTFConfig FontUtils::getConfig(int fontSize, FontType) {
-    return engine::TTFConfig(kFontFile, static_cast<float>(fontSize), engine::GlyphCollection::DYNAMIC, nullptr,
-                             false, 0);
+    return engine::TTFConfig(kFontFile, static_cast<float>(fontSize), engine::GlyphCollection::DYNAMIC, nullptr, false,
+                             0);
 }
 
 engine::TTFConfig FontUtils::getDefaultConfig() { return getConfig(32, REGULAR); }

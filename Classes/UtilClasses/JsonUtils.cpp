@@ -302,11 +302,16 @@ std::string JsonUtils::_write(const Json& root) {
         case rapidjson::kTrueType: writer.Bool(true); break;
         case rapidjson::kStringType: writer.String(current->GetString(), current->GetStringLength()); break;
         case rapidjson::kNumberType:
-            if (current->IsDouble()) writer.Double(current->GetDouble());
-            else if (current->IsInt()) writer.Int(current->GetInt());
-            else if (current->IsUint()) writer.Uint(current->GetUint());
-            else if (current->IsInt64()) writer.Int64(current->GetInt64());
-            else writer.Uint64(current->GetUint64());
+            if (current->IsDouble())
+                writer.Double(current->GetDouble());
+            else if (current->IsInt())
+                writer.Int(current->GetInt());
+            else if (current->IsUint())
+                writer.Uint(current->GetUint());
+            else if (current->IsInt64())
+                writer.Int64(current->GetInt64());
+            else
+                writer.Uint64(current->GetUint64());
             break;
         case rapidjson::kObjectType:
             writer.StartObject();

@@ -31,12 +31,8 @@ MaintenancePopup* MaintenancePopup::create(std::string title, std::string messag
     return nullptr;
 }
 
-MaintenancePopup::MaintenancePopup() {
-    s_isExist = true;
-}
-MaintenancePopup::~MaintenancePopup() {
-    s_isExist = false;
-}
+MaintenancePopup::MaintenancePopup() { s_isExist = true; }
+MaintenancePopup::~MaintenancePopup() { s_isExist = false; }
 
 bool MaintenancePopup::init(std::string title, std::string message, std::string date) {
     if (title.empty()) title = kDefaultTitle;

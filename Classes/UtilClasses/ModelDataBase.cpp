@@ -22,13 +22,9 @@ bool create(ModelDataBase::TableType type, const char* tableFormat, const char* 
 
 } // namespace
 
-bool ModelDataBase::createDatabase() {
-    return DBHelper::createDatabase(DATABASE_NAME) && createTable();
-}
+bool ModelDataBase::createDatabase() { return DBHelper::createDatabase(DATABASE_NAME) && createTable(); }
 
-bool ModelDataBase::deleteDatabase() {
-    return DBHelper::deleteDatabase(DATABASE_NAME);
-}
+bool ModelDataBase::deleteDatabase() { return DBHelper::deleteDatabase(DATABASE_NAME); }
 
 bool ModelDataBase::resetDatabase() {
     deleteDatabase();
@@ -78,11 +74,10 @@ bool ModelDataBase::createPresentHistoryModelTable() {
 }
 
 bool ModelDataBase::createStoryStatusTable() {
-    return create(STORY_STATUS,
-                  "create table %s(chara_id integer primary key, select_flg integer, "
-                  "current_route_share integer, current_route_a integer, current_route_b integer, "
-                  "history_route_share integer, history_route_a integer, history_route_b integer, "
-                  "comp_bonus_flg integer)");
+    return create(STORY_STATUS, "create table %s(chara_id integer primary key, select_flg integer, "
+                                "current_route_share integer, current_route_a integer, current_route_b integer, "
+                                "history_route_share integer, history_route_a integer, history_route_b integer, "
+                                "comp_bonus_flg integer)");
 }
 
 bool ModelDataBase::createStoryStatusItemListTable() {
@@ -92,8 +87,7 @@ bool ModelDataBase::createStoryStatusItemListTable() {
 }
 
 bool ModelDataBase::createNewcomerInfomationTable() {
-    return create(NEWCOMER_INFOMATION,
-                  "create table %s(start_time integer, complete_present_status integer)");
+    return create(NEWCOMER_INFOMATION, "create table %s(start_time integer, complete_present_status integer)");
 }
 
 bool ModelDataBase::createNewcomerListTable() {
@@ -107,24 +101,15 @@ bool ModelDataBase::createGetTutorialProgress() {
 
 std::string ModelDataBase::getTableName(TableType type) {
     switch (type) {
-    case REQUEST_INFO:
-        return "RequestInfo";
-    case ITEM_MODEL_LIST:
-        return "ItemModelList";
-    case PRESENT_MODEL_LIST:
-        return "PresentModelList";
-    case PRESENT_MODEL_HISTORY:
-        return "PresentModelHistory";
-    case STORY_STATUS:
-        return "StoryStatus";
-    case STORY_STATUS_ITEM_LIST:
-        return "StoryStatusItemList";
-    case NEWCOMER_INFOMATION:
-        return "NewcomerInfomation";
-    case NEWCOMER_LIST_TABLE:
-        return "NewcomerListTable";
-    case GET_TUTORIAL_PROGRESS:
-        return "getTutorialProgress";
+    case REQUEST_INFO: return "RequestInfo";
+    case ITEM_MODEL_LIST: return "ItemModelList";
+    case PRESENT_MODEL_LIST: return "PresentModelList";
+    case PRESENT_MODEL_HISTORY: return "PresentModelHistory";
+    case STORY_STATUS: return "StoryStatus";
+    case STORY_STATUS_ITEM_LIST: return "StoryStatusItemList";
+    case NEWCOMER_INFOMATION: return "NewcomerInfomation";
+    case NEWCOMER_LIST_TABLE: return "NewcomerListTable";
+    case GET_TUTORIAL_PROGRESS: return "getTutorialProgress";
     }
     return "";
 }

@@ -93,11 +93,9 @@ long positiveSetting(engine::Settings* settings, const char* key, long fallback)
 TransferOptions readSettings() {
     auto* settings = engine::Settings::getInstance();
     TransferOptions options;
-    options.connectTimeout =
-        positiveSetting(settings, QVHttpClient::SETTING_CONNECT_TIMEOUT, kDefaultConnectTimeout);
+    options.connectTimeout = positiveSetting(settings, QVHttpClient::SETTING_CONNECT_TIMEOUT, kDefaultConnectTimeout);
     options.timeout = positiveSetting(settings, QVHttpClient::SETTING_TIMEOUT, kDefaultTimeout);
-    options.lowSpeedTime =
-        positiveSetting(settings, QVHttpClient::SETTING_LOW_SPEED_TIME, kDefaultLowSpeedTime);
+    options.lowSpeedTime = positiveSetting(settings, QVHttpClient::SETTING_LOW_SPEED_TIME, kDefaultLowSpeedTime);
     options.bodyLimit =
         positiveInt64Setting(settings, QVHttpClient::SETTING_BODY_LIMIT, QVHttpClient::DEFAULT_BODY_LIMIT);
     options.caFile = settings->getStringForKey(QVHttpClient::SETTING_CA_FILE, "");
@@ -132,8 +130,8 @@ struct Sink {
 struct Transfer {
     Transfer(QVHttpResponse* response, const TransferOptions& options)
         : request(response->getHttpRequest()),
-          options(options), body{response->getResponseData(), options.bodyLimit},
-          header{response->getResponseHeader(), options.bodyLimit} {}
+          options(options), body{response->getResponseData(), options.bodyLimit}, header{response->getResponseHeader(),
+                                                                                         options.bodyLimit} {}
 
     QVHttpRequest* request;
     const TransferOptions& options;
@@ -160,8 +158,7 @@ size_t writeResponseHeader(char* data, size_t size, size_t count, void* stream) 
     // A declared length within the limit lets the body grow in one allocation.
     if (startsWithNoCase(data, total, "content-length:")) {
         long long length = std::strtoll(std::string(data + 15, total - 15).c_str(), nullptr, 10);
-        if (length > 0 && length <= transfer->body.limit)
-            transfer->body.bytes->reserve(static_cast<size_t>(length));
+        if (length > 0 && length <= transfer->body.limit) transfer->body.bytes->reserve(static_cast<size_t>(length));
     }
     return total;
 }
@@ -238,10 +235,8 @@ public:
         }
         setOption(CURLOPT_PROXY, options.proxy.c_str());
         if (!setOption(CURLOPT_URL, _request->getUrl())) return false;
-        if (!setOption(CURLOPT_WRITEFUNCTION, callback) || !setOption(CURLOPT_WRITEDATA, stream))
-            return false;
-        if (!setOption(CURLOPT_HEADERFUNCTION, headerCallback) ||
-            !setOption(CURLOPT_HEADERDATA, headerStream))
+        if (!setOption(CURLOPT_WRITEFUNCTION, callback) || !setOption(CURLOPT_WRITEDATA, stream)) return false;
+        if (!setOption(CURLOPT_HEADERFUNCTION, headerCallback) || !setOption(CURLOPT_HEADERDATA, headerStream))
             return false;
         return true;
     }
@@ -253,23 +248,15 @@ public:
     bool setOption(CURLoption option, long long value) {
         return check(curl_easy_setopt(_curl, option, static_cast<curl_off_t>(value)));
     }
-    bool setOption(CURLoption option, const char* value) {
-        return check(curl_easy_setopt(_curl, option, value));
-    }
+    bool setOption(CURLoption option, const char* value) { return check(curl_easy_setopt(_curl, option, value)); }
     bool setOption(CURLoption option, char* value) { return check(curl_easy_setopt(_curl, option, value)); }
     bool setOption(CURLoption option, void* value) { return check(curl_easy_setopt(_curl, option, value)); }
     bool setOption(CURLoption option, std::nullptr_t) {
         return check(curl_easy_setopt(_curl, option, static_cast<void*>(nullptr)));
     }
-    bool setOption(CURLoption option, curl_slist* value) {
-        return check(curl_easy_setopt(_curl, option, value));
-    }
-    bool setOption(CURLoption option, WriteCallback value) {
-        return check(curl_easy_setopt(_curl, option, value));
-    }
-    bool setOption(CURLoption option, ProgressCallback value) {
-        return check(curl_easy_setopt(_curl, option, value));
-    }
+    bool setOption(CURLoption option, curl_slist* value) { return check(curl_easy_setopt(_curl, option, value)); }
+    bool setOption(CURLoption option, WriteCallback value) { return check(curl_easy_setopt(_curl, option, value)); }
+    bool setOption(CURLoption option, ProgressCallback value) { return check(curl_easy_setopt(_curl, option, value)); }
 
     bool perform(long* responseCode) {
         CURLcode code = curl_easy_perform(_curl);
@@ -321,8 +308,7 @@ int performGetRequest(Transfer& transfer, long* responseCode) {
 int performPostRequest(Transfer& transfer, long* responseCode) {
     CURLRaii curl;
     if (!curl.init(transfer, writeResponseData, &transfer.body, writeResponseHeader, &transfer)) return 1;
-    if (!curl.setOption(CURLOPT_POST, true) ||
-        !curl.setOption(CURLOPT_POSTFIELDS, postFields(transfer.request)) ||
+    if (!curl.setOption(CURLOPT_POST, true) || !curl.setOption(CURLOPT_POSTFIELDS, postFields(transfer.request)) ||
         !curl.setOption(CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer.request->getRequestDataSize())))
         return 1;
     return curl.perform(responseCode) ? 0 : 1;
@@ -341,8 +327,7 @@ int performPutRequest(Transfer& transfer, long* responseCode) {
 int performDeleteRequest(Transfer& transfer, long* responseCode) {
     CURLRaii curl;
     if (!curl.init(transfer, writeResponseData, &transfer.body, writeResponseHeader, &transfer)) return 1;
-    if (!curl.setOption(CURLOPT_CUSTOMREQUEST, "DELETE") || !curl.setOption(CURLOPT_FOLLOWLOCATION, true))
-        return 1;
+    if (!curl.setOption(CURLOPT_CUSTOMREQUEST, "DELETE") || !curl.setOption(CURLOPT_FOLLOWLOCATION, true)) return 1;
     return curl.perform(responseCode) ? 0 : 1;
 }
 
@@ -352,20 +337,11 @@ void runTransfer(QVHttpResponse* response, const TransferOptions& options) {
     long responseCode = -1;
     int failed = 0;
     switch (transfer.request->getRequestType()) {
-    case QVHttpRequest::Type::GET:
-        failed = performGetRequest(transfer, &responseCode);
-        break;
-    case QVHttpRequest::Type::POST:
-        failed = performPostRequest(transfer, &responseCode);
-        break;
-    case QVHttpRequest::Type::PUT:
-        failed = performPutRequest(transfer, &responseCode);
-        break;
-    case QVHttpRequest::Type::DELETE:
-        failed = performDeleteRequest(transfer, &responseCode);
-        break;
-    case QVHttpRequest::Type::UNKNOWN:
-        break;
+    case QVHttpRequest::Type::GET: failed = performGetRequest(transfer, &responseCode); break;
+    case QVHttpRequest::Type::POST: failed = performPostRequest(transfer, &responseCode); break;
+    case QVHttpRequest::Type::PUT: failed = performPutRequest(transfer, &responseCode); break;
+    case QVHttpRequest::Type::DELETE: failed = performDeleteRequest(transfer, &responseCode); break;
+    case QVHttpRequest::Type::UNKNOWN: break;
     }
     response->setResponseCode(responseCode);
     if (!failed) {
@@ -375,9 +351,9 @@ void runTransfer(QVHttpResponse* response, const TransferOptions& options) {
     response->setSucceed(false);
     if (transfer.body.overLimit || transfer.header.overLimit || transfer.result == CURLE_FILESIZE_EXCEEDED) {
         std::vector<char>().swap(*response->getResponseData());
-        response->setErrorBuffer(engine::format("Response larger than the limit of %lld bytes",
-                                                static_cast<long long>(options.bodyLimit))
-                                     .c_str());
+        response->setErrorBuffer(
+            engine::format("Response larger than the limit of %lld bytes", static_cast<long long>(options.bodyLimit))
+                .c_str());
         return;
     }
     // Failures before the transfer (a refused option) leave libcurl's buffer empty.
@@ -457,8 +433,7 @@ QVHttpClient* QVHttpClient::getInstance() {
     if (!s.instance) {
         static std::once_flag curlInit;
         std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        s.instance =
-            std::shared_ptr<QVHttpClient>(new QVHttpClient(), [](QVHttpClient* client) { delete client; });
+        s.instance = std::shared_ptr<QVHttpClient>(new QVHttpClient(), [](QVHttpClient* client) { delete client; });
     }
     return s.instance.get();
 }
@@ -520,12 +495,11 @@ void QVHttpClient::dispatchResponseCallbacks() {
         response->release();
         return;
     }
-    engine::Director::getInstance()->getScheduler()->performOnMainThread(
-        [response, target, selector, generation] {
-            auto client = currentInstance();
-            if (client && generation == g_generation.load()) (target->*selector)(client.get(), response);
-            response->release();
-        });
+    engine::Director::getInstance()->getScheduler()->performOnMainThread([response, target, selector, generation] {
+        auto client = currentInstance();
+        if (client && generation == g_generation.load()) (target->*selector)(client.get(), response);
+        response->release();
+    });
 }
 
 QVHttpResponse* QVHttpClient::getHttpResponse(QVHttpRequest* request) {
@@ -549,8 +523,7 @@ void QVHttpClient::enableCookies(const char* cookieFile) {
 #if defined(BNE_DEBUG_TOOLS)
 namespace {
 std::string intraProxyAddress() {
-    std::string host =
-        engine::Settings::getInstance()->getStringForKey(QVHttpClient::SETTING_INTRA_PROXY_HOST, "");
+    std::string host = engine::Settings::getInstance()->getStringForKey(QVHttpClient::SETTING_INTRA_PROXY_HOST, "");
     if (host.find(':') == std::string::npos) host += ":8080";
     return "http://" + host + "/";
 }
@@ -590,14 +563,9 @@ void QVHttpClient::abortAll() {
         responses.swap(s.responses);
         s.responseGenerations.clear();
     }
-    for (QVHttpRequest* request : requests)
-        request->release(); // the references send took
+    for (QVHttpRequest* request : requests) request->release(); // the references send took
 }
 
-int QVHttpClient::getTimeoutForConnect() const {
-    return static_cast<int>(readSettings().connectTimeout);
-}
+int QVHttpClient::getTimeoutForConnect() const { return static_cast<int>(readSettings().connectTimeout); }
 
-int QVHttpClient::getTimeoutForRead() const {
-    return static_cast<int>(readSettings().timeout);
-}
+int QVHttpClient::getTimeoutForRead() const { return static_cast<int>(readSettings().timeout); }

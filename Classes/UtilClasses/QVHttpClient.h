@@ -71,22 +71,14 @@ public:
     // transfer; the worker stays for later sends.
     void abortAll();
 
-    void setProgressValue(int value) {
-        _progressValue.store(value, std::memory_order_relaxed);
-    }
-    int getProgressValue() const {
-        return _progressValue.load(std::memory_order_relaxed);
-    }
+    void setProgressValue(int value) { _progressValue.store(value, std::memory_order_relaxed); }
+    int getProgressValue() const { return _progressValue.load(std::memory_order_relaxed); }
 
     int getTimeoutForConnect() const;
     int getTimeoutForRead() const;
 
-    virtual QVHttpClientDelegate* getDelegate() {
-        return _delegate.load(std::memory_order_acquire);
-    }
-    virtual void setDelegate(QVHttpClientDelegate* delegate) {
-        _delegate.store(delegate, std::memory_order_release);
-    }
+    virtual QVHttpClientDelegate* getDelegate() { return _delegate.load(std::memory_order_acquire); }
+    virtual void setDelegate(QVHttpClientDelegate* delegate) { _delegate.store(delegate, std::memory_order_release); }
     virtual ~QVHttpClient();
 
 private:

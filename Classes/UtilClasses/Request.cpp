@@ -9,9 +9,7 @@ Value Request::getRequestParam(std::string action, ValueMap data) {
     return Value(ValueMap{{"action", Value(std::move(action))}, {"data", Value(std::move(data))}});
 }
 
-std::string Request::getUrl(RequestType type) {
-    return UrlConfig::getInstance()->getApiUrl() + "/" + getApiName(type);
-}
+std::string Request::getUrl(RequestType type) { return UrlConfig::getInstance()->getApiUrl() + "/" + getApiName(type); }
 
 std::string Request::getApiName(RequestType type) {
     switch (type) {

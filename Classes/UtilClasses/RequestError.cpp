@@ -1,5 +1,3 @@
 #include "RequestError.h"
 
-bool RequestError::init() {
-    return true;
-}
+bool RequestError::init() { return true; }

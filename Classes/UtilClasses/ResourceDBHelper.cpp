@@ -48,9 +48,7 @@ void ResourceDBHelper::initialize() {
         createMasterCreateTime();
 }
 
-bool ResourceDBHelper::isExistDatabase() {
-    return DBHelper::isExistDatabase(DATABASE_NAME);
-}
+bool ResourceDBHelper::isExistDatabase() { return DBHelper::isExistDatabase(DATABASE_NAME); }
 
 void ResourceDBHelper::createDatabase() {
     if (DBHelper::isExistDatabase(DATABASE_NAME)) {
@@ -60,9 +58,7 @@ void ResourceDBHelper::createDatabase() {
     if (DBHelper::createDatabase(DATABASE_NAME)) createTable();
 }
 
-void ResourceDBHelper::deleteDatabase() {
-    DBHelper::deleteDatabase(DATABASE_NAME);
-}
+void ResourceDBHelper::deleteDatabase() { DBHelper::deleteDatabase(DATABASE_NAME); }
 
 void ResourceDBHelper::resetDatabase() {
     deleteDatabase();
@@ -95,14 +91,12 @@ void ResourceDBHelper::createMasterStoryLastUpdateTable() {
 }
 
 void ResourceDBHelper::createMasterDownloadQue() {
-    _run(createStatement(
-        TABLE_DOWNLOAD_QUE,
-        "id integer primary key autoincrement, type text, url text, hash text, size integer"));
+    _run(createStatement(TABLE_DOWNLOAD_QUE,
+                         "id integer primary key autoincrement, type text, url text, hash text, size integer"));
 }
 
 void ResourceDBHelper::createMasterCreateTime() {
-    _run(createStatement(TABLE_CREATE_TIME,
-                         "id integer primary key autoincrement, url text, created_at integer"));
+    _run(createStatement(TABLE_CREATE_TIME, "id integer primary key autoincrement, url text, created_at integer"));
 }
 
 bool ResourceDBHelper::isCreateTimeTable() {
@@ -114,8 +108,7 @@ bool ResourceDBHelper::isCreateTimeTable() {
 // ---- Manifest record ----
 
 std::string ResourceDBHelper::getLastUpdateHash() {
-    return _first(engine::format("select resource_hash from %s where id = 1", TABLE_INFO), {},
-                  "resource_hash")
+    return _first(engine::format("select resource_hash from %s where id = 1", TABLE_INFO), {}, "resource_hash")
         .asString();
 }
 
@@ -132,29 +125,25 @@ void ResourceDBHelper::updateUrlAndHash(const std::string& url, const std::strin
 // ---- Per resource type ----
 
 int ResourceDBHelper::getTimeByType(const std::string& type) {
-    return _first(engine::format("select timestamp from %s where type = ? order by timestamp asc",
-                                 TABLE_LAST_UPDATE),
+    return _first(engine::format("select timestamp from %s where type = ? order by timestamp asc", TABLE_LAST_UPDATE),
                   {Value(type)}, "timestamp")
         .asInt();
 }
 
 void ResourceDBHelper::updateTimeByType(const std::string& type, int time) {
     _run(engine::format("delete from %s where type = ?", TABLE_LAST_UPDATE), {Value(type)});
-    _run(engine::format("insert into %s(type, timestamp) values(?, ?)", TABLE_LAST_UPDATE),
-         {Value(type), Value(time)});
+    _run(engine::format("insert into %s(type, timestamp) values(?, ?)", TABLE_LAST_UPDATE), {Value(type), Value(time)});
 }
 
 std::string ResourceDBHelper::getTimestampFromName(const std::string& type) {
-    return _first(engine::format("select timestamp from %s where type = ? order by timestamp asc",
-                                 TABLE_LAST_UPDATE),
+    return _first(engine::format("select timestamp from %s where type = ? order by timestamp asc", TABLE_LAST_UPDATE),
                   {Value(type)}, "timestamp")
         .asString();
 }
 
 void ResourceDBHelper::updateLastUpdateTimestamp(const std::string& type, const std::string& time) {
     _run(engine::format("delete from %s where type = ?", TABLE_LAST_UPDATE), {Value(type)});
-    _run(engine::format("insert into %s(type, timestamp) values(?, ?)", TABLE_LAST_UPDATE),
-         {Value(type), Value(time)});
+    _run(engine::format("insert into %s(type, timestamp) values(?, ?)", TABLE_LAST_UPDATE), {Value(type), Value(time)});
 }
 
 // ---- Per story chapter ----
@@ -199,13 +188,11 @@ ValueVector ResourceDBHelper::getDownloadQue(ResourceDownloadClient::DownloadTyp
     case ResourceDownloadClient::LISTED_TYPES: {
         std::unordered_set<std::string> types = listedTypes();
         ValueVector selected;
-        for (Value& row :
-             _query(engine::format("select url, type, size from %s order by id asc", TABLE_DOWNLOAD_QUE)))
+        for (Value& row : _query(engine::format("select url, type, size from %s order by id asc", TABLE_DOWNLOAD_QUE)))
             if (types.count(row.asValueMap().at("type").asString())) selected.push_back(std::move(row));
         return selected;
     }
-    case ResourceDownloadClient::NOTHING:
-        return {};
+    case ResourceDownloadClient::NOTHING: return {};
     }
     Print::error("%s / DownloadType が不正", __PRETTY_FUNCTION__);
     return {};
@@ -215,8 +202,8 @@ int ResourceDBHelper::getCountDownloadQue(ResourceDownloadClient::DownloadType d
     return static_cast<int>(getDownloadQue(downloadType).size());
 }
 
-void ResourceDBHelper::addDownloadQue(const std::string& type, const std::string& url,
-                                      const std::string& hash, int size) {
+void ResourceDBHelper::addDownloadQue(const std::string& type, const std::string& url, const std::string& hash,
+                                      int size) {
     _run(engine::format("insert into %s(type, url, hash, size) values(?, ?, ?, ?)", TABLE_DOWNLOAD_QUE),
          {Value(type), Value(url), Value(hash), Value(size)});
 }
@@ -225,22 +212,19 @@ void ResourceDBHelper::removeDownloadQue(const std::string& url) {
     _run(engine::format("delete from %s where url = ?", TABLE_DOWNLOAD_QUE), {Value(url)});
 }
 
-void ResourceDBHelper::removeAllDownloadQue() {
-    _run(engine::format("delete from %s", TABLE_DOWNLOAD_QUE));
-}
+void ResourceDBHelper::removeAllDownloadQue() { _run(engine::format("delete from %s", TABLE_DOWNLOAD_QUE)); }
 
 std::string ResourceDBHelper::getTypeFromDownloadUrl(const std::string& url) {
-    return _first(engine::format("select type from %s where url = ? order by id asc", TABLE_DOWNLOAD_QUE),
-                  {Value(url)}, "type")
+    return _first(engine::format("select type from %s where url = ? order by id asc", TABLE_DOWNLOAD_QUE), {Value(url)},
+                  "type")
         .asString();
 }
 
 bool ResourceDBHelper::isResourceType(const std::string& name) {
-    Value count =
-        _first(engine::format("select (select count(*) from %s where type = ?) + (select count(*) from %s "
-                              "where type = ?) as count",
-                              TABLE_DOWNLOAD_QUE, TABLE_LAST_UPDATE),
-               {Value(name), Value(name)}, "count");
+    Value count = _first(engine::format("select (select count(*) from %s where type = ?) + (select count(*) from %s "
+                                        "where type = ?) as count",
+                                        TABLE_DOWNLOAD_QUE, TABLE_LAST_UPDATE),
+                         {Value(name), Value(name)}, "count");
     return count.asInt() > 0;
 }
 
@@ -252,9 +236,8 @@ void ResourceDBHelper::addCreateTime(const std::string& url, int createdAt) {
 }
 
 int ResourceDBHelper::getCreateTime(const std::string& url) {
-    return _first(
-               engine::format("select created_at from %s where url = ? order by id asc", TABLE_CREATE_TIME),
-               {Value(url)}, "created_at")
+    return _first(engine::format("select created_at from %s where url = ? order by id asc", TABLE_CREATE_TIME),
+                  {Value(url)}, "created_at")
         .asInt();
 }
 
@@ -262,9 +245,7 @@ void ResourceDBHelper::removeCreateTime(const std::string& url) {
     _run(engine::format("delete from %s where url = ?", TABLE_CREATE_TIME), {Value(url)});
 }
 
-void ResourceDBHelper::removeAllCreateTime() {
-    _run(engine::format("delete from %s", TABLE_CREATE_TIME));
-}
+void ResourceDBHelper::removeAllCreateTime() { _run(engine::format("delete from %s", TABLE_CREATE_TIME)); }
 
 // ---- Resource runs ----
 
@@ -287,8 +268,7 @@ void ResourceDBHelper::_run(const std::string& statement, const ValueVector& par
     DBHelper::executeSQL(DATABASE_NAME, statement, parameters);
 }
 
-Value ResourceDBHelper::_first(const std::string& statement, const ValueVector& parameters,
-                               const char* column) {
+Value ResourceDBHelper::_first(const std::string& statement, const ValueVector& parameters, const char* column) {
     ValueVector rows = _query(statement, parameters);
     return rows.empty() ? Value() : rows[0].asValueMap().at(column);
 }

@@ -67,8 +67,7 @@ public:
     // Maps of "url", "type" and "size", in queue order, selected by the download type.
     static engine::ValueVector getDownloadQue(ResourceDownloadClient::DownloadType downloadType);
     static int getCountDownloadQue(ResourceDownloadClient::DownloadType downloadType);
-    static void addDownloadQue(const std::string& type, const std::string& url, const std::string& hash,
-                               int size);
+    static void addDownloadQue(const std::string& type, const std::string& url, const std::string& hash, int size);
     static void removeDownloadQue(const std::string& url);
     static void removeAllDownloadQue();
     // The type of the first queued row of the URL, "" when none.
@@ -91,8 +90,7 @@ public:
     static engine::ValueMap getFirstDownloadQue(ResourceDownloadClient::DownloadType downloadType);
 
 private:
-    static engine::ValueVector _query(const std::string& statement,
-                                      const engine::ValueVector& parameters = {});
+    static engine::ValueVector _query(const std::string& statement, const engine::ValueVector& parameters = {});
     static void _run(const std::string& statement, const engine::ValueVector& parameters = {});
     // The named column of the query's first row, NONE when there is no row.
     static engine::Value _first(const std::string& statement, const engine::ValueVector& parameters,

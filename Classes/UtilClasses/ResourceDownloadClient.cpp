@@ -66,9 +66,7 @@ ResourceDownloadClient::~ResourceDownloadClient() {
 
 // ---- Resource manifest ----
 
-std::string ResourceDownloadClient::getLatestHash() {
-    return ResourceDBHelper::getLastUpdateHash();
-}
+std::string ResourceDownloadClient::getLatestHash() { return ResourceDBHelper::getLastUpdateHash(); }
 
 void ResourceDownloadClient::createDownloadQueFromUrl(std::string url, std::string hash,
                                                       TNXHttpClientApi::tnxHttpClientApiCallback callback) {
@@ -86,8 +84,8 @@ void ResourceDownloadClient::createDownloadQueFromUrl(std::string url, std::stri
         url.c_str(),
         [url, hash, callback](DownloadClient* downloaded, RequestError* error) {
             if (error && error->getResponseCode() != 200) {
-                Print::error("%s / リソースバージョン管理ファイルのダウンロードに失敗しました: %s",
-                             __PRETTY_FUNCTION__, url.c_str());
+                Print::error("%s / リソースバージョン管理ファイルのダウンロードに失敗しました: %s", __PRETTY_FUNCTION__,
+                             url.c_str());
                 _retryLater(downloaded);
                 return;
             }
@@ -139,9 +137,9 @@ bool ResourceDownloadClient::_readVersionFile(const std::string& name, ValueMap&
     manifest.clear();
     std::vector<uint8_t> data = engine::FileUtils::getInstance()->getDataFromFile(name);
     char* plain = nullptr;
-    int length = CommonUtility::decryptByAES(
-        YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(),
-        static_cast<int>(data.size()), reinterpret_cast<const char*>(data.data()), plain);
+    int length =
+        CommonUtility::decryptByAES(YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(),
+                                    static_cast<int>(data.size()), reinterpret_cast<const char*>(data.data()), plain);
     std::string text;
     if (plain && length > 0) text.assign(plain, static_cast<size_t>(length));
     std::free(plain);
@@ -203,8 +201,7 @@ bool ResourceDownloadClient::isExistsDownloadQue(DownloadType downloadType) {
 
 int ResourceDownloadClient::getDownloadSize(DownloadType downloadType) {
     long long size = 0;
-    for (const Value& row : ResourceDBHelper::getDownloadQue(downloadType))
-        size += row.asValueMap().at("size").asInt();
+    for (const Value& row : ResourceDBHelper::getDownloadQue(downloadType)) size += row.asValueMap().at("size").asInt();
     // Sizes come from the server: a sum beyond int is shown as the largest int.
     return static_cast<int>(std::clamp<long long>(size, INT_MIN, INT_MAX));
 }
@@ -341,9 +338,7 @@ void ResourceDownloadClient::didFinishDownload() {
     downloadQue();
 }
 
-void ResourceDownloadClient::didFinishAllDownload() {
-    _endRun(true);
-}
+void ResourceDownloadClient::didFinishAllDownload() { _endRun(true); }
 
 void ResourceDownloadClient::retryProcess() {
     // A stopped run starts nothing more, not even a restart.
@@ -384,9 +379,7 @@ void ResourceDownloadClient::recreateDownloadQue(TNXHttpClientApi::tnxHttpClient
     _apiClient->post(requests, callback, false, LayerLoading::LOADING_TYPE_SIMPLE, QVHttpRequest::ThreadType::MAIN);
 }
 
-void ResourceDownloadClient::stop() {
-    _stopped = true;
-}
+void ResourceDownloadClient::stop() { _stopped = true; }
 
 void ResourceDownloadClient::didDownloadProgress(int count, int total) {
     if (ResourceDownloadClientDelegate* delegate = getDelegate()) delegate->didDownloadProgress(count, total);

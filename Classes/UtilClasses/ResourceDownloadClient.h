@@ -102,8 +102,7 @@ public:
     static engine::ValueVector getDownloadResourceInfoList(int since, const engine::ValueVector& entries);
     // The queue and the creation times rebuilt from the manifest and the url and hash stored,
     // in one transaction: an interrupted rebuild leaves the previous queue and hash.
-    static bool replaceDownloadQue(const engine::ValueMap& manifest, const std::string& url,
-                                   const std::string& hash);
+    static bool replaceDownloadQue(const engine::ValueMap& manifest, const std::string& url, const std::string& hash);
 
     // ---- Resource runs ----
     // Whether the selection of the type is not empty.

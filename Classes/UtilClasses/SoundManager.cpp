@@ -52,7 +52,6 @@ SoundModel* SoundManager::getSoundBySoundId(int soundId) {
     SoundModel* row = _soundModels.at(soundId);
     if (!row) return nullptr;
     UserModel* user = ModelManager::getInstance()->getUserModel();
-    if (!user || !CommonUtility::isAvailable(user->getServerTime(), row->getStart(), row->getEnd()))
-        return nullptr;
+    if (!user || !CommonUtility::isAvailable(user->getServerTime(), row->getStart(), row->getEnd())) return nullptr;
     return row;
 }

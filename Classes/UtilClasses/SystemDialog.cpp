@@ -5,23 +5,20 @@
 
 SystemDialog* SystemDialog::create(DialogType type) {
     switch (type) {
-    case CONNECTION_ERROR_OK:
-        return create(CONNECTION_ERROR_TITLE, CONNECTION_ERROR_MESSAGE, BUTTON_OK);
+    case CONNECTION_ERROR_OK: return create(CONNECTION_ERROR_TITLE, CONNECTION_ERROR_MESSAGE, BUTTON_OK);
     case CONNECTION_ERROR_RETRY_CANCEL:
         return create(CONNECTION_ERROR_TITLE, CONNECTION_ERROR_MESSAGE, BUTTON_CANCEL_RETRY);
-    case CONNECTION_ERROR_RETRY:
-        return create(CONNECTION_ERROR_TITLE, CONNECTION_ERROR_MESSAGE, BUTTON_RETRY);
+    case CONNECTION_ERROR_RETRY: return create(CONNECTION_ERROR_TITLE, CONNECTION_ERROR_MESSAGE, BUTTON_RETRY);
     }
     return nullptr;
 }
 
-SystemDialog* SystemDialog::create(const std::string& title, const std::string& message,
-                                   DialogButtonType layout) {
+SystemDialog* SystemDialog::create(const std::string& title, const std::string& message, DialogButtonType layout) {
     return engine::createAutoreleased<SystemDialog>(title, message, layout);
 }
 
-SystemDialog* SystemDialog::create(const std::string& title, const std::string& message,
-                                   const std::string& retryLabel, const std::string& cancelLabel) {
+SystemDialog* SystemDialog::create(const std::string& title, const std::string& message, const std::string& retryLabel,
+                                   const std::string& cancelLabel) {
     return engine::createAutoreleased<SystemDialog>(title, message, retryLabel, cancelLabel);
 }
 
@@ -43,8 +40,7 @@ bool SystemDialog::init(const std::string& title, const std::string& message, co
     return initWithAndroid(title, message, retryLabel, cancelLabel);
 }
 
-bool SystemDialog::initWithAndroid(const std::string& title, const std::string& message,
-                                   DialogButtonType layout) {
+bool SystemDialog::initWithAndroid(const std::string& title, const std::string& message, DialogButtonType layout) {
     _android = SystemDialogAndroid::create(title, message, layout);
     if (!_android) return false;
     _android->retain();
@@ -52,8 +48,8 @@ bool SystemDialog::initWithAndroid(const std::string& title, const std::string& 
     return true;
 }
 
-bool SystemDialog::initWithAndroid(const std::string& title, const std::string& message,
-                                   const std::string& retryLabel, const std::string& cancelLabel) {
+bool SystemDialog::initWithAndroid(const std::string& title, const std::string& message, const std::string& retryLabel,
+                                   const std::string& cancelLabel) {
     _android = SystemDialogAndroid::create(title, message, retryLabel, cancelLabel);
     if (!_android) return false;
     _android->retain();
@@ -61,13 +57,9 @@ bool SystemDialog::initWithAndroid(const std::string& title, const std::string& 
     return true;
 }
 
-void SystemDialog::setTitle(const std::string& title) {
-    _android->setTitle(title);
-}
+void SystemDialog::setTitle(const std::string& title) { _android->setTitle(title); }
 
-void SystemDialog::setMessage(const std::string& message) {
-    _android->setMessage(message);
-}
+void SystemDialog::setMessage(const std::string& message) { _android->setMessage(message); }
 
 void SystemDialog::show() {
     ENGINE_ASSERT_MAIN_THREAD();

@@ -35,11 +35,10 @@ public:
 
     // Null for a type outside the presets.
     static SystemDialog* create(DialogType type);
-    static SystemDialog* create(const std::string& title, const std::string& message,
-                                DialogButtonType layout);
+    static SystemDialog* create(const std::string& title, const std::string& message, DialogButtonType layout);
     // The retry-side label runs the retry action, the cancel-side label the cancel action.
-    static SystemDialog* create(const std::string& title, const std::string& message,
-                                const std::string& retryLabel, const std::string& cancelLabel);
+    static SystemDialog* create(const std::string& title, const std::string& message, const std::string& retryLabel,
+                                const std::string& cancelLabel);
     ~SystemDialog() override;
 
     bool init(const std::string& title, const std::string& message, DialogButtonType layout);

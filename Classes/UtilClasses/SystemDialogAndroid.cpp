@@ -22,17 +22,14 @@ std::vector<SystemDialogAndroid*>& shownDialogs() {
 
 } // namespace
 
-SystemDialogAndroid* SystemDialogAndroid::create(const std::string& title, const std::string& message,
-                                                 int layout) {
-    return engine::createAutoreleased<SystemDialogAndroid>(title, message, layout, std::string(),
-                                                           std::string());
+SystemDialogAndroid* SystemDialogAndroid::create(const std::string& title, const std::string& message, int layout) {
+    return engine::createAutoreleased<SystemDialogAndroid>(title, message, layout, std::string(), std::string());
 }
 
 SystemDialogAndroid* SystemDialogAndroid::create(const std::string& title, const std::string& message,
-                                                 const std::string& retryLabel,
-                                                 const std::string& cancelLabel) {
-    return engine::createAutoreleased<SystemDialogAndroid>(title, message, SystemDialog::BUTTON_CUSTOM,
-                                                           retryLabel, cancelLabel);
+                                                 const std::string& retryLabel, const std::string& cancelLabel) {
+    return engine::createAutoreleased<SystemDialogAndroid>(title, message, SystemDialog::BUTTON_CUSTOM, retryLabel,
+                                                           cancelLabel);
 }
 
 bool SystemDialogAndroid::init(const std::string& title, const std::string& message, int layout,
@@ -48,21 +45,15 @@ bool SystemDialogAndroid::init(const std::string& title, const std::string& mess
 bool SystemDialogAndroid::show() {
     ENGINE_ASSERT_MAIN_THREAD();
     switch (_layout) {
-    case SystemDialog::BUTTON_OK:
-        UtilityAndroidDialog::showDialog(_title, _message, "OK");
-        break;
-    case SystemDialog::BUTTON_RETRY:
-        UtilityAndroidDialog::showRetryDialog(_title, _message, "重試");
-        break;
+    case SystemDialog::BUTTON_OK: UtilityAndroidDialog::showDialog(_title, _message, "OK"); break;
+    case SystemDialog::BUTTON_RETRY: UtilityAndroidDialog::showRetryDialog(_title, _message, "重試"); break;
     case SystemDialog::BUTTON_CANCEL_RETRY:
         UtilityAndroidDialog::showRetryAndCancelDialog(_title, _message, "取消", "重試");
         break;
     case SystemDialog::BUTTON_CUSTOM:
         UtilityAndroidDialog::showRetryAndCancelDialog(_title, _message, _cancelLabel, _retryLabel);
         break;
-    default:
-        Print::error("%s / 不明なボタンの種類: %d", __PRETTY_FUNCTION__, _layout);
-        return false;
+    default: Print::error("%s / 不明なボタンの種類: %d", __PRETTY_FUNCTION__, _layout); return false;
     }
     retain();
     shownDialogs().push_back(this);

@@ -5,9 +5,7 @@
 #include "engine/MainThread.h"
 #include "engine/Scheduler.h"
 
-bool TNXHttpClient::init() {
-    return true;
-}
+bool TNXHttpClient::init() { return true; }
 
 void TNXHttpClient::get(const char* url, const char* param, QVHttpRequest::ThreadType threadType,
                         const tnxHttpClientCallback& callback) {

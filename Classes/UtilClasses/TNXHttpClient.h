@@ -16,8 +16,7 @@ class TNXHttpClient : public TNXHttpClientInterface {
 public:
     // (the URL given to get or post, without the query; the status or -1; the body, or null on
     // failure). The body lives only until the callback returns.
-    typedef std::function<void(std::string url, long responseCode, std::vector<char>* body)>
-        tnxHttpClientCallback;
+    typedef std::function<void(std::string url, long responseCode, std::vector<char>* body)> tnxHttpClientCallback;
 
     ENGINE_CREATE_FUNC(TNXHttpClient);
 
@@ -47,8 +46,7 @@ public:
               const tnxHttpClientCallback& callback);
 
 private:
-    void _store(const char* url, const char* param, QVHttpRequest::Type type,
-                const tnxHttpClientCallback& callback);
+    void _store(const char* url, const char* param, QVHttpRequest::Type type, const tnxHttpClientCallback& callback);
     void _send(QVHttpRequest::ThreadType threadType);
     // Gives up the reference get, post or retry took, always through the main thread.
     void _releaseSelf();

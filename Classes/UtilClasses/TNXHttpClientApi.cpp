@@ -7,16 +7,9 @@
 #include "CommonUtility.h"
 #include "DBHelper.h"
 #include "JsonUtils.h"
+#include "Layers/SceneMain.h"
 #include "MaintenancePopup.h"
 #include "ModelDataBase.h"
-#include "Print.h"
-#include "Request.h"
-#include "ResourceDownloadClient.h"
-#include "StrUtils.h"
-#include "SystemDialog.h"
-#include "ValueUtils.h"
-#include "YfSecurity.h"
-#include "Layers/SceneMain.h"
 #include "Models/CalendarApiModel.h"
 #include "Models/CollectionApiModel.h"
 #include "Models/ModelManager.h"
@@ -25,6 +18,13 @@
 #include "Models/Story/StoryAPIModel.h"
 #include "Models/TutorialProgressModel.h"
 #include "Models/UserModel.h"
+#include "Print.h"
+#include "Request.h"
+#include "ResourceDownloadClient.h"
+#include "StrUtils.h"
+#include "SystemDialog.h"
+#include "ValueUtils.h"
+#include "YfSecurity.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -48,8 +48,7 @@ constexpr BaseLayerMain::LayerType kTitleLayerType = 1;
 
 ValueVector names(std::initializer_list<const char*> list) {
     ValueVector vector;
-    for (const char* name : list)
-        vector.push_back(Value(name));
+    for (const char* name : list) vector.push_back(Value(name));
     return vector;
 }
 
@@ -59,9 +58,7 @@ bool contains(const ValueVector& list, const std::string& name) {
     return false;
 }
 
-UserModel* userModel() {
-    return ModelManager::getInstance()->getUserModel();
-}
+UserModel* userModel() { return ModelManager::getInstance()->getUserModel(); }
 
 // The save keys are asked anew for every item.
 template <class Model> void route(Model* model, const std::string& action, ValueMap* item) {
@@ -70,13 +67,9 @@ template <class Model> void route(Model* model, const std::string& action, Value
 
 } // namespace
 
-bool TNXHttpClientApi::init() {
-    return true;
-}
+bool TNXHttpClientApi::init() { return true; }
 
-void TNXHttpClientApi::setHttpRequestLayerType() {
-    _layerType = SceneMain::getCurrentLayerTypeOfRunningScene();
-}
+void TNXHttpClientApi::setHttpRequestLayerType() { _layerType = SceneMain::getCurrentLayerTypeOfRunningScene(); }
 
 // ---- Sending ----
 
@@ -91,8 +84,7 @@ void TNXHttpClientApi::get(ValueVector& requests, const tnxHttpClientApiCallback
 }
 
 void TNXHttpClientApi::_send(ValueVector& requests, const tnxHttpClientApiCallback& callback, bool showLoading,
-                             LayerLoading::LoadingType loadingType, QVHttpRequest::ThreadType threadType,
-                             int method) {
+                             LayerLoading::LoadingType loadingType, QVHttpRequest::ThreadType threadType, int method) {
     if (requests.empty()) {
         if (callback) callback(UPDATE_TYPE_NOT_SENT, nullptr);
         return;
@@ -193,9 +185,9 @@ void TNXHttpClientApi::setParamJson(rapidjson::Document* document, ValueVector* 
 }
 
 const ValueVector& TNXHttpClientApi::getGetValidator() {
-    static const ValueVector list = names({"status", "loginstamp", "nextChapter", "nextTicket", "readMainStory",
-                                           "readSubStory", "userCalendar", "userCharaSelected", "voiceurl",
-                                           "allTitleVoiceUrl"});
+    static const ValueVector list =
+        names({"status", "loginstamp", "nextChapter", "nextTicket", "readMainStory", "readSubStory", "userCalendar",
+               "userCharaSelected", "voiceurl", "allTitleVoiceUrl"});
     return list;
 }
 
@@ -258,9 +250,7 @@ std::map<std::string, std::string> TNXHttpClientApi::parseHeaderLines(const std:
     return table;
 }
 
-bool TNXHttpClientApi::_passesLayerCheck() const {
-    return SceneMain::checkCurrentLayerType(_layerType);
-}
+bool TNXHttpClientApi::_passesLayerCheck() const { return SceneMain::checkCurrentLayerType(_layerType); }
 
 void TNXHttpClientApi::_handleSuccess(long responseCode, std::vector<char>* header, std::vector<char>* body) {
     const std::map<std::string, std::string> headers = parseHeaderLines(header);
@@ -285,8 +275,7 @@ void TNXHttpClientApi::_handleSuccess(long responseCode, std::vector<char>* head
         const ValueMap& fields = headerValue.asValueMap();
         if (const auto status = fields.find("status"); status != fields.end()) {
             const Value::Type kind = status->second.getType();
-            statusIsNumber =
-                kind == Value::Type::INTEGER || kind == Value::Type::FLOAT || kind == Value::Type::DOUBLE;
+            statusIsNumber = kind == Value::Type::INTEGER || kind == Value::Type::FLOAT || kind == Value::Type::DOUBLE;
         }
     }
     if (!headerIsMap || !statusIsNumber) {

@@ -13,9 +13,7 @@ namespace {
 constexpr const char* kSecretNames[] = {"token", "uuid"};
 constexpr std::string_view kMask = "***";
 
-bool isJsonSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // "name": value, for string and bare values alike.
 void maskJsonMembers(std::string& text, const std::string& name) {
@@ -23,21 +21,18 @@ void maskJsonMembers(std::string& text, const std::string& name) {
     size_t pos = 0;
     while ((pos = text.find(key, pos)) != std::string::npos) {
         size_t i = pos + key.size();
-        while (i < text.size() && isJsonSpace(text[i]))
-            ++i;
+        while (i < text.size() && isJsonSpace(text[i])) ++i;
         if (i >= text.size() || text[i] != ':') {
             pos += key.size(); // the name as a value, not as a member
             continue;
         }
         ++i;
-        while (i < text.size() && isJsonSpace(text[i]))
-            ++i;
+        while (i < text.size() && isJsonSpace(text[i])) ++i;
         size_t start = i;
         size_t end = i;
         if (i < text.size() && text[i] == '"') {
             start = end = i + 1;
-            while (end < text.size() && text[end] != '"')
-                end += text[end] == '\\' ? 2 : 1;
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
             end = std::min(end, text.size());
         } else {
             while (end < text.size() && text[end] != ',' && text[end] != '}' && text[end] != ']' &&
@@ -68,14 +63,12 @@ void maskQueryItems(std::string& text, const std::string& name) {
 
 // Device facts come from the Java side: a CR or LF there would start a header line of its own.
 std::string withoutLineBreaks(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
-               text.end());
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
     return text;
 }
 
 std::string userAgentLine() {
-    return engine::format("User-Agent: %s/%s (%s %s)",
-                          withoutLineBreaks(CommonUtility::getPlatform()).c_str(),
+    return engine::format("User-Agent: %s/%s (%s %s)", withoutLineBreaks(CommonUtility::getPlatform()).c_str(),
                           withoutLineBreaks(CommonUtility::getAppVersion()).c_str(),
                           withoutLineBreaks(CommonUtility::getDeviceName()).c_str(),
                           withoutLineBreaks(CommonUtility::getOSVersion()).c_str());

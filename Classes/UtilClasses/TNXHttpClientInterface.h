@@ -40,8 +40,7 @@ protected:
     QVHttpRequest* getCurrentRequest() const { return _request.load(); }
 
 private:
-    QVHttpRequest* _makeRequest(const std::string& url, QVHttpRequest::Type type,
-                                QVHttpRequest::ThreadType threadType);
+    QVHttpRequest* _makeRequest(const std::string& url, QVHttpRequest::Type type, QVHttpRequest::ThreadType threadType);
     void _send(QVHttpRequest* request, QVHttpRequest::ThreadType threadType);
 
     // The latest request in flight. Each request carries the sender's reference until its own

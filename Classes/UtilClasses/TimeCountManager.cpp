@@ -5,15 +5,11 @@
 
 namespace {
 
-long processorClock() {
-    return static_cast<long>(std::clock());
-}
+long processorClock() { return static_cast<long>(std::clock()); }
 
 TimeCountManager::Clock g_clock = processorClock;
 
-int now() {
-    return static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(g_clock())));
-}
+int now() { return static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(g_clock()))); }
 
 } // namespace
 
@@ -22,13 +18,9 @@ TimeCountManager* TimeCountManager::getInstance() {
     return instance;
 }
 
-void TimeCountManager::setClock(Clock clock) {
-    g_clock = clock ? clock : processorClock;
-}
+void TimeCountManager::setClock(Clock clock) { g_clock = clock ? clock : processorClock; }
 
-void TimeCountManager::startTimeCounter(std::string name) {
-    _counters.try_emplace(std::move(name), now());
-}
+void TimeCountManager::startTimeCounter(std::string name) { _counters.try_emplace(std::move(name), now()); }
 
 int TimeCountManager::getStartTime(std::string name) {
     auto it = _counters.find(name);

@@ -115,13 +115,9 @@ std::atomic<UserConfig*> g_instance{nullptr};
 std::mutex g_instanceMutex;
 
 // Looked up at every use rather than kept: the store may be dropped and read again (tests do).
-engine::Settings* store() {
-    return engine::Settings::getInstance();
-}
+engine::Settings* store() { return engine::Settings::getInstance(); }
 
-std::string birthdayKey(const char* base, int n) {
-    return engine::format("%s_%d", base, n);
-}
+std::string birthdayKey(const char* base, int n) { return engine::format("%s_%d", base, n); }
 
 bool isSystemKey(std::string_view kind) {
     if (kind.starts_with("BNE_") || kind.starts_with("birthday_entry_flash_")) return true;
@@ -156,36 +152,28 @@ UserConfig::UserConfig() {
 
 // ---- Sound, voice and vibration ----
 
-bool UserConfig::getBgmEnabled() const {
-    return store()->getBoolForKey(KEY_BGM_ENABLED, true);
-}
+bool UserConfig::getBgmEnabled() const { return store()->getBoolForKey(KEY_BGM_ENABLED, true); }
 
 void UserConfig::setBgmEnabled(bool enabled) {
     store()->setBoolForKey(KEY_BGM_ENABLED, enabled);
     store()->flush();
 }
 
-bool UserConfig::getSeEnabled() const {
-    return store()->getBoolForKey(KEY_SE_ENABLED, true);
-}
+bool UserConfig::getSeEnabled() const { return store()->getBoolForKey(KEY_SE_ENABLED, true); }
 
 void UserConfig::setSeEnabled(bool enabled) {
     store()->setBoolForKey(KEY_SE_ENABLED, enabled);
     store()->flush();
 }
 
-bool UserConfig::getVoiceSound() const {
-    return store()->getBoolForKey(KEY_VOICE_SOUND, true);
-}
+bool UserConfig::getVoiceSound() const { return store()->getBoolForKey(KEY_VOICE_SOUND, true); }
 
 void UserConfig::setVoiceSound(bool enabled) {
     store()->setBoolForKey(KEY_VOICE_SOUND, enabled);
     store()->flush();
 }
 
-bool UserConfig::getVibrationFlag() const {
-    return store()->getBoolForKey(KEY_VIBRATION, true);
-}
+bool UserConfig::getVibrationFlag() const { return store()->getBoolForKey(KEY_VIBRATION, true); }
 
 void UserConfig::setVibration(bool enabled) {
     store()->setBoolForKey(KEY_VIBRATION, enabled);
@@ -194,27 +182,21 @@ void UserConfig::setVibration(bool enabled) {
 
 // ---- Story screen ----
 
-bool UserConfig::getShowFace() const {
-    return store()->getBoolForKey(KEY_SHOW_FACE, true);
-}
+bool UserConfig::getShowFace() const { return store()->getBoolForKey(KEY_SHOW_FACE, true); }
 
 void UserConfig::setShowFace(bool show) {
     store()->setBoolForKey(KEY_SHOW_FACE, show);
     store()->flush();
 }
 
-bool UserConfig::getShowAutoPlayFlag() const {
-    return store()->getBoolForKey(KEY_SHOW_AUTOPLAY_BTN, true);
-}
+bool UserConfig::getShowAutoPlayFlag() const { return store()->getBoolForKey(KEY_SHOW_AUTOPLAY_BTN, true); }
 
 void UserConfig::setShowAutoPlayFlag(bool show) {
     store()->setBoolForKey(KEY_SHOW_AUTOPLAY_BTN, show);
     store()->flush();
 }
 
-int UserConfig::getTrans() const {
-    return store()->getIntegerForKey(KEY_TEXTAREA_TRANSPARENCY, 255);
-}
+int UserConfig::getTrans() const { return store()->getIntegerForKey(KEY_TEXTAREA_TRANSPARENCY, 255); }
 
 void UserConfig::setTrans(int transparency) {
     if (transparency > 255 || transparency < 0) transparency = 255;
@@ -222,64 +204,42 @@ void UserConfig::setTrans(int transparency) {
     store()->flush();
 }
 
-void UserConfig::resetTrans() {
-    setTrans(255);
-}
+void UserConfig::resetTrans() { setTrans(255); }
 
-int UserConfig::getTypingIntervalIndex() const {
-    return _typingIntervalIndex;
-}
+int UserConfig::getTypingIntervalIndex() const { return _typingIntervalIndex; }
 
 void UserConfig::setTypingIntervalIndex(int index) {
     _typingIntervalIndex = std::clamp(index, 0, 4);
     store()->setIntegerForKey(KEY_TYPING_INTERVAL, _typingIntervalIndex);
 }
 
-int UserConfig::getTextAreaOffsetIndex() const {
-    return store()->getIntegerForKey(KEY_TEXT_AREA_POSITION, 0);
-}
+int UserConfig::getTextAreaOffsetIndex() const { return store()->getIntegerForKey(KEY_TEXT_AREA_POSITION, 0); }
 
 void UserConfig::setTextAreaOffsetIndex(int index) {
     store()->setIntegerForKey(KEY_TEXT_AREA_POSITION, index);
     store()->flush();
 }
 
-std::string UserConfig::getHistoryScript() const {
-    return store()->getStringForKey(KEY_HISTORY_TEXT, "");
-}
+std::string UserConfig::getHistoryScript() const { return store()->getStringForKey(KEY_HISTORY_TEXT, ""); }
 
 void UserConfig::setHistoryScript(const std::string& script) {
     store()->setStringForKey(KEY_HISTORY_TEXT, script);
     store()->flush();
 }
 
-bool UserConfig::getAutoPlayFlag() const {
-    return _autoPlayFlag;
-}
+bool UserConfig::getAutoPlayFlag() const { return _autoPlayFlag; }
 
-void UserConfig::setAutoPlayFlag(bool flag) {
-    _autoPlayFlag = flag;
-}
+void UserConfig::setAutoPlayFlag(bool flag) { _autoPlayFlag = flag; }
 
-bool UserConfig::getDebugAutoPlayFlag() const {
-    return _debugAutoPlayFlag;
-}
+bool UserConfig::getDebugAutoPlayFlag() const { return _debugAutoPlayFlag; }
 
-void UserConfig::setDebugAutoPlayFlag(bool flag) {
-    _debugAutoPlayFlag = flag;
-}
+void UserConfig::setDebugAutoPlayFlag(bool flag) { _debugAutoPlayFlag = flag; }
 
-int UserConfig::getStoryBgmID() const {
-    return store()->getIntegerForKey(KEY_STORY_BGM_ID, -1);
-}
+int UserConfig::getStoryBgmID() const { return store()->getIntegerForKey(KEY_STORY_BGM_ID, -1); }
 
-void UserConfig::setStoryBgmID(int id) {
-    store()->setIntegerForKey(KEY_STORY_BGM_ID, id);
-}
+void UserConfig::setStoryBgmID(int id) { store()->setIntegerForKey(KEY_STORY_BGM_ID, id); }
 
-void UserConfig::clearStoryBgmId() {
-    store()->setIntegerForKey(KEY_STORY_BGM_ID, -1);
-}
+void UserConfig::clearStoryBgmId() { store()->setIntegerForKey(KEY_STORY_BGM_ID, -1); }
 
 // ---- Local notifications ----
 
@@ -338,44 +298,34 @@ bool UserConfig::isBeingDressed(int itemId) const {
 
 // ---- Time, video, story order, news and birthdays ----
 
-long UserConfig::getBackgroundGoneTime() const {
-    return store()->getIntegerForKey(KEY_BACKGROUND_GONE_TIME, 0);
-}
+long UserConfig::getBackgroundGoneTime() const { return store()->getIntegerForKey(KEY_BACKGROUND_GONE_TIME, 0); }
 
 void UserConfig::setBackgroundGoneTime(long time) {
     store()->setIntegerForKey(KEY_BACKGROUND_GONE_TIME, static_cast<int32_t>(time));
 }
 
-bool UserConfig::getWasPlayedVideo() const {
-    return store()->getBoolForKey(KEY_PLAY_VIDEO, false);
-}
+bool UserConfig::getWasPlayedVideo() const { return store()->getBoolForKey(KEY_PLAY_VIDEO, false); }
 
 void UserConfig::setWasPlayedVideo(bool played) {
     store()->setBoolForKey(KEY_PLAY_VIDEO, played);
     store()->flush();
 }
 
-int UserConfig::getChapterOrder() const {
-    return store()->getIntegerForKey(KEY_CHAPTER_ORDER, -1);
-}
+int UserConfig::getChapterOrder() const { return store()->getIntegerForKey(KEY_CHAPTER_ORDER, -1); }
 
 void UserConfig::setChapterOrder(int order) {
     store()->setIntegerForKey(KEY_CHAPTER_ORDER, order);
     store()->flush();
 }
 
-int UserConfig::getTicketOrder() const {
-    return store()->getIntegerForKey(KEY_TICKET_ORDER, -1);
-}
+int UserConfig::getTicketOrder() const { return store()->getIntegerForKey(KEY_TICKET_ORDER, -1); }
 
 void UserConfig::setTicketOrder(int order) {
     store()->setIntegerForKey(KEY_TICKET_ORDER, order);
     store()->flush();
 }
 
-int UserConfig::getTicketTotal() const {
-    return store()->getIntegerForKey(KEY_TICKET_TOTAL, -1);
-}
+int UserConfig::getTicketTotal() const { return store()->getIntegerForKey(KEY_TICKET_TOTAL, -1); }
 
 void UserConfig::setTicketTotal(int total) {
     store()->setIntegerForKey(KEY_TICKET_TOTAL, total);
@@ -391,27 +341,21 @@ void UserConfig::setTutorialFinishedPopupType(TutorialFinishedPopupType type) {
     store()->flush();
 }
 
-int UserConfig::getNewsViewLatestInfoId() const {
-    return store()->getIntegerForKey(KEY_NEWS_VIEW_LATEST_ID, 0);
-}
+int UserConfig::getNewsViewLatestInfoId() const { return store()->getIntegerForKey(KEY_NEWS_VIEW_LATEST_ID, 0); }
 
 void UserConfig::setNewsViewLatestInfoId(int id) {
     store()->setIntegerForKey(KEY_NEWS_VIEW_LATEST_ID, id);
     store()->flush();
 }
 
-int UserConfig::getNewsViewLatestTime() const {
-    return store()->getIntegerForKey(KEY_NEWS_VIEW_LATEST_TIME, 0);
-}
+int UserConfig::getNewsViewLatestTime() const { return store()->getIntegerForKey(KEY_NEWS_VIEW_LATEST_TIME, 0); }
 
 void UserConfig::setNewsViewLatestTime(int time) {
     store()->setIntegerForKey(KEY_NEWS_VIEW_LATEST_TIME, time);
     store()->flush();
 }
 
-int UserConfig::getNextStoryAppealImage() const {
-    return store()->getIntegerForKey(KEY_NEXT_STORY_APPEAL_IMAGE_ID, 0);
-}
+int UserConfig::getNextStoryAppealImage() const { return store()->getIntegerForKey(KEY_NEXT_STORY_APPEAL_IMAGE_ID, 0); }
 
 void UserConfig::setNextStoryAppealImageID(int id) {
     store()->setIntegerForKey(KEY_NEXT_STORY_APPEAL_IMAGE_ID, id);

@@ -16,13 +16,9 @@ constexpr const char* kStringToString = "(Ljava/lang/String;)Ljava/lang/String;"
 constexpr const char* kTakesString = "(Ljava/lang/String;)V";
 constexpr const char* kCookies = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
-std::string callString(const char* method) {
-    return JniHelper::callStaticMethod<std::string>(kClass, method, kString);
-}
+std::string callString(const char* method) { return JniHelper::callStaticMethod<std::string>(kClass, method, kString); }
 
-void callVoid(const char* method) {
-    JniHelper::callStaticMethod(kClass, method, "()V");
-}
+void callVoid(const char* method) { JniHelper::callStaticMethod(kClass, method, "()V"); }
 
 bool hasMethod(const char* method, const char* signature) {
     engine::JniMethodInfo info;
@@ -41,25 +37,15 @@ std::string UtilityAndroid::getUUID() {
     return uuid;
 }
 
-std::string UtilityAndroid::getRerarDID() {
-    return callString("getUUID");
-}
+std::string UtilityAndroid::getRerarDID() { return callString("getUUID"); }
 
-std::string UtilityAndroid::getAppVersion() {
-    return callString("getAppVersion");
-}
+std::string UtilityAndroid::getAppVersion() { return callString("getAppVersion"); }
 
-std::string UtilityAndroid::getDeviceName() {
-    return callString("getDeviceName");
-}
+std::string UtilityAndroid::getDeviceName() { return callString("getDeviceName"); }
 
-int UtilityAndroid::getOSVersion() {
-    return JniHelper::callStaticMethod<int32_t>(kClass, "getOSVersion", "()I");
-}
+int UtilityAndroid::getOSVersion() { return JniHelper::callStaticMethod<int32_t>(kClass, "getOSVersion", "()I"); }
 
-int64_t UtilityAndroid::getFreeSize() {
-    return JniHelper::callStaticMethod<int64_t>(kClass, "getFreeSize", "()J");
-}
+int64_t UtilityAndroid::getFreeSize() { return JniHelper::callStaticMethod<int64_t>(kClass, "getFreeSize", "()J"); }
 
 std::string UtilityAndroid::getCachePath() {
     Print::log("%s / ccc13", __PRETTY_FUNCTION__);
@@ -112,20 +98,13 @@ void UtilityAndroid::setCookie(const std::map<std::string, std::string>& cookies
                                std::string path) {
     if (!hasMethod("setCookies", kCookies)) return;
     engine::ValueMap map;
-    for (const auto& [name, value] : cookies)
-        map[name] = engine::Value(value);
+    for (const auto& [name, value] : cookies) map[name] = engine::Value(value);
     const std::string json = JsonUtils::getJsonStringFromMap(&map);
     JniHelper::callStaticMethod(kClass, "setCookies", kCookies, json, domain, path);
 }
 
-void UtilityAndroid::hideNavigationBar() {
-    callVoid("hideNavigationBar");
-}
+void UtilityAndroid::hideNavigationBar() { callVoid("hideNavigationBar"); }
 
-void UtilityAndroid::showAppListView() {
-    callVoid("showAppListView");
-}
+void UtilityAndroid::showAppListView() { callVoid("showAppListView"); }
 
-void UtilityAndroid::finishPrologue() {
-    callVoid("finishPrologue");
-}
+void UtilityAndroid::finishPrologue() { callVoid("finishPrologue"); }

@@ -7,8 +7,7 @@ constexpr const char* kClass = "org/brivel/nativeengine/UtilityAndroid";
 constexpr const char* kThreeTexts = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 } // namespace
 
-void UtilityAndroidDialog::showDialog(const std::string& title, const std::string& message,
-                                      const std::string& button) {
+void UtilityAndroidDialog::showDialog(const std::string& title, const std::string& message, const std::string& button) {
     engine::JniHelper::callStaticMethod(kClass, "showDialog", kThreeTexts, title, message, button);
 }
 
@@ -19,8 +18,7 @@ void UtilityAndroidDialog::showRetryDialog(const std::string& title, const std::
 
 void UtilityAndroidDialog::showRetryAndCancelDialog(const std::string& title, const std::string& message,
                                                     const std::string& cancel, const std::string& retry) {
-    engine::JniHelper::callStaticMethod(
-        kClass, "showRetryAndCancelDialog",
-        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", title, message, cancel,
-        retry);
+    engine::JniHelper::callStaticMethod(kClass, "showRetryAndCancelDialog",
+                                        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                                        title, message, cancel, retry);
 }

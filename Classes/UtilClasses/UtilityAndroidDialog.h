@@ -11,8 +11,7 @@ public:
     UtilityAndroidDialog() = delete;
 
     static void showDialog(const std::string& title, const std::string& message, const std::string& button);
-    static void showRetryDialog(const std::string& title, const std::string& message,
-                                const std::string& retry);
+    static void showRetryDialog(const std::string& title, const std::string& message, const std::string& retry);
     static void showRetryAndCancelDialog(const std::string& title, const std::string& message,
                                          const std::string& cancel, const std::string& retry);
 };

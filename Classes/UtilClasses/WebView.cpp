@@ -10,17 +10,11 @@ WebView* s_webView = nullptr;
 
 } // namespace
 
-void WebView::setWebView(WebView* webView) {
-    s_webView = webView;
-}
+void WebView::setWebView(WebView* webView) { s_webView = webView; }
 
-WebView* WebView::getWebView() {
-    return s_webView;
-}
+WebView* WebView::getWebView() { return s_webView; }
 
-bool WebView::isExist() {
-    return s_webView != nullptr;
-}
+bool WebView::isExist() { return s_webView != nullptr; }
 
 void WebView::reloadWebView() {
     _isNowLoading = true;
@@ -42,7 +36,6 @@ void WebView::setLocalStorageItem(const std::string& key, const std::string& val
         _pendingStorageItems.push_back({key, value});
         return;
     }
-    const std::string storageKey =
-        engine::format("ls.kv_%s.%s", CommonUtility::getUUID().c_str(), key.c_str());
+    const std::string storageKey = engine::format("ls.kv_%s.%s", CommonUtility::getUUID().c_str(), key.c_str());
     WebViewAndroidManager::setStorageItem(this, storageKey, value);
 }

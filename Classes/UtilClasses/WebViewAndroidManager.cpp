@@ -24,8 +24,7 @@ void WebViewAndroidManager::reloadWebView(WebView* webView) {
                           static_cast<int64_t>(webView->getTag()));
 }
 
-void WebViewAndroidManager::setStorageItem(WebView* webView, const std::string& storageKey,
-                                           const std::string& value) {
+void WebViewAndroidManager::setStorageItem(WebView* webView, const std::string& storageKey, const std::string& value) {
     JniHelper::callMethod(activity().get(), kActivity, "setLocalStorageItem",
                           "(JLjava/lang/String;Ljava/lang/String;)V", static_cast<int64_t>(webView->getTag()),
                           storageKey, value);

@@ -4,8 +4,8 @@
 #include <optional>
 
 // The build passes the four values as hex text to this file alone (see the top CMakeLists.txt).
-#if !defined(BNE_RESOURCE_ENCRYPT_KEY) || !defined(BNE_RESOURCE_ENCRYPT_IV) ||                               \
-    !defined(BNE_PARAM_ENCRYPT_KEY) || !defined(BNE_UUID_RECOVER_ENCRYPT_KEY)
+#if !defined(BNE_RESOURCE_ENCRYPT_KEY) || !defined(BNE_RESOURCE_ENCRYPT_IV) || !defined(BNE_PARAM_ENCRYPT_KEY) ||      \
+    !defined(BNE_UUID_RECOVER_ENCRYPT_KEY)
 #error "YfSecurity.cpp needs the four key definitions of the build"
 #endif
 
@@ -66,17 +66,11 @@ std::string keyOf(YfSecurity::KeyType type, const YfSecurity::Table& table) {
 
 } // namespace
 
-std::string YfSecurity::getResourceEncryptKey() {
-    return keyOf(KeyType::ResourceEncryptKey, kResourceEncryptKey);
-}
+std::string YfSecurity::getResourceEncryptKey() { return keyOf(KeyType::ResourceEncryptKey, kResourceEncryptKey); }
 
-std::string YfSecurity::getResourceEncryptIV() {
-    return keyOf(KeyType::ResourceEncryptIV, kResourceEncryptIV);
-}
+std::string YfSecurity::getResourceEncryptIV() { return keyOf(KeyType::ResourceEncryptIV, kResourceEncryptIV); }
 
-std::string YfSecurity::getParamEncryptKey() {
-    return keyOf(KeyType::ParamEncryptKey, kParamEncryptKey);
-}
+std::string YfSecurity::getParamEncryptKey() { return keyOf(KeyType::ParamEncryptKey, kParamEncryptKey); }
 
 std::string YfSecurity::getUuidRecoverEncryptKey() {
     return keyOf(KeyType::UuidRecoverEncryptKey, kUuidRecoverEncryptKey);
@@ -84,8 +78,7 @@ std::string YfSecurity::getUuidRecoverEncryptKey() {
 
 std::string YfSecurity::execMask(const Table& table) {
     std::string key(16, '\0');
-    for (size_t i = 0; i < 16; ++i)
-        key[i] = static_cast<char>(table[i] ^ kMask[i]);
+    for (size_t i = 0; i < 16; ++i) key[i] = static_cast<char>(table[i] ^ kMask[i]);
     return key;
 }
 
@@ -102,6 +95,5 @@ bool YfSecurity::overrideKey(KeyType type, const std::string& bytes) {
 void YfSecurity::clearOverrides() {
     auto& o = overrides();
     std::lock_guard<std::mutex> lock(o.mutex);
-    for (auto& value : o.values)
-        value.reset();
+    for (auto& value : o.values) value.reset();
 }

@@ -71,9 +71,7 @@ private:
     unzFile _archive;
 };
 
-bool isSeparator(char c) {
-    return c == '/' || c == '\\';
-}
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 // The folder segments of an entry name (empty and "." ones dropped), or false when the name
 // could reach outside the destination: absolute, a drive or UNC prefix, a ".." segment
@@ -137,8 +135,7 @@ bool writeEntry(unzFile archive, const unz_file_info64& info, int folder, const 
                 const std::string& name, const std::string& targetPath, std::vector<char>& block) {
     OpenEntry entry(archive);
     // O_NOFOLLOW: a link in the file's place is refused, not written through.
-    FileDescriptor file(
-        ::openat(folder, leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    FileDescriptor file(::openat(folder, leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file) {
         engine::log("書き込み先のファイルを開けませんでした %s", targetPath.c_str());
         return false;
@@ -244,9 +241,7 @@ private:
 
 } // namespace
 
-ZipClient* ZipClient::create() {
-    return engine::createAutoreleased<ZipClient>();
-}
+ZipClient* ZipClient::create() { return engine::createAutoreleased<ZipClient>(); }
 
 ZipClient::~ZipClient() = default;
 
@@ -282,12 +277,10 @@ bool ZipClient::unzip(const char* zipPath, const char* destination) {
     for (ZPOS64_T index = 0; index < global.number_entry; ++index) {
         unz_file_info64 info{};
         name.assign(kNameBuffer, '\0');
-        int read =
-            unzGetCurrentFileInfo64(archive.get(), &info, name.data(), name.size(), nullptr, 0, nullptr, 0);
+        int read = unzGetCurrentFileInfo64(archive.get(), &info, name.data(), name.size(), nullptr, 0, nullptr, 0);
         if (read == UNZ_OK && info.size_filename > name.size()) {
             name.assign(info.size_filename, '\0');
-            read = unzGetCurrentFileInfo64(archive.get(), &info, name.data(), name.size(), nullptr, 0,
-                                           nullptr, 0);
+            read = unzGetCurrentFileInfo64(archive.get(), &info, name.data(), name.size(), nullptr, 0, nullptr, 0);
         }
         if (read != UNZ_OK) {
             Print::log("%s / ファイルを読み込めませんでした", __PRETTY_FUNCTION__);
@@ -302,15 +295,13 @@ bool ZipClient::unzip(const char* zipPath, const char* destination) {
 
         if (name.back() == '/') {
             if (target.folder(segments, segments.size(), failedFolder) < 0) {
-                Print::log("%s / ディレクトリを作れませんでした %s", __PRETTY_FUNCTION__,
-                           failedFolder.c_str());
+                Print::log("%s / ディレクトリを作れませんでした %s", __PRETTY_FUNCTION__, failedFolder.c_str());
                 return false;
             }
         } else {
             int folder = target.folder(segments, segments.size() - 1, failedFolder);
             if (folder < 0) {
-                Print::log("%s / ディレクトリを作成できませんでした %s", __PRETTY_FUNCTION__,
-                           failedFolder.c_str());
+                Print::log("%s / ディレクトリを作成できませんでした %s", __PRETTY_FUNCTION__, failedFolder.c_str());
                 return false;
             }
             if (unzOpenCurrentFile(archive.get()) != UNZ_OK) {
@@ -318,8 +309,7 @@ bool ZipClient::unzip(const char* zipPath, const char* destination) {
                 return false;
             }
             std::string targetPath = std::string(destination) + "/" + name;
-            if (!writeEntry(archive.get(), info, folder, std::string(segments.back()), name, targetPath,
-                            block))
+            if (!writeEntry(archive.get(), info, folder, std::string(segments.back()), name, targetPath, block))
                 return false;
         }
 
@@ -332,13 +322,9 @@ bool ZipClient::unzip(const char* zipPath, const char* destination) {
     return CommonUtility::deleteFile(zipPath);
 }
 
-void ZipClient::didSuccessUnzip() {
-    _report(UnzipStatus::SUCCESS);
-}
+void ZipClient::didSuccessUnzip() { _report(UnzipStatus::SUCCESS); }
 
-void ZipClient::didFailUnzip() {
-    _report(UnzipStatus::FAILURE);
-}
+void ZipClient::didFailUnzip() { _report(UnzipStatus::FAILURE); }
 
 void ZipClient::_report(UnzipStatus status) {
     // A copy: the callback may give up the last reference to this client.

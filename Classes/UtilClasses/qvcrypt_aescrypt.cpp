@@ -35,14 +35,10 @@ struct MallocFree {
 const EVP_CIPHER* cipherFor(const unsigned char* key, int keyLength) {
     if (!key) return nullptr;
     switch (keyLength) {
-    case 16:
-        return EVP_aes_128_cbc();
-    case 24:
-        return EVP_aes_192_cbc();
-    case 32:
-        return EVP_aes_256_cbc();
-    default:
-        return nullptr;
+    case 16: return EVP_aes_128_cbc();
+    case 24: return EVP_aes_192_cbc();
+    case 32: return EVP_aes_256_cbc();
+    default: return nullptr;
     }
 }
 
@@ -72,8 +68,7 @@ int plainLength(const unsigned char* bytes, int length) {
     if (last == 0) {
         // Files made with zero padding; bounded as the earlier rule was.
         int run = 0;
-        while (run < 32 && run < length && bytes[length - 1 - run] == 0)
-            ++run;
+        while (run < 32 && run < length && bytes[length - 1 - run] == 0) ++run;
         return length - run;
     }
     return length;
@@ -83,8 +78,8 @@ int plainLength(const unsigned char* bytes, int length) {
 
 namespace qvcrypt {
 
-int aescrypt::encryptByAES(const unsigned char* key, int keyLength, const char* iv, int length,
-                           const char* in, char*& out) {
+int aescrypt::encryptByAES(const unsigned char* key, int keyLength, const char* iv, int length, const char* in,
+                           char*& out) {
     out = nullptr;
     const EVP_CIPHER* cipher = cipherFor(key, keyLength);
     if (!cipher || length < 0 || (length > 0 && !in) || length > INT_MAX - kBlock) return failed(out);
@@ -101,8 +96,8 @@ int aescrypt::encryptByAES(const unsigned char* key, int keyLength, const char* 
     // EVP pads with PKCS#7 by default, which is exactly the padding this format carries.
     auto* o = reinterpret_cast<unsigned char*>(buffer.get());
     int written = 0, last = 0;
-    if (length > 0 && EVP_EncryptUpdate(context.get(), o, &written,
-                                        reinterpret_cast<const unsigned char*>(in), length) != 1) {
+    if (length > 0 &&
+        EVP_EncryptUpdate(context.get(), o, &written, reinterpret_cast<const unsigned char*>(in), length) != 1) {
         return failed(out);
     }
     if (EVP_EncryptFinal_ex(context.get(), o + written, &last) != 1 || written + last != cipherLength) {
@@ -112,8 +107,8 @@ int aescrypt::encryptByAES(const unsigned char* key, int keyLength, const char* 
     return cipherLength;
 }
 
-int aescrypt::decryptByAES(const unsigned char* key, int keyLength, const char* iv, int length,
-                           const char* in, char*& out) {
+int aescrypt::decryptByAES(const unsigned char* key, int keyLength, const char* iv, int length, const char* in,
+                           char*& out) {
     out = nullptr;
     const EVP_CIPHER* cipher = cipherFor(key, keyLength);
     if (!cipher || !in || length <= 0 || length % kBlock) return failed(out);
@@ -130,8 +125,8 @@ int aescrypt::decryptByAES(const unsigned char* key, int keyLength, const char* 
     EVP_CIPHER_CTX_set_padding(context.get(), 0);
 
     int written = 0, last = 0;
-    if (EVP_DecryptUpdate(context.get(), buffer.get(), &written, reinterpret_cast<const unsigned char*>(in),
-                          length) != 1 ||
+    if (EVP_DecryptUpdate(context.get(), buffer.get(), &written, reinterpret_cast<const unsigned char*>(in), length) !=
+            1 ||
         EVP_DecryptFinal_ex(context.get(), buffer.get() + written, &last) != 1 || written + last != length) {
         return failed(out);
     }
@@ -141,8 +136,8 @@ int aescrypt::decryptByAES(const unsigned char* key, int keyLength, const char* 
     return plain;
 }
 
-int aescrypt::encryptToBase64ByAES(const unsigned char* key, int keyLength, const char* iv, int length,
-                                   const char* in, char*& out) {
+int aescrypt::encryptToBase64ByAES(const unsigned char* key, int keyLength, const char* iv, int length, const char* in,
+                                   char*& out) {
     char* cipher = nullptr;
     const int cipherLength = encryptByAES(key, keyLength, iv, length, in, cipher);
     if (cipherLength < 0) return failed(out);
@@ -152,8 +147,8 @@ int aescrypt::encryptToBase64ByAES(const unsigned char* key, int keyLength, cons
     return cipherLength;
 }
 
-int aescrypt::decryptFromBase64ByAES(const unsigned char* key, int keyLength, const char* iv, int,
-                                     const char* text, char*& out) {
+int aescrypt::decryptFromBase64ByAES(const unsigned char* key, int keyLength, const char* iv, int, const char* text,
+                                     char*& out) {
     std::string cipher;
     if (!utility::base64_decode(text, cipher) || cipher.size() > INT_MAX) return failed(out);
     return decryptByAES(key, keyLength, iv, static_cast<int>(cipher.size()), cipher.data(), out);
@@ -196,8 +191,6 @@ int aescrypt::createKey(unsigned char* key, int bits) {
 // leave the library unusable for libcurl, which shares it.
 void aescrypt::cleanup_openssl() {}
 
-void aescrypt::handle_openssl_error() {
-    ERR_print_errors_fp(stderr);
-}
+void aescrypt::handle_openssl_error() { ERR_print_errors_fp(stderr); }
 
 } // namespace qvcrypt

@@ -16,18 +16,16 @@ public:
 
     // PKCS#7-padded cipher of length bytes; returns its length, (length / 16 + 1) * 16. out is
     // new[] (release with delete[]).
-    int encryptByAES(const unsigned char* key, int keyLength, const char* iv, int length, const char* in,
-                     char*& out);
+    int encryptByAES(const unsigned char* key, int keyLength, const char* iv, int length, const char* in, char*& out);
     // Decrypts length bytes (a positive multiple of 16) into a malloc'd buffer of length + 1:
     // every decrypted byte, then a zero byte. Returns the plain length: without the padding
     // when the last block ends in valid PKCS#7 padding, else without a trailing run of at most
     // 32 zero bytes (files made with zero padding), else the whole length.
-    int decryptByAES(const unsigned char* key, int keyLength, const char* iv, int length, const char* in,
-                     char*& out);
+    int decryptByAES(const unsigned char* key, int keyLength, const char* iv, int length, const char* in, char*& out);
     // encryptByAES, then the cipher as malloc'd zero-terminated Base64 text; returns the cipher
     // length (not the text's).
-    int encryptToBase64ByAES(const unsigned char* key, int keyLength, const char* iv, int length,
-                             const char* in, char*& out);
+    int encryptToBase64ByAES(const unsigned char* key, int keyLength, const char* iv, int length, const char* in,
+                             char*& out);
     // Decodes zero-terminated padded Base64 text, then decryptByAES; invalid Base64 fails.
     // The int argument is not read.
     int decryptFromBase64ByAES(const unsigned char* key, int keyLength, const char* iv, int, const char* text,

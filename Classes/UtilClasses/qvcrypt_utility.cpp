@@ -18,8 +18,7 @@ constexpr char kBase64UrlChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqr
 constexpr std::array<int8_t, 256> kBase64Values = [] {
     std::array<int8_t, 256> values{};
     values.fill(-1);
-    for (int i = 0; i < 64; ++i)
-        values[static_cast<unsigned char>(kBase64Chars[i])] = static_cast<int8_t>(i);
+    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Chars[i])] = static_cast<int8_t>(i);
     return values;
 }();
 
@@ -136,8 +135,7 @@ char* utility::generateSha1Hash(const char* text) {
     if (!text) return nullptr;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (EVP_Digest(text, std::strlen(text), digest, &size, EVP_sha1(), nullptr) != 1 || size != 20)
-        return nullptr;
+    if (EVP_Digest(text, std::strlen(text), digest, &size, EVP_sha1(), nullptr) != 1 || size != 20) return nullptr;
     auto* hex = static_cast<char*>(std::malloc(41));
     if (!hex) return nullptr;
     static constexpr char kDigits[] = "0123456789abcdef";

@@ -49,9 +49,7 @@ EaseOut* EaseOut::reverse() const {
 }
 float EaseOut::ease(float t) const { return std::pow(t, 1 / _rate); }
 
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    return createAutoreleased<EaseInOut>(action, rate);
-}
+EaseInOut* EaseInOut::create(ActionInterval* action, float rate) { return createAutoreleased<EaseInOut>(action, rate); }
 EaseInOut* EaseInOut::clone() const { return create(_inner->clone(), _rate); }
 EaseInOut* EaseInOut::reverse() const {
     ActionInterval* inner = _inner->reverse();

@@ -121,8 +121,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (_current < _actions.size() && _currentStarted && _actions[_current]->getTarget())
-        _actions[_current]->stop();
+    if (_current < _actions.size() && _currentStarted && _actions[_current]->getTarget()) _actions[_current]->stop();
     ActionInterval::stop();
 }
 
@@ -392,9 +391,7 @@ void MoveBy::update(float t) {
     _previous = next;
 }
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    return createAutoreleased<MoveTo>(duration, position);
-}
+MoveTo* MoveTo::create(float duration, const Vec2& position) { return createAutoreleased<MoveTo>(duration, position); }
 
 bool MoveTo::init(float duration, const Vec2& position) {
     ActionInterval::init(duration);

@@ -51,8 +51,10 @@ void ActionManager::removeEntry(Element& element, size_t index, bool stop) {
     _needsSweep = true;
     if (stop && action->getTarget()) action->stop();
     // The action may be the one stepping right now; during a frame it lives until the frame's end.
-    if (_updating) _released.push_back(action);
-    else action->release();
+    if (_updating)
+        _released.push_back(action);
+    else
+        action->release();
 }
 
 void ActionManager::removeAllActions() {

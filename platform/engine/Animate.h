@@ -30,9 +30,9 @@ public:
     void update(float t) override;
 
 private:
-    Animation* _animation = nullptr;   // retained
+    Animation* _animation = nullptr;       // retained
     SpriteFrame* _originalFrame = nullptr; // retained while running, when it is to be restored
-    std::vector<double> _starts;       // delay units before each frame
+    std::vector<double> _starts;           // delay units before each frame
     int _currentFrame = -1;
 };
 

@@ -57,11 +57,11 @@ void Director::destroyInstance() {
 
 Director::Director()
     : _scheduler(std::make_unique<Scheduler>()), _actionManager(std::make_unique<ActionManager>()),
-      _eventDispatcher(std::make_unique<EventDispatcher>()),
-      _textureCache(std::make_unique<TextureCache>()) {
+      _eventDispatcher(std::make_unique<EventDispatcher>()), _textureCache(std::make_unique<TextureCache>()) {
     _clockOrigin = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     ActionManager* actions = _actionManager.get();
-    _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false, [actions](float dt) { actions->update(dt); });
+    _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false,
+                               [actions](float dt) { actions->update(dt); });
 }
 
 Director::~Director() = default;
@@ -136,8 +136,7 @@ void Director::updateDesignResolution() {
 }
 
 Size Director::getVisibleSize() const {
-    if (_policy == ResolutionPolicy::NO_BORDER)
-        return Size(_frameSize.width / _scaleX, _frameSize.height / _scaleY);
+    if (_policy == ResolutionPolicy::NO_BORDER) return Size(_frameSize.width / _scaleX, _frameSize.height / _scaleY);
     return _designSize;
 }
 

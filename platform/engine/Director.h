@@ -28,7 +28,8 @@ class Director {
 public:
     static Director* getInstance();
     // Stops the engine's HTTP client, ends the running scene, drops every timer, action, event
-    // listener and queued closure, the sprite frames and the textures, and drains the pool; the next getInstance starts a fresh engine on the calling thread.
+    // listener and queued closure, the sprite frames and the textures, and drains the pool; the next getInstance starts
+    // a fresh engine on the calling thread.
     static void destroyInstance();
     // The director if one exists, without creating one.
     static Director* peekInstance();

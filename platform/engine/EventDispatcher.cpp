@@ -112,8 +112,10 @@ void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
     listener->_registered = true;
     listener->_arrival = ++_arrivals;
-    if (_dispatching > 0) _toAdd.push_back(listener);
-    else insert(listener);
+    if (_dispatching > 0)
+        _toAdd.push_back(listener);
+    else
+        insert(listener);
 }
 
 void EventDispatcher::insert(EventListener* listener) {
@@ -263,9 +265,12 @@ std::vector<EventListener*> EventDispatcher::ordered(const Key& key) {
     std::vector<EventListener*> below, graph, above;
     for (EventListener* listener : it->second) {
         if (!listener || !listener->_registered) continue;
-        if (listener->_node) graph.push_back(listener);
-        else if (listener->_fixedPriority < 0) below.push_back(listener);
-        else above.push_back(listener);
+        if (listener->_node)
+            graph.push_back(listener);
+        else if (listener->_fixedPriority < 0)
+            below.push_back(listener);
+        else
+            above.push_back(listener);
     }
     auto byPriority = [](const EventListener* a, const EventListener* b) {
         if (a->_fixedPriority != b->_fixedPriority) return a->_fixedPriority < b->_fixedPriority;

@@ -88,15 +88,15 @@ void perform(HttpRequest* request, HttpResponse* response, const Options& option
         if (!clean.empty()) headers = curl_slist_append(headers, clean.c_str());
     }
     // Every option that guards the transfer must take, or there is no transfer.
-    bool ok = curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.sizeLimit)) ==
-                  CURLE_OK &&
-              (options.caFile.empty() || (curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str()) == CURLE_OK &&
-                                          curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr) == CURLE_OK));
+    bool ok =
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.sizeLimit)) == CURLE_OK &&
+        (options.caFile.empty() || (curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str()) == CURLE_OK &&
+                                    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr) == CURLE_OK));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
@@ -133,8 +133,8 @@ void perform(HttpRequest* request, HttpResponse* response, const Options& option
     response->setResponseCode(code);
     if (body.overLimit || header.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
         std::vector<char>().swap(*response->getResponseData());
-        response->setErrorBuffer(format("Response larger than the limit of %lld bytes",
-                                        static_cast<long long>(options.sizeLimit)));
+        response->setErrorBuffer(
+            format("Response larger than the limit of %lld bytes", static_cast<long long>(options.sizeLimit)));
     } else if (result != CURLE_OK) {
         response->setErrorBuffer(error[0] ? error : curl_easy_strerror(result));
     } else if (code < 200 || code > 299) {

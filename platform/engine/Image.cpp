@@ -277,9 +277,7 @@ bool Image::decode(const unsigned char* data, size_t size) {
     switch (detectFormat(data, size)) {
     case Format::PNG: return decodePng(data, size);
     case Format::JPG: return decodeJpeg(data, size);
-    default:
-        log("unsupport image format!");
-        return false;
+    default: log("unsupport image format!"); return false;
     }
 }
 
@@ -309,8 +307,7 @@ bool Image::decodePng(const unsigned char* data, size_t size) {
     if (!reader.info) return false;
     png_uint_32 width = 0, height = 0;
     bool alpha = false;
-    if (!pngReadHeader(reader, width, height, alpha) ||
-        !allocate(static_cast<int>(width), static_cast<int>(height))) {
+    if (!pngReadHeader(reader, width, height, alpha) || !allocate(static_cast<int>(width), static_cast<int>(height))) {
         log("Image: PNG decoding failed: %s", reader.message[0] ? reader.message : "unusable header");
         _data.reset();
         return false;
@@ -331,8 +328,8 @@ bool Image::decodePng(const unsigned char* data, size_t size) {
 
 bool Image::decodeJpeg(const unsigned char* data, size_t size) {
     JpegReader reader;
-    if (!jpegReadHeader(reader, data, size) || !allocate(static_cast<int>(reader.info.output_width),
-                                                         static_cast<int>(reader.info.output_height))) {
+    if (!jpegReadHeader(reader, data, size) ||
+        !allocate(static_cast<int>(reader.info.output_width), static_cast<int>(reader.info.output_height))) {
         log("Image: JPEG decoding failed: %s", reader.message[0] ? reader.message : "unusable header");
         return false;
     }

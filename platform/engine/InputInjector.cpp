@@ -59,7 +59,9 @@ bool InputInjector::finish(int id, const Vec2& location, EventTouch::EventCode c
     return true;
 }
 
-bool InputInjector::touchEnded(int id, const Vec2& location) { return finish(id, location, EventTouch::EventCode::ENDED); }
+bool InputInjector::touchEnded(int id, const Vec2& location) {
+    return finish(id, location, EventTouch::EventCode::ENDED);
+}
 
 bool InputInjector::touchCancelled(int id, const Vec2& location) {
     return finish(id, location, EventTouch::EventCode::CANCELLED);

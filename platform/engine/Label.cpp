@@ -232,12 +232,16 @@ Vec2 Label::lineOrigin(int line) const {
     const float lineHeight = getLineHeight();
     const float block = static_cast<float>(_lines.size()) * lineHeight;
     float top = _contentSize.height;
-    if (_vAlignment == TextVAlignment::CENTER) top = (_contentSize.height + block) / 2;
-    else if (_vAlignment == TextVAlignment::BOTTOM) top = block;
+    if (_vAlignment == TextVAlignment::CENTER)
+        top = (_contentSize.height + block) / 2;
+    else if (_vAlignment == TextVAlignment::BOTTOM)
+        top = block;
     const float free = _contentSize.width - _lines[static_cast<size_t>(line)].width;
     float x = 0;
-    if (_hAlignment == TextHAlignment::CENTER) x = free / 2;
-    else if (_hAlignment == TextHAlignment::RIGHT) x = free;
+    if (_hAlignment == TextHAlignment::CENTER)
+        x = free / 2;
+    else if (_hAlignment == TextHAlignment::RIGHT)
+        x = free;
     return Vec2(x, top - static_cast<float>(line + 1) * lineHeight);
 }
 

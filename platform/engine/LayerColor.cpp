@@ -4,9 +4,7 @@
 
 namespace engine {
 
-LayerColor* LayerColor::create() {
-    return createAutoreleased<LayerColor>();
-}
+LayerColor* LayerColor::create() { return createAutoreleased<LayerColor>(); }
 
 LayerColor* LayerColor::create(const Color4B& color) {
     return createAutoreleasedBy<LayerColor>([&](LayerColor* l) { return l->initWithColor(color); });

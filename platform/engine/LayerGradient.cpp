@@ -2,9 +2,7 @@
 
 namespace engine {
 
-LayerGradient* LayerGradient::create() {
-    return createAutoreleased<LayerGradient>();
-}
+LayerGradient* LayerGradient::create() { return createAutoreleased<LayerGradient>(); }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
     return createAutoreleasedBy<LayerGradient>([&](LayerGradient* l) { return l->initWithColor(start, end); });

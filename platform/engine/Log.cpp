@@ -102,9 +102,7 @@ LogCapture::~LogCapture() {
     cs.erase(std::remove(cs.begin(), cs.end(), this), cs.end());
 }
 
-bool LogCapture::_wants(LogSink sink) const {
-    return std::find(_sinks.begin(), _sinks.end(), sink) != _sinks.end();
-}
+bool LogCapture::_wants(LogSink sink) const { return std::find(_sinks.begin(), _sinks.end(), sink) != _sinks.end(); }
 
 std::vector<LogLine> LogCapture::lines() const {
     std::lock_guard<std::mutex> lock(logMutex());

@@ -73,12 +73,12 @@ void assertionFailed(const char* file, int line, const char* expression, const s
 
 // Active in builds with the debug tools (every preset but release), so that the tests see them.
 #if defined(BNE_DEBUG_TOOLS)
-#define ENGINE_ASSERT(cond, msg)                                                                             \
-    do {                                                                                                     \
-        if (!(cond)) ::engine::assertionFailed(__FILE__, __LINE__, #cond, (msg));                            \
+#define ENGINE_ASSERT(cond, msg)                                                                                       \
+    do {                                                                                                               \
+        if (!(cond)) ::engine::assertionFailed(__FILE__, __LINE__, #cond, (msg));                                      \
     } while (0)
 #else
-#define ENGINE_ASSERT(cond, msg)                                                                             \
-    do {                                                                                                     \
+#define ENGINE_ASSERT(cond, msg)                                                                                       \
+    do {                                                                                                               \
     } while (0)
 #endif

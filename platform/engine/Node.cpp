@@ -210,8 +210,10 @@ void Node::setGlobalZOrder(float z) {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (_parent) _parent->reorderChild(this, z);
-    else _localZOrder = z;
+    if (_parent)
+        _parent->reorderChild(this, z);
+    else
+        _localZOrder = z;
 }
 
 Scene* Node::getScene() const {
@@ -281,9 +283,7 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
 }
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
-    return convertToNodeSpaceAR(touch->getLocation());
-}
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
 
 // ---- colour and opacity ----
 
@@ -304,7 +304,8 @@ void Node::propagateOpacity() {
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (_cascadeOpacityEnabled == enabled) return;
     _cascadeOpacityEnabled = enabled;
-    if (enabled) propagateOpacity();
+    if (enabled)
+        propagateOpacity();
     else
         for (Node* child : _children) child->updateDisplayedOpacity(255);
 }
@@ -328,7 +329,8 @@ void Node::propagateColor() {
 void Node::setCascadeColorEnabled(bool enabled) {
     if (_cascadeColorEnabled == enabled) return;
     _cascadeColorEnabled = enabled;
-    if (enabled) propagateColor();
+    if (enabled)
+        propagateColor();
     else
         for (Node* child : _children) child->updateDisplayedColor(Color3B::WHITE);
 }
@@ -411,9 +413,7 @@ void Node::stopAction(Action* action) { getActionManager()->removeAction(action)
 void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
 void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
 Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const {
-    return getActionManager()->getNumberOfRunningActionsInTarget(this);
-}
+size_t Node::getNumberOfRunningActions() const { return getActionManager()->getNumberOfRunningActionsInTarget(this); }
 
 // ---- timers ----
 

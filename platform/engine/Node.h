@@ -205,7 +205,10 @@ protected:
     // The fields of this node's dump line after the common ones, each starting with a blank.
     virtual void appendDumpFields(std::string& line) const { (void)line; }
     // Whether the dump lists this child (labels keep their letters to themselves).
-    virtual bool dumpsChild(const Node* child) const { (void)child; return true; }
+    virtual bool dumpsChild(const Node* child) const {
+        (void)child;
+        return true;
+    }
     // Appends ` key="value"` with the value escaped as the dump escapes names.
     static void appendDumpQuoted(std::string& line, const char* key, const std::string& value);
 

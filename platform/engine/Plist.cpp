@@ -106,11 +106,16 @@ private:
             size_t semi = raw.find(';', i);
             if (semi == std::string::npos) return false;
             std::string entity = raw.substr(i + 1, semi - i - 1);
-            if (entity == "amp") out += '&';
-            else if (entity == "lt") out += '<';
-            else if (entity == "gt") out += '>';
-            else if (entity == "quot") out += '"';
-            else if (entity == "apos") out += '\'';
+            if (entity == "amp")
+                out += '&';
+            else if (entity == "lt")
+                out += '<';
+            else if (entity == "gt")
+                out += '>';
+            else if (entity == "quot")
+                out += '"';
+            else if (entity == "apos")
+                out += '\'';
             else if (entity.size() > 1 && entity[0] == '#') {
                 char* end = nullptr;
                 unsigned long cp = entity[1] == 'x' ? std::strtoul(entity.c_str() + 2, &end, 16)

@@ -64,5 +64,5 @@ template <class T, class... Args> T* createRetained(Args&&... args) {
 } // namespace engine
 
 // The usual `static T* create()` for a class whose init takes no arguments.
-#define ENGINE_CREATE_FUNC(T)                                                                                \
+#define ENGINE_CREATE_FUNC(T)                                                                                          \
     static T* create() { return ::engine::createAutoreleased<T>(); }

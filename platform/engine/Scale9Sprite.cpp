@@ -25,9 +25,7 @@ void split(float total, float first, float last, float& outFirst, float& outMidd
 
 } // namespace
 
-Scale9Sprite* Scale9Sprite::create() {
-    return createAutoreleased<Scale9Sprite>();
-}
+Scale9Sprite* Scale9Sprite::create() { return createAutoreleased<Scale9Sprite>(); }
 Scale9Sprite* Scale9Sprite::create(const std::string& file) {
     return createAutoreleasedBy<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithFile(file); });
 }
@@ -112,16 +110,20 @@ void Scale9Sprite::setCapInsets(const Rect& capInsets) {
 }
 
 void Scale9Sprite::setInsetLeft(float v) {
-    setCapInsets(Rect(v, _insetTop, _originalSize.width - v - _insetRight, _originalSize.height - _insetTop - _insetBottom));
+    setCapInsets(
+        Rect(v, _insetTop, _originalSize.width - v - _insetRight, _originalSize.height - _insetTop - _insetBottom));
 }
 void Scale9Sprite::setInsetTop(float v) {
-    setCapInsets(Rect(_insetLeft, v, _originalSize.width - _insetLeft - _insetRight, _originalSize.height - v - _insetBottom));
+    setCapInsets(
+        Rect(_insetLeft, v, _originalSize.width - _insetLeft - _insetRight, _originalSize.height - v - _insetBottom));
 }
 void Scale9Sprite::setInsetRight(float v) {
-    setCapInsets(Rect(_insetLeft, _insetTop, _originalSize.width - _insetLeft - v, _originalSize.height - _insetTop - _insetBottom));
+    setCapInsets(Rect(_insetLeft, _insetTop, _originalSize.width - _insetLeft - v,
+                      _originalSize.height - _insetTop - _insetBottom));
 }
 void Scale9Sprite::setInsetBottom(float v) {
-    setCapInsets(Rect(_insetLeft, _insetTop, _originalSize.width - _insetLeft - _insetRight, _originalSize.height - _insetTop - v));
+    setCapInsets(Rect(_insetLeft, _insetTop, _originalSize.width - _insetLeft - _insetRight,
+                      _originalSize.height - _insetTop - v));
 }
 
 void Scale9Sprite::setContentSize(const Size& size) {

@@ -54,8 +54,8 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
                          bool paused, const std::string& key) {
     ENGINE_ASSERT_MAIN_THREAD();
     unschedule(key, target);
-    auto timer = std::make_unique<Timer>(Timer{target, key, std::move(callback), std::max(0.0f, interval),
-                                               std::max(0.0f, delay), repeat, delay > 0});
+    auto timer = std::make_unique<Timer>(
+        Timer{target, key, std::move(callback), std::max(0.0f, interval), std::max(0.0f, delay), repeat, delay > 0});
     _timerByKey[{target, key}] = timer.get();
     _pendingTimers.push_back(std::move(timer));
     if (paused) _pausedTargets.insert(target);

@@ -49,8 +49,8 @@ public:
     void unscheduleUpdate(const void* target);
 
     // Fires after `delay`, then every `interval`, `repeat` more times (REPEAT_FOREVER: endless).
-    void schedule(Callback callback, const void* target, float interval, unsigned int repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(Callback callback, const void* target, float interval, unsigned int repeat, float delay, bool paused,
+                  const std::string& key);
     void schedule(Callback callback, const void* target, float interval, bool paused, const std::string& key) {
         schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0.0f, paused, key);
     }

@@ -186,11 +186,34 @@ void Settings::load() {
         if (f.size() != 3 || f[0].size() != 1 || !unescape(f[1], key) || !unescape(f[2], value)) break;
         bool parsed = true;
         switch (f[0][0]) {
-        case 'b': parsed = value == "1" || value == "0"; values[key] = value == "1"; break;
-        case 'i': { int32_t v = 0; parsed = parseNumber(value, v); values[key] = v; break; }
-        case 'l': { int64_t v = 0; parsed = parseNumber(value, v); values[key] = v; break; }
-        case 'f': { float v = 0; parsed = parseNumber(value, v); values[key] = v; break; }
-        case 'd': { double v = 0; parsed = parseNumber(value, v); values[key] = v; break; }
+        case 'b':
+            parsed = value == "1" || value == "0";
+            values[key] = value == "1";
+            break;
+        case 'i': {
+            int32_t v = 0;
+            parsed = parseNumber(value, v);
+            values[key] = v;
+            break;
+        }
+        case 'l': {
+            int64_t v = 0;
+            parsed = parseNumber(value, v);
+            values[key] = v;
+            break;
+        }
+        case 'f': {
+            float v = 0;
+            parsed = parseNumber(value, v);
+            values[key] = v;
+            break;
+        }
+        case 'd': {
+            double v = 0;
+            parsed = parseNumber(value, v);
+            values[key] = v;
+            break;
+        }
         case 's': values[key] = value; break;
         default: parsed = false;
         }

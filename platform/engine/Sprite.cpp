@@ -18,9 +18,7 @@ Rect wholeTexture(const Texture2D* texture) {
 
 } // namespace
 
-Sprite* Sprite::create() {
-    return createAutoreleased<Sprite>();
-}
+Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 Sprite* Sprite::create(const std::string& filename) {
     return createAutoreleasedBy<Sprite>([&](Sprite* s) { return s->initWithFile(filename); });
 }

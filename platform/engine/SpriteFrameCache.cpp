@@ -53,8 +53,10 @@ std::string textureFileForList(const std::string& plist, const ValueMap& diction
     if (!name.empty()) return directoryOf(plist) + name;
     std::string png = plist;
     size_t dot = png.rfind(".plist");
-    if (dot != std::string::npos && dot + 6 == png.size()) png.replace(dot, 6, ".png");
-    else png += ".png";
+    if (dot != std::string::npos && dot + 6 == png.size())
+        png.replace(dot, 6, ".png");
+    else
+        png += ".png";
     return png;
 }
 
@@ -117,7 +119,8 @@ void SpriteFrameCache::loadFile(const std::string& plist, Texture2D* texture, co
     if (textureFile.empty() || textureFile == "-") textureFile = textureFileForList(plist, dictionary);
     if (!texture) {
         texture = Director::getInstance()->getTextureCache()->addImage(textureFile);
-        if (!texture) log("SpriteFrameCache: the texture %s of %s is not loaded yet", textureFile.c_str(), plist.c_str());
+        if (!texture)
+            log("SpriteFrameCache: the texture %s of %s is not loaded yet", textureFile.c_str(), plist.c_str());
     }
     std::vector<std::string> names;
     addFrames(dictionary, texture, textureFile, &names);
@@ -182,7 +185,8 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 void SpriteFrameCache::forgetName(const std::string& name) {
     _frames.erase(name);
-    for (auto it = _aliases.begin(); it != _aliases.end();) it = it->second == name ? _aliases.erase(it) : std::next(it);
+    for (auto it = _aliases.begin(); it != _aliases.end();)
+        it = it->second == name ? _aliases.erase(it) : std::next(it);
     // A list with a frame gone may be loaded again.
     for (auto it = _loadedFiles.begin(); it != _loadedFiles.end();) {
         bool holds = std::find(it->second.begin(), it->second.end(), name) != it->second.end();

@@ -15,8 +15,9 @@ struct TTFConfig {
     bool distanceFieldEnabled = false;
     int outlineSize = 0;
 
-    TTFConfig(const std::string& filePath = "", float size = 12, GlyphCollection glyphCollection = GlyphCollection::DYNAMIC,
-              const char* custom = nullptr, bool useDistanceField = false, int outline = 0)
+    TTFConfig(const std::string& filePath = "", float size = 12,
+              GlyphCollection glyphCollection = GlyphCollection::DYNAMIC, const char* custom = nullptr,
+              bool useDistanceField = false, int outline = 0)
         : fontFilePath(filePath), fontSize(size), glyphs(glyphCollection), customGlyphs(custom),
           distanceFieldEnabled(useDistanceField), outlineSize(outline) {}
 };

@@ -20,7 +20,9 @@ uint8_t keepBits(uint8_t value, int bits) {
     return static_cast<uint8_t>((stored * 255 + levels / 2) / levels);
 }
 
-uint8_t luminance(const uint8_t* p) { return static_cast<uint8_t>((p[0] * 299 + p[1] * 587 + p[2] * 114 + 500) / 1000); }
+uint8_t luminance(const uint8_t* p) {
+    return static_cast<uint8_t>((p[0] * 299 + p[1] * 587 + p[2] * 114 + 500) / 1000);
+}
 
 } // namespace
 
@@ -28,8 +30,8 @@ Texture2D::Texture2D() : _name(g_nextName.fetch_add(1)) {}
 Texture2D::~Texture2D() = default;
 
 void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) {
-    g_defaultAlphaPixelFormat = format == PixelFormat::AUTO || format == PixelFormat::NONE ? PixelFormat::RGBA8888
-                                                                                             : format;
+    g_defaultAlphaPixelFormat =
+        format == PixelFormat::AUTO || format == PixelFormat::NONE ? PixelFormat::RGBA8888 : format;
 }
 
 PixelFormat Texture2D::getDefaultAlphaPixelFormat() { return g_defaultAlphaPixelFormat; }

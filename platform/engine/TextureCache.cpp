@@ -146,7 +146,8 @@ std::string TextureCache::getCachedTextureInfo() const {
     std::string out;
     size_t totalBytes = 0;
     for (const auto& [key, texture] : sorted) {
-        size_t bytes = size_t(texture->getPixelsWide()) * texture->getPixelsHigh() * texture->getBitsPerPixelForFormat() / 8;
+        size_t bytes =
+            size_t(texture->getPixelsWide()) * texture->getPixelsHigh() * texture->getBitsPerPixelForFormat() / 8;
         totalBytes += bytes;
         out += format("\"%s\" rc=%u id=%u %d x %d %s => %zu KB\n", key.c_str(), texture->getReferenceCount(),
                       texture->getName(), texture->getPixelsWide(), texture->getPixelsHigh(),

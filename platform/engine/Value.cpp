@@ -218,9 +218,7 @@ ValueMap& Value::asValueMap() { return _type == Type::MAP ? *_field.map : scratc
 const ValueMapIntKey& Value::asIntKeyMap() const {
     return _type == Type::INT_KEY_MAP ? *_field.intMap : emptyIntKeyMap();
 }
-ValueMapIntKey& Value::asIntKeyMap() {
-    return _type == Type::INT_KEY_MAP ? *_field.intMap : scratch<ValueMapIntKey>();
-}
+ValueMapIntKey& Value::asIntKeyMap() { return _type == Type::INT_KEY_MAP ? *_field.intMap : scratch<ValueMapIntKey>(); }
 
 std::string Value::getDescription() const {
     switch (_type) {

@@ -38,7 +38,7 @@ struct StringHash {
 struct ClassCache {
     std::mutex mutex;
     std::unordered_map<std::string, jclass, StringHash, std::equal_to<>> classes; // global refs
-    jobject loader = nullptr;                                                      // global ref
+    jobject loader = nullptr;                                                     // global ref
     jmethodID loadClass = nullptr;
 };
 
@@ -180,8 +180,8 @@ const char* orNone(const char* s) { return s ? s : "(null)"; }
 
 void reportMissing(bool isStatic, const char* className, const char* methodName, const char* signature,
                    const std::string& why) {
-    log("JniHelper: method missing: %s%s.%s %s (%s)", isStatic ? "static " : "", orNone(className),
-        orNone(methodName), orNone(signature), why.c_str());
+    log("JniHelper: method missing: %s%s.%s %s (%s)", isStatic ? "static " : "", orNone(className), orNone(methodName),
+        orNone(signature), why.c_str());
 }
 
 // Finds the method on env's thread; false, logged, when it is missing.
@@ -198,8 +198,8 @@ bool lookup(JNIEnv* env, JniMethodInfo& info, bool isStatic, const char* classNa
         reportMissing(isStatic, className, methodName, signature, "class missing");
         return false;
     }
-    jmethodID m = isStatic ? env->GetStaticMethodID(c, methodName, signature)
-                           : env->GetMethodID(c, methodName, signature);
+    jmethodID m =
+        isStatic ? env->GetStaticMethodID(c, methodName, signature) : env->GetMethodID(c, methodName, signature);
     if (!m || env->ExceptionCheck()) {
         reportMissing(isStatic, className, methodName, signature, describeAndClear(env));
         return false;
@@ -389,8 +389,8 @@ JniLocalRef<jstring> JniHelper::newString(JNIEnv* env, std::string_view text) {
         log("JniHelper: a string of %zu UTF-16 units is too long for Java", units.size());
         return {};
     }
-    JniLocalRef<jstring> s(env, env->NewString(reinterpret_cast<const jchar*>(units.data()),
-                                               static_cast<jsize>(units.size())));
+    JniLocalRef<jstring> s(
+        env, env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size())));
     if (clearException(env, "NewString")) return {};
     return s;
 }

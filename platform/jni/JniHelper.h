@@ -27,8 +27,7 @@ namespace engine {
 
 // A local reference, deleted when it goes out of scope. Local references belong to the thread
 // (and local frame) that made them.
-template <class T = jobject>
-class JniLocalRef {
+template <class T = jobject> class JniLocalRef {
 public:
     JniLocalRef() = default;
     JniLocalRef(JNIEnv* env, T ref) : _env(env), _ref(ref) {}
@@ -117,8 +116,7 @@ enum class JniType : char {
     Object = 'o',  // any other reference
 };
 
-template <class T, class = void>
-struct JniArgType {
+template <class T, class = void> struct JniArgType {
     static_assert(sizeof(T) == 0, "no JNI conversion for this argument type");
 };
 
@@ -188,8 +186,7 @@ private:
         JniMethodInfo info;
     };
 
-    template <class R, class = void>
-    struct _Result;
+    template <class R, class = void> struct _Result;
 
     // Finds the method and checks the signature against the C++ types; null env on failure.
     static JNIEnv* _begin(_Site& site, const JniType* args, size_t argc, JniType result);
@@ -229,8 +226,7 @@ private:
         out.l = v;
         return true;
     }
-    template <class T>
-    static bool _toJava(JNIEnv*, const JniLocalRef<T>& v, jvalue& out, JniLocalRef<>&) {
+    template <class T> static bool _toJava(JNIEnv*, const JniLocalRef<T>& v, jvalue& out, JniLocalRef<>&) {
         out.l = v.get();
         return true;
     }
@@ -278,8 +274,7 @@ template <> struct JniArgType<std::vector<std::string>> { static constexpr JniTy
 template <> struct JniArgType<std::nullptr_t> { static constexpr JniType type = JniType::Object; };
 template <> struct JniArgType<JniGlobalRef> { static constexpr JniType type = JniType::Object; };
 template <class T> struct JniArgType<JniLocalRef<T>> { static constexpr JniType type = JniType::Object; };
-template <class T>
-struct JniArgType<T*, std::enable_if_t<std::is_base_of_v<_jobject, T>>> {
+template <class T> struct JniArgType<T*, std::enable_if_t<std::is_base_of_v<_jobject, T>>> {
     static constexpr JniType type = JniType::Object;
 };
 

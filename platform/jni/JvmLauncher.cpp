@@ -102,8 +102,8 @@ bool JvmLauncher::start(const JvmOptions& options) {
         return true;
     }
 
-    std::string classPath = options.classPath.empty() ? envOr("BNE_JAVA_CLASS_PATH", BNE_JAVA_CLASS_PATH)
-                                                      : options.classPath;
+    std::string classPath =
+        options.classPath.empty() ? envOr("BNE_JAVA_CLASS_PATH", BNE_JAVA_CLASS_PATH) : options.classPath;
     struct stat st {};
     if (classPath.find(':') == std::string::npos && stat(classPath.c_str(), &st) != 0) {
         log("JvmLauncher: the class path %s does not exist; the Java stand-ins will be missing", classPath.c_str());

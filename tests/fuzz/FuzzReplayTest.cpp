@@ -10,9 +10,7 @@
 #include "FuzzTarget.h"
 
 namespace bnefuzz {
-void PrintTo(const Target& target, std::ostream* out) {
-    *out << target.name;
-}
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
 } // namespace bnefuzz
 
 namespace {
@@ -24,9 +22,7 @@ std::string fuzzFolder() {
 
 class FuzzReplayTest : public ::testing::TestWithParam<bnefuzz::Target> {};
 
-std::string targetName(const ::testing::TestParamInfo<bnefuzz::Target>& info) {
-    return info.param.name;
-}
+std::string targetName(const ::testing::TestParamInfo<bnefuzz::Target>& info) { return info.param.name; }
 
 } // namespace
 

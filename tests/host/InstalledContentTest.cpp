@@ -32,8 +32,7 @@ TEST_F(InstalledContentTest, CountsFilesAndDecodesEveryPicture) {
     EXPECT_TRUE(content.broken.empty()) << content.broken.front();
     EXPECT_EQ(content.pictures, static_cast<int>(_pack.images.size()));
     int encrypted = 0;
-    for (const auto& image : _pack.images)
-        encrypted += contentpack::isEncryptedPath(image.path);
+    for (const auto& image : _pack.images) encrypted += contentpack::isEncryptedPath(image.path);
     EXPECT_EQ(content.encryptedPictures, encrypted);
     ASSERT_EQ(content.folders.size(), _pack.archives.size());
     EXPECT_EQ(content.folders.front().name, "calendar");

@@ -164,8 +164,7 @@ TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
         "splash: /api/get/data [loginstamp, status]",
         "  user model: 小葵, character c01 (1), gold 100, point 50, 1 missions, login stamp 1",
     };
-    for (const std::string& line : expected)
-        EXPECT_TRUE(o.has(line)) << line;
+    for (const std::string& line : expected) EXPECT_TRUE(o.has(line)) << line;
     // Every answered action is recorded with the server's time.
     EXPECT_EQ(rows("NativeEngineApi.db", "select action from RequestInfo order by rowid"),
               (std::vector<std::string>{"top", "allTitleVoiceUrl", "loginstamp", "status"}));
@@ -208,8 +207,7 @@ TEST_F(RoadTest, NoServerEndsTheRoadWithTheResponseCode) {
     gameserver::GameServer refusing;
     host::Options options;
     options.serverUrl = refusing.refusedUrl("");
-    while (options.serverUrl.back() == '/')
-        options.serverUrl.pop_back();
+    while (options.serverUrl.back() == '/') options.serverUrl.pop_back();
     Outcome o = run(options);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.failure, "the server did not answer (response code -1)");

@@ -23,9 +23,7 @@ void ApiServerJvmTest::SetUpTestSuite() {
     s_server = std::make_unique<gameserver::GameServer>();
 }
 
-void ApiServerJvmTest::TearDownTestSuite() {
-    s_server.reset();
-}
+void ApiServerJvmTest::TearDownTestSuite() { s_server.reset(); }
 
 void ApiServerJvmTest::SetUp() {
     JvmTest::SetUp();
@@ -44,8 +42,7 @@ void ApiServerJvmTest::TearDown() {
 
 engine::ValueVector ApiServerJvmTest::batch(std::initializer_list<const char*> actions) {
     engine::ValueVector requests;
-    for (const char* action : actions)
-        requests.push_back(Request::getRequestParam(action, {}));
+    for (const char* action : actions) requests.push_back(Request::getRequestParam(action, {}));
     return requests;
 }
 

@@ -19,11 +19,7 @@ struct BareReply {
 // as is (a POST body); caFile verifies an HTTPS peer; headers are added to the request's own.
 BareReply bareRequest(const std::string& url, const char* method = "GET", const std::string* body = nullptr,
                       const std::string& caFile = "", curl_slist* headers = nullptr);
-inline BareReply bareGet(const std::string& url) {
-    return bareRequest(url);
-}
-inline BareReply barePost(const std::string& url, const std::string& body) {
-    return bareRequest(url, "POST", &body);
-}
+inline BareReply bareGet(const std::string& url) { return bareRequest(url); }
+inline BareReply barePost(const std::string& url, const std::string& body) { return bareRequest(url, "POST", &body); }
 
 } // namespace bnetest

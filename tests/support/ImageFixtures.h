@@ -15,7 +15,7 @@ namespace bnetest {
 struct Pixels {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba; // rows from the top
+    std::vector<uint8_t> rgba;       // rows from the top
     uint32_t at(int x, int y) const; // 0xRRGGBBAA
 };
 

@@ -23,8 +23,8 @@ JavaThreadCall JavaThreadCall::start(const std::string& threadName, const std::s
         call._startError = "no JVM";
         return call;
     }
-    JniLocalRef<jobjectArray> array(env, env->NewObjectArray(static_cast<jsize>(args.size()),
-                                                             JniHelper::findClass("java/lang/Object"), nullptr));
+    JniLocalRef<jobjectArray> array(
+        env, env->NewObjectArray(static_cast<jsize>(args.size()), JniHelper::findClass("java/lang/Object"), nullptr));
     for (size_t i = 0; i < args.size(); ++i) {
         JniLocalRef<jobject> boxed = toJava(env, args[i]);
         env->SetObjectArrayElement(array.get(), static_cast<jsize>(i), boxed.get());

@@ -9,8 +9,7 @@ using engine::JniLocalRef;
 
 namespace {
 
-template <class T>
-JniLocalRef<jobject> box(const char* className, const char* signature, T v) {
+template <class T> JniLocalRef<jobject> box(const char* className, const char* signature, T v) {
     return JniHelper::callStaticMethod<JniLocalRef<jobject>>(className, "valueOf", signature, v);
 }
 
@@ -59,8 +58,7 @@ JavaValue fromJava(JNIEnv* env, jobject o) {
     if (is(env, o, "java/lang/Integer"))
         return JniHelper::callMethod<int32_t>(o, "java/lang/Integer", "intValue", "()I");
     if (is(env, o, "java/lang/Long")) return JniHelper::callMethod<int64_t>(o, "java/lang/Long", "longValue", "()J");
-    if (is(env, o, "java/lang/Float"))
-        return JniHelper::callMethod<float>(o, "java/lang/Float", "floatValue", "()F");
+    if (is(env, o, "java/lang/Float")) return JniHelper::callMethod<float>(o, "java/lang/Float", "floatValue", "()F");
     if (is(env, o, "java/lang/Double"))
         return JniHelper::callMethod<double>(o, "java/lang/Double", "doubleValue", "()D");
     if (is(env, o, "[B")) return JniHelper::toBytes(env, static_cast<jbyteArray>(o));

@@ -14,8 +14,8 @@
 
 namespace bnetest {
 
-using JavaValue = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string,
-                               std::vector<uint8_t>, std::vector<std::string>>;
+using JavaValue = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, std::vector<uint8_t>,
+                               std::vector<std::string>>;
 
 // The boxed Java object of a value (null for monostate).
 engine::JniLocalRef<jobject> toJava(JNIEnv* env, const JavaValue& value);

@@ -18,8 +18,7 @@ std::string encryptManifest(const engine::ValueMap& manifest) {
 }
 
 std::string encryptManifestText(const std::string& json) {
-    return gameserver::encryptResource(json, YfSecurity::getResourceEncryptKey(),
-                                       YfSecurity::getResourceEncryptIV());
+    return gameserver::encryptResource(json, YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV());
 }
 
 } // namespace bnetest

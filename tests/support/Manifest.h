@@ -10,8 +10,7 @@
 namespace bnetest {
 
 // One archive entry of a manifest list.
-engine::Value manifestArchive(const std::string& url, int createdAt, int size = 1,
-                              const std::string& hash = "h");
+engine::Value manifestArchive(const std::string& url, int createdAt, int size = 1, const std::string& hash = "h");
 
 // The manifest's text, encrypted.
 std::string encryptManifest(const engine::ValueMap& manifest);

@@ -6,9 +6,7 @@
 
 namespace bnetest {
 
-engine::ValueMap jsonMap(const std::string& json) {
-    return JsonUtils::getMapFromJsonString(json);
-}
+engine::ValueMap jsonMap(const std::string& json) { return JsonUtils::getMapFromJsonString(json); }
 
 engine::ValueMap responseItem(const std::string& action, const std::string& dataJson) {
     engine::ValueMap item = jsonMap(R"({"action":")" + action + R"(","data":)" + dataJson + "}");

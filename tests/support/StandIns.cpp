@@ -42,7 +42,8 @@ void StandIns::answer(const std::string& key, const JavaValue& value) {
 void StandIns::answerUtf16(const std::string& key, const std::u16string& text) {
     JNIEnv* e = env();
     if (!e) return;
-    JniLocalRef<jstring> s(e, e->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
+    JniLocalRef<jstring> s(e,
+                           e->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size())));
     JniHelper::callStaticMethod(kRecorder, "program", "(Ljava/lang/String;Ljava/lang/Object;)V", key, s);
 }
 

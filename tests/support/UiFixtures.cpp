@@ -47,8 +47,7 @@ void writeUiPackage(const std::string& packageRoot) {
     writeFile(packageRoot + "layout/common/popup_empty.json", kPopupEmpty);
     writeFile(packageRoot + "layout/common/popup_prompt.json", kPopupPrompt);
     writeFile(packageRoot + "layout/common/btn_OK.json", kButtonOK);
-    for (const UiPicture& picture : kUiPictures)
-        writePicture(packageRoot, picture.path, picture.width, picture.height);
+    for (const UiPicture& picture : kUiPictures) writePicture(packageRoot, picture.path, picture.width, picture.height);
 }
 
 engine::Scene* startUiScene(const std::string& packageRoot) {

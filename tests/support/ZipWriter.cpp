@@ -28,8 +28,8 @@ bool writeEntry(zipFile zip, const ZipMember& entry) {
     bool raw = entry.crc || entry.uncompressedSize;
     int method = raw || !entry.deflate ? 0 : Z_DEFLATED;
     if (zipOpenNewFileInZip4_64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                Z_DEFAULT_COMPRESSION, raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, 0, 0) != ZIP_OK)
+                                Z_DEFAULT_COMPRESSION, raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                nullptr, 0, kMadeByUnix, 0, 0) != ZIP_OK)
         return false;
     // Written in pieces of at most 1 MiB, as minizip takes an unsigned length.
     for (size_t offset = 0; offset < entry.data.size(); offset += 1 << 20) {
@@ -37,8 +37,7 @@ bool writeEntry(zipFile zip, const ZipMember& entry) {
         if (zipWriteInFileInZip(zip, entry.data.data() + offset, length) != ZIP_OK) return false;
     }
     if (!raw) return zipCloseFileInZip(zip) == ZIP_OK;
-    uLong realCrc =
-        crc32(0L, reinterpret_cast<const Bytef*>(entry.data.data()), static_cast<uInt>(entry.data.size()));
+    uLong realCrc = crc32(0L, reinterpret_cast<const Bytef*>(entry.data.data()), static_cast<uInt>(entry.data.size()));
     return zipCloseFileInZipRaw64(zip, entry.uncompressedSize.value_or(entry.data.size()),
                                   entry.crc.value_or(static_cast<uint32_t>(realCrc))) == ZIP_OK;
 }
@@ -70,8 +69,7 @@ int runProgram(const std::vector<std::string>& argv, const std::string& workingD
     if (pid < 0) return -1;
     if (pid == 0) {
         std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         int null = ::open("/dev/null", O_WRONLY);
         if (null >= 0) ::dup2(null, STDOUT_FILENO);
@@ -88,8 +86,8 @@ int runProgram(const std::vector<std::string>& argv, const std::string& workingD
 std::vector<std::string> treeSnapshot(const std::string& folder) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
         std::string relative = fs::path(it->path()).lexically_relative(folder).string();
         if (it->is_symlink()) {
             out.push_back(relative + " -> " + fs::read_symlink(it->path(), ec).string());

@@ -20,9 +20,7 @@ struct MemoryFile {
     size_t position = 0;
 };
 
-voidpf ZCALLBACK memoryOpen(voidpf opaque, const void*, int) {
-    return opaque;
-}
+voidpf ZCALLBACK memoryOpen(voidpf opaque, const void*, int) { return opaque; }
 
 uLong ZCALLBACK memoryRead(voidpf, voidpf stream, void* buffer, uLong size) {
     auto* file = static_cast<MemoryFile*>(stream);
@@ -40,26 +38,20 @@ uLong ZCALLBACK memoryWrite(voidpf, voidpf stream, const void* buffer, uLong siz
     return size;
 }
 
-ZPOS64_T ZCALLBACK memoryTell(voidpf, voidpf stream) {
-    return static_cast<MemoryFile*>(stream)->position;
-}
+ZPOS64_T ZCALLBACK memoryTell(voidpf, voidpf stream) { return static_cast<MemoryFile*>(stream)->position; }
 
 long ZCALLBACK memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto* file = static_cast<MemoryFile*>(stream);
-    ZPOS64_T base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0
+    ZPOS64_T base = origin == ZLIB_FILEFUNC_SEEK_SET   ? 0
                     : origin == ZLIB_FILEFUNC_SEEK_CUR ? file->position
-                                                        : file->bytes.size();
+                                                       : file->bytes.size();
     file->position = static_cast<size_t>(base + offset);
     return 0;
 }
 
-int ZCALLBACK memoryClose(voidpf, voidpf) {
-    return 0;
-}
+int ZCALLBACK memoryClose(voidpf, voidpf) { return 0; }
 
-int ZCALLBACK memoryError(voidpf, voidpf) {
-    return 0;
-}
+int ZCALLBACK memoryError(voidpf, voidpf) { return 0; }
 
 // Written by a Unix zip, so that unpackers that honour modes make plain readable files.
 constexpr uLong kMadeByUnix = (3u << 8) | 20u;
@@ -112,9 +104,8 @@ std::string zipBytes(const std::vector<ZipEntry>& entries) {
     io.opaque = &file;
     zipFile zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &io);
     if (!zip) return {};
-    bool ok = std::all_of(entries.begin(), entries.end(), [&](const ZipEntry& e) {
-        return !e.name.empty() && writeEntry(zip, e);
-    });
+    bool ok = std::all_of(entries.begin(), entries.end(),
+                          [&](const ZipEntry& e) { return !e.name.empty() && writeEntry(zip, e); });
     if (zipClose(zip, nullptr) != ZIP_OK || !ok) return {};
     return std::move(file.bytes);
 }

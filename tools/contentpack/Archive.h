@@ -16,13 +16,13 @@ struct ZipEntry {
 
 // An archive of the pack and its place in the manifest.
 struct Archive {
-    std::string name;        // file name, the last part of its URL ("sound.zip", "story_1.zip")
-    std::string type;        // resource type (the folder it unpacks into); empty for a chapter
-    int chapterId = 0;       // a story chapter when > 0
-    bool otherStory = false; // a chapter listed under "otherstory" instead of "story"
-    int createdAt = 0;       // "zip_created_at"
-    std::string bytes;       // the zip archive
-    std::string hash;        // "zip_hash": SHA-1 of the bytes, lower-case hex
+    std::string name;              // file name, the last part of its URL ("sound.zip", "story_1.zip")
+    std::string type;              // resource type (the folder it unpacks into); empty for a chapter
+    int chapterId = 0;             // a story chapter when > 0
+    bool otherStory = false;       // a chapter listed under "otherstory" instead of "story"
+    int createdAt = 0;             // "zip_created_at"
+    std::string bytes;             // the zip archive
+    std::string hash;              // "zip_hash": SHA-1 of the bytes, lower-case hex
     std::vector<ZipEntry> entries; // what it holds, in archive order
 };
 
@@ -31,8 +31,7 @@ struct Archive {
 std::string zipBytes(const std::vector<ZipEntry>& entries);
 
 // An archive of a resource type.
-Archive resourceArchive(const std::string& type, const std::string& name, int createdAt,
-                        std::vector<ZipEntry> entries);
+Archive resourceArchive(const std::string& type, const std::string& name, int createdAt, std::vector<ZipEntry> entries);
 // An archive of a story chapter.
 Archive chapterArchive(int chapterId, const std::string& name, int createdAt, std::vector<ZipEntry> entries,
                        bool otherStory = false);

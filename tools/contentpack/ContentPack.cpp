@@ -44,8 +44,7 @@ bool isPlainFolderName(const std::string& name) {
 
 // Relative, no "..", no empty or "." component.
 bool isSafeRelativePath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.back() == '/' || path.find('\\') != std::string::npos)
-        return false;
+    if (path.empty() || path.front() == '/' || path.back() == '/' || path.find('\\') != std::string::npos) return false;
     std::stringstream parts(path);
     for (std::string part; std::getline(parts, part, '/');)
         if (part.empty() || part == "." || part == "..") return false;
@@ -53,8 +52,7 @@ bool isSafeRelativePath(const std::string& path) {
 }
 
 bool parseColor(const std::string& text, uint32_t& color) {
-    if ((text.size() != 6 && text.size() != 8) ||
-        text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    if ((text.size() != 6 && text.size() != 8) || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         return false;
     color = static_cast<uint32_t>(std::stoul(text, nullptr, 16));
     if (text.size() == 6) color = color << 8 | 0xffu;
@@ -136,7 +134,8 @@ bool readChapterList(const rapidjson::Document& root, const char* key, std::vect
     if (!it->value.IsArray()) return fail(error, std::string("pack.json: \"") + key + "\" is not an array");
     for (const auto& id : it->value.GetArray()) {
         if (!id.IsInt() || id.GetInt() <= 0)
-            return fail(error, std::string("pack.json: \"") + key + "\" holds a chapter id that is not a positive integer");
+            return fail(error,
+                        std::string("pack.json: \"") + key + "\" holds a chapter id that is not a positive integer");
         ids.push_back(id.GetInt());
     }
     return true;
@@ -154,12 +153,14 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
     pack = Pack{};
     const fs::path content(contentDir);
     std::string text;
-    if (!readWhole(content / "pack.json", text)) return fail(error, (content / "pack.json").string() + " cannot be read");
+    if (!readWhole(content / "pack.json", text))
+        return fail(error, (content / "pack.json").string() + " cannot be read");
     rapidjson::Document root;
     root.Parse(text.c_str(), text.size());
     if (root.HasParseError())
-        return fail(error, std::string("pack.json: not valid JSON (") + rapidjson::GetParseError_En(root.GetParseError()) +
-                               " at offset " + std::to_string(root.GetErrorOffset()) + ")");
+        return fail(error, std::string("pack.json: not valid JSON (") +
+                               rapidjson::GetParseError_En(root.GetParseError()) + " at offset " +
+                               std::to_string(root.GetErrorOffset()) + ")");
     if (!root.IsObject()) return fail(error, "pack.json: the root is not an object");
     auto createdAt = root.FindMember("created_at");
     if (createdAt == root.MemberEnd() || !createdAt->value.IsInt() || createdAt->value.GetInt() <= 0)
@@ -179,8 +180,9 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
     for (const auto& type : resources->value.GetArray()) {
         std::string name = type.IsString() ? type.GetString() : "";
         if (!isPlainFolderName(name))
-            return fail(error, "pack.json: \"" + name + "\" is no resource type (a plain folder name other than "
-                                                         "story and otherstory)");
+            return fail(error, "pack.json: \"" + name +
+                                   "\" is no resource type (a plain folder name other than "
+                                   "story and otherstory)");
         Archive archive;
         archive.type = name;
         archive.name = name + ".zip";
@@ -238,12 +240,11 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
     for (Planned& p : planned) {
         if (p.files.empty()) return fail(error, p.folder + " holds no file");
         std::vector<ZipEntry> entries;
-        for (auto& [name, bytes] : p.files)
-            entries.push_back(ZipEntry{name, std::move(bytes)});
-        Archive archive = p.archive.chapterId > 0
-                              ? chapterArchive(p.archive.chapterId, p.archive.name, time, std::move(entries),
-                                               p.archive.otherStory)
-                              : resourceArchive(p.archive.type, p.archive.name, time, std::move(entries));
+        for (auto& [name, bytes] : p.files) entries.push_back(ZipEntry{name, std::move(bytes)});
+        Archive archive =
+            p.archive.chapterId > 0
+                ? chapterArchive(p.archive.chapterId, p.archive.name, time, std::move(entries), p.archive.otherStory)
+                : resourceArchive(p.archive.type, p.archive.name, time, std::move(entries));
         if (archive.bytes.empty()) return fail(error, archive.name + " could not be written");
         pack.archives.push_back(std::move(archive));
     }
@@ -256,7 +257,8 @@ bool writePack(const Pack& pack, const std::string& outDir, const std::string& a
     fs::create_directories(out, ec);
     if (ec) return fail(error, outDir + " cannot be made: " + ec.message());
     for (const Archive& archive : pack.archives)
-        if (!writeWhole(out / archive.name, archive.bytes)) return fail(error, (out / archive.name).string() + " cannot be written");
+        if (!writeWhole(out / archive.name, archive.bytes))
+            return fail(error, (out / archive.name).string() + " cannot be written");
     std::string manifest = manifestJson(pack.archives, archiveBaseUrl);
     std::string version = encryptResource(manifest);
     if (version.empty()) return fail(error, "the manifest could not be encrypted");

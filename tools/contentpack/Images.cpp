@@ -9,9 +9,7 @@ namespace contentpack {
 
 namespace {
 
-uint8_t channel(uint32_t color, int index) {
-    return static_cast<uint8_t>(color >> (24 - 8 * index));
-}
+uint8_t channel(uint32_t color, int index) { return static_cast<uint8_t>(color >> (24 - 8 * index)); }
 
 uint32_t blend(uint32_t a, uint32_t b, int step, int steps) {
     if (steps <= 0) return a;
@@ -50,8 +48,7 @@ Pixels renderImage(const ImageRecipe& recipe) {
             else
                 color = blend(recipe.colors[0], recipe.colors[1], y, recipe.height - 1);
             uint8_t* p = pixels.rgba.data() + (static_cast<size_t>(y) * recipe.width + x) * 4;
-            for (int c = 0; c < 4; ++c)
-                p[c] = channel(color, c);
+            for (int c = 0; c < 4; ++c) p[c] = channel(color, c);
         }
     }
     return pixels;
@@ -81,8 +78,6 @@ std::string imageFile(const ImageRecipe& recipe) {
     return isEncryptedPath(recipe.path) ? encryptResource(png) : png;
 }
 
-bool isEncryptedPath(const std::string& path) {
-    return BaseImage::isEncryptedPath(path);
-}
+bool isEncryptedPath(const std::string& path) { return BaseImage::isEncryptedPath(path); }
 
 } // namespace contentpack

@@ -13,7 +13,7 @@ struct ImageRecipe {
     int width = 0;
     int height = 0;
     uint32_t colors[2] = {0x000000ffu, 0xffffffffu}; // 0xRRGGBBAA
-    std::string pattern = "gradient";                 // see isKnownPattern
+    std::string pattern = "gradient";                // see isKnownPattern
 };
 
 struct Pixels {

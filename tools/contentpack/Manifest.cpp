@@ -49,8 +49,7 @@ void writeChapters(Writer& w, const char* key, const Grouped<int>& chapters, con
         w.Int(id);
         w.Key("chapter_list");
         w.StartArray();
-        for (const Archive* archive : chapters.members.at(id))
-            writeArchiveEntry(w, *archive, archiveBaseUrl);
+        for (const Archive* archive : chapters.members.at(id)) writeArchiveEntry(w, *archive, archiveBaseUrl);
         w.EndArray();
         w.EndObject();
     }
@@ -75,8 +74,7 @@ std::string manifestJson(const std::vector<Archive>& archives, const std::string
     for (const std::string& type : types.order) {
         w.Key(type.c_str(), static_cast<rapidjson::SizeType>(type.size()));
         w.StartArray();
-        for (const Archive* archive : types.members.at(type))
-            writeArchiveEntry(w, *archive, archiveBaseUrl);
+        for (const Archive* archive : types.members.at(type)) writeArchiveEntry(w, *archive, archiveBaseUrl);
         w.EndArray();
     }
     writeChapters(w, "story", story, archiveBaseUrl);

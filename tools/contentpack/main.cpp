@@ -45,10 +45,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const contentpack::Archive& archive : pack.archives) {
-        std::string place = archive.chapterId > 0 ? "chapter " + std::to_string(archive.chapterId)
-                                                  : "type " + archive.type;
-        std::printf("%-20s %-18s %8zu bytes, %zu entries\n", archive.name.c_str(), place.c_str(),
-                    archive.bytes.size(), archive.entries.size());
+        std::string place =
+            archive.chapterId > 0 ? "chapter " + std::to_string(archive.chapterId) : "type " + archive.type;
+        std::printf("%-20s %-18s %8zu bytes, %zu entries\n", archive.name.c_str(), place.c_str(), archive.bytes.size(),
+                    archive.entries.size());
     }
     size_t encrypted = 0;
     for (const contentpack::ImageRecipe& image : pack.images)

@@ -48,8 +48,6 @@ struct Answer {
 // The byte at offset i of a generated body: a period of 251, prime, so that no block size
 // lines up with it and a shifted or repeated block shows.
 constexpr size_t kPatternPeriod = 251;
-inline uint8_t patternByte(size_t i) {
-    return static_cast<uint8_t>((i % kPatternPeriod) * 67 + 13);
-}
+inline uint8_t patternByte(size_t i) { return static_cast<uint8_t>((i % kPatternPeriod) * 67 + 13); }
 
 } // namespace gameserver

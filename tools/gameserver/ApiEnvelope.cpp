@@ -44,8 +44,7 @@ std::optional<std::string> decodeBase64(const std::string& text) {
     if (length < 0) return std::nullopt;
     // The block decoder counts the padding as bytes.
     size_t padding = 0;
-    while (padding < 2 && text[text.size() - 1 - padding] == '=')
-        ++padding;
+    while (padding < 2 && text[text.size() - 1 - padding] == '=') ++padding;
     bytes.resize(static_cast<size_t>(length) - padding);
     return bytes;
 }
@@ -94,8 +93,8 @@ std::string readEnvelope(const std::string& paramKey, ApiCall& call) {
     if (!header.IsObject()) return "\"header\" is no object";
     for (auto it = header.MemberBegin(); it != header.MemberEnd(); ++it) {
         EnvelopeMember m{std::string(it->name.GetString(), it->name.GetStringLength()), typeName(it->value), ""};
-        m.value = it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength())
-                                       : compact(it->value);
+        m.value =
+            it->value.IsString() ? std::string(it->value.GetString(), it->value.GetStringLength()) : compact(it->value);
         call.header.push_back(std::move(m));
     }
     for (const char* name : kStringMembers) {
@@ -105,7 +104,8 @@ std::string readEnvelope(const std::string& paramKey, ApiCall& call) {
     const rapidjson::Value* type = member(header, "request_encrypt_type");
     if (!type || !type->IsInt() || type->GetInt() != 2) return "header \"request_encrypt_type\" is not the number 2";
     const std::string timestamp = call.headerValue("timestamp");
-    if (timestamp.empty() || !std::all_of(timestamp.begin(), timestamp.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (timestamp.empty() ||
+        !std::all_of(timestamp.begin(), timestamp.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return "header \"timestamp\" is not decimal digits";
     const std::string iv = call.headerValue("iv");
     if (iv.size() != 16) return "header \"iv\" is not 16 characters";
@@ -170,8 +170,7 @@ std::string ApiCall::headerValue(const std::string& name) const {
 
 std::vector<std::string> ApiCall::actions() const {
     std::vector<std::string> names;
-    for (const Item& item : requests)
-        names.push_back(item.action);
+    for (const Item& item : requests) names.push_back(item.action);
     return names;
 }
 
@@ -207,7 +206,8 @@ struct ApiEnvelope::State {
         };
         std::vector<Item> items;
         for (const ApiCall::Item& request : call.requests)
-            items.push_back({request.action, script ? script->answer(request.action, request.dataJson) : ActionAnswer{}});
+            items.push_back(
+                {request.action, script ? script->answer(request.action, request.dataJson) : ActionAnswer{}});
 
         auto first = [&](auto field, auto fallback) {
             for (const Item& item : items)
@@ -223,7 +223,9 @@ struct ApiEnvelope::State {
 
         rapidjson::StringBuffer buffer;
         Writer writer(buffer);
-        auto text = [&writer](const std::string& value) { writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size())); };
+        auto text = [&writer](const std::string& value) {
+            writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+        };
         writer.StartObject();
         writer.Key("header");
         writer.StartObject();
@@ -286,7 +288,8 @@ ApiEnvelope::ApiEnvelope(GameServer& server, Options options, std::shared_ptr<Ap
     _state->options = std::move(options);
     _state->script = std::move(script);
     for (const std::string& path : paths())
-        server.handle(prefix + path, [state = _state](const RecordedRequest& request) { return state->serve(request); });
+        server.handle(prefix + path,
+                      [state = _state](const RecordedRequest& request) { return state->serve(request); });
 }
 
 const std::vector<std::string>& ApiEnvelope::paths() {

@@ -81,7 +81,7 @@ struct EnvelopeMember {
 struct ApiCall {
     std::string path;
     std::string body;
-    std::string error; // why the envelope was refused; empty when it was answered
+    std::string error;                    // why the envelope was refused; empty when it was answered
     std::vector<std::string> bodyMembers; // the body's member names in order
     std::vector<EnvelopeMember> header;
     std::string deviceId; // the header's "uuid" decrypted
@@ -109,8 +109,7 @@ public:
     // Serves "/api/get/data", "/api/set/data", "/api/check/data" and "/api/show/view" of the
     // server, under prefix (the path of the API base). The handlers keep the envelope's state
     // alive, so this object may go before the server.
-    ApiEnvelope(GameServer& server, Options options, std::shared_ptr<ApiScript> script,
-                const std::string& prefix = "");
+    ApiEnvelope(GameServer& server, Options options, std::shared_ptr<ApiScript> script, const std::string& prefix = "");
 
     std::vector<ApiCall> calls() const;
     size_t callCount() const;

@@ -43,8 +43,7 @@ KeyPtr makeKey() {
 
 bool setName(X509_NAME* name, const std::string& commonName) {
     return X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
-                                      reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1,
-                                      0) == 1;
+                                      reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0) == 1;
 }
 
 bool addExtension(X509* cert, X509* issuer, int nid, const std::string& value) {
@@ -76,8 +75,7 @@ CertPtr makeCertificate(EVP_PKEY* key, const std::string& commonName, X509* issu
     ok = ok && setName(X509_get_subject_name(cert.get()), commonName);
     X509* signer = issuer ? issuer : cert.get();
     ok = ok && X509_set_issuer_name(cert.get(), X509_get_subject_name(signer)) == 1;
-    for (const auto& [nid, value] : extensions)
-        ok = ok && addExtension(cert.get(), signer, nid, value);
+    for (const auto& [nid, value] : extensions) ok = ok && addExtension(cert.get(), signer, nid, value);
     ok = ok && X509_sign(cert.get(), issuerKey ? issuerKey : key, EVP_sha256()) > 0;
     if (!ok) {
         reportOpenSslError("certificate");
@@ -96,8 +94,7 @@ std::string pemOf(X509* cert) {
 
 std::string pemOf(EVP_PKEY* key) {
     BioPtr bio(BIO_new(BIO_s_mem()));
-    if (!bio || PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1)
-        return "";
+    if (!bio || PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1) return "";
     char* data = nullptr;
     long size = BIO_get_mem_data(bio.get(), &data);
     return std::string(data, static_cast<size_t>(size));
@@ -123,13 +120,9 @@ CertificateAuthority::CertificateAuthority(const std::string& commonName) : _imp
 
 CertificateAuthority::~CertificateAuthority() = default;
 
-bool CertificateAuthority::isValid() const {
-    return _impl->cert && !_impl->pem.empty();
-}
+bool CertificateAuthority::isValid() const { return _impl->cert && !_impl->pem.empty(); }
 
-const std::string& CertificateAuthority::certificatePem() const {
-    return _impl->pem;
-}
+const std::string& CertificateAuthority::certificatePem() const { return _impl->pem; }
 
 bool CertificateAuthority::writeCertificate(const std::string& path) const {
     if (!isValid()) return false;
@@ -143,8 +136,7 @@ ServerIdentity CertificateAuthority::issue(const std::vector<std::string>& names
     KeyPtr key = makeKey();
     if (!key) return {};
     std::string alternativeNames;
-    for (const std::string& name : names)
-        alternativeNames += (alternativeNames.empty() ? "" : ",") + name;
+    for (const std::string& name : names) alternativeNames += (alternativeNames.empty() ? "" : ",") + name;
     std::vector<std::pair<int, std::string>> extensions = {
         {NID_basic_constraints, "critical,CA:FALSE"},
         {NID_key_usage, "critical,digitalSignature"},

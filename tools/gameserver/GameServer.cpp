@@ -54,8 +54,7 @@ int bindLoopback(int& port) {
 const std::string& patternBlock() {
     static const std::string block = [] {
         std::string bytes(kBlock + kPatternPeriod, '\0');
-        for (size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<char>(patternByte(i));
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(patternByte(i));
         return bytes;
     }();
     return block;
@@ -71,40 +70,29 @@ struct ServedFile {
 Answer fileAnswer(const std::string& bytes, FileFault fault) {
     Answer answer = Answer::text(200, bytes, "application/octet-stream");
     switch (fault) {
-    case FileFault::None:
-        break;
-    case FileFault::NotFound:
-        return Answer::text(404, "not found");
-    case FileFault::Truncated:
-        answer.closeAfter(bytes.size() / 2);
-        break;
-    case FileFault::Stalled:
-        answer.stallAfter(bytes.size() / 2);
-        break;
+    case FileFault::None: break;
+    case FileFault::NotFound: return Answer::text(404, "not found");
+    case FileFault::Truncated: answer.closeAfter(bytes.size() / 2); break;
+    case FileFault::Stalled: answer.stallAfter(bytes.size() / 2); break;
     case FileFault::WrongBytes:
-        for (char& c : answer.body)
-            c = static_cast<char>(c ^ 0x5a);
+        for (char& c : answer.body) c = static_cast<char>(c ^ 0x5a);
         if (answer.body.empty()) answer.body = "not the file";
         break;
     case FileFault::Corrupted:
         if (!answer.body.empty()) answer.body[answer.body.size() / 2] ^= 0x5a;
         break;
-    case FileFault::Delayed:
-        answer.withDelay(std::chrono::hours(1));
-        break;
+    case FileFault::Delayed: answer.withDelay(std::chrono::hours(1)); break;
     }
     return answer;
 }
 
 bool useIdentity(SSL_CTX& ctx, const ServerIdentity& identity) {
-    BIO* certBio =
-        BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));
-    BIO* keyBio =
-        BIO_new_mem_buf(identity.privateKeyPem.data(), static_cast<int>(identity.privateKeyPem.size()));
+    BIO* certBio = BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));
+    BIO* keyBio = BIO_new_mem_buf(identity.privateKeyPem.data(), static_cast<int>(identity.privateKeyPem.size()));
     X509* cert = certBio ? PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr) : nullptr;
     EVP_PKEY* key = keyBio ? PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr) : nullptr;
-    bool ok = cert && key && SSL_CTX_use_certificate(&ctx, cert) == 1 &&
-              SSL_CTX_use_PrivateKey(&ctx, key) == 1 && SSL_CTX_check_private_key(&ctx) == 1;
+    bool ok = cert && key && SSL_CTX_use_certificate(&ctx, cert) == 1 && SSL_CTX_use_PrivateKey(&ctx, key) == 1 &&
+              SSL_CTX_check_private_key(&ctx) == 1;
     X509_free(cert);
     EVP_PKEY_free(key);
     BIO_free(certBio);
@@ -185,8 +173,7 @@ struct GameServer::Impl {
 
     void respond(Answer answer, uint64_t epoch, httplib::Response& res) {
         res.status = answer.status;
-        for (const auto& [name, value] : answer.headers)
-            res.set_header(name, value);
+        for (const auto& [name, value] : answer.headers) res.set_header(name, value);
         if (answer.fault == Fault::None && !answer.chunked && !answer.generatedBytes) {
             res.set_content(answer.body, answer.contentType);
             return;
@@ -202,10 +189,9 @@ struct GameServer::Impl {
                 }
                 end = std::min(end, source->faultAfter);
             }
-            size_t count =
-                std::min({most, end - offset, source->chunked ? source->chunkSize : kBlock, kBlock});
-            const char* data = source->generatedBytes ? patternBlock().data() + offset % kPatternPeriod
-                                                      : source->body.data() + offset;
+            size_t count = std::min({most, end - offset, source->chunked ? source->chunkSize : kBlock, kBlock});
+            const char* data =
+                source->generatedBytes ? patternBlock().data() + offset % kPatternPeriod : source->body.data() + offset;
             return sink.write(data, count);
         };
         if (source->chunked) {
@@ -278,8 +264,8 @@ GameServer::GameServer(Options options) : _impl(std::make_unique<Impl>()) {
     ::sigaction(SIGPIPE, nullptr, &before);
     if (options.https) {
         ServerIdentity identity = options.identity;
-        impl.server = std::make_unique<httplib::SSLServer>(
-            [identity](SSL_CTX& ctx) { return useIdentity(ctx, identity); });
+        impl.server =
+            std::make_unique<httplib::SSLServer>([identity](SSL_CTX& ctx) { return useIdentity(ctx, identity); });
     } else {
         impl.server = std::make_unique<httplib::Server>();
     }
@@ -320,21 +306,14 @@ GameServer::GameServer(Options options) : _impl(std::make_unique<Impl>()) {
         raw->listenEnded = true;
     });
     // stop() only acts on a server that has begun to accept; the socket already listens.
-    while (!impl.server->is_running() && !impl.listenEnded)
-        std::this_thread::yield();
+    while (!impl.server->is_running() && !impl.listenEnded) std::this_thread::yield();
 }
 
-GameServer::~GameServer() {
-    stop();
-}
+GameServer::~GameServer() { stop(); }
 
-bool GameServer::isRunning() const {
-    return _impl->server && _impl->server->is_running();
-}
+bool GameServer::isRunning() const { return _impl->server && _impl->server->is_running(); }
 
-int GameServer::port() const {
-    return _impl->port;
-}
+int GameServer::port() const { return _impl->port; }
 
 std::string GameServer::baseUrl() const {
     return std::string(_impl->https ? "https://" : "http://") + kLoopback + ":" + std::to_string(_impl->port);
@@ -424,8 +403,6 @@ std::string GameServer::closingUrl(const std::string& path) {
     return std::string("http://") + kLoopback + ":" + std::to_string(_impl->closingPort) + path;
 }
 
-void GameServer::stop() {
-    _impl->stop();
-}
+void GameServer::stop() { _impl->stop(); }
 
 } // namespace gameserver

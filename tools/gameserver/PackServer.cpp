@@ -20,17 +20,11 @@ PackServer::PackServer(contentpack::Pack pack, GameServer::Options options)
     _envelope = std::make_unique<ApiEnvelope>(*_server, std::move(api), _api);
 }
 
-PackServer::~PackServer() {
-    _server->stop();
-}
+PackServer::~PackServer() { _server->stop(); }
 
-std::string PackServer::resourceUrl() const {
-    return baseUrl() + kResourcePath + "version.json";
-}
+std::string PackServer::resourceUrl() const { return baseUrl() + kResourcePath + "version.json"; }
 
-std::string PackServer::archiveUrl(const std::string& name) const {
-    return baseUrl() + kResourcePath + name;
-}
+std::string PackServer::archiveUrl(const std::string& name) const { return baseUrl() + kResourcePath + name; }
 
 void PackServer::setArchiveFault(const std::string& name, FileFault fault, int times) {
     _server->setFileFault(kResourcePath + name, fault, times);
@@ -39,8 +33,7 @@ void PackServer::setArchiveFault(const std::string& name, FileFault fault, int t
 size_t PackServer::archiveRequests(const std::string& name) const {
     const std::string path = kResourcePath + name;
     size_t count = 0;
-    for (const RecordedRequest& request : _server->requests())
-        count += request.path == path;
+    for (const RecordedRequest& request : _server->requests()) count += request.path == path;
     return count;
 }
 

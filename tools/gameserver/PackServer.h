@@ -50,7 +50,6 @@ public:
     void stop() { _server->stop(); }
 
 private:
-
     contentpack::Pack _pack;
     std::unique_ptr<GameServer> _server;
     std::string _manifest;

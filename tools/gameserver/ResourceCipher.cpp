@@ -12,8 +12,7 @@ std::string encryptResource(const std::string& plain, const std::string& key, co
                                : key.size() == 32 ? EVP_aes_256_cbc()
                                                   : nullptr;
     if (!cipher || iv.size() != 16) return {};
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                        EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     std::string out(plain.size() + 16, '\0');
     int length = 0;
     int tail = 0;

@@ -13,8 +13,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 } // namespace
 
 SampleApi::SampleApi(const std::map<std::string, std::string>& answers, const std::string& baseUrl) {
-    for (const auto& [action, json] : answers)
-        _answers.emplace(action, replaceAll(json, "%BASE%", baseUrl));
+    for (const auto& [action, json] : answers) _answers.emplace(action, replaceAll(json, "%BASE%", baseUrl));
 }
 
 void SampleApi::script(const std::string& action, ActionAnswer answer, int times) {

@@ -4,9 +4,7 @@
 #include "UtilClasses/Print.h"
 #include "engine/Label.h"
 
-TNXButton* TNXButton::create(const std::string& path) {
-    return create(path, path, "", 0, SEButtonTypeManager::OK);
-}
+TNXButton* TNXButton::create(const std::string& path) { return create(path, path, "", 0, SEButtonTypeManager::OK); }
 
 TNXButton* TNXButton::create(const std::string& normalPath, const std::string& pressedPath,
                              const std::string& disabledPath, int priority,

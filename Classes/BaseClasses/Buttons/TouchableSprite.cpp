@@ -10,13 +10,9 @@ const char* const kLongPressKey = "TouchableSprite::triggerLongPress";
 
 } // namespace
 
-TouchableSprite* TouchableSprite::create() {
-    return create("", "", 0);
-}
+TouchableSprite* TouchableSprite::create() { return create("", "", 0); }
 
-TouchableSprite* TouchableSprite::create(const std::string& path, int priority) {
-    return create(path, "", priority);
-}
+TouchableSprite* TouchableSprite::create(const std::string& path, int priority) { return create(path, "", priority); }
 
 TouchableSprite* TouchableSprite::create(const std::string& path, const std::string& disabledPath, int priority) {
     auto* sprite = new (std::nothrow) TouchableSprite();
@@ -54,9 +50,7 @@ bool TouchableSprite::init(const std::string& path, bool useSpriteSheet, const s
     return true;
 }
 
-bool TouchableSprite::initWithTexture(engine::Texture2D* texture) {
-    return initWithTexture(texture, 0);
-}
+bool TouchableSprite::initWithTexture(engine::Texture2D* texture) { return initWithTexture(texture, 0); }
 
 bool TouchableSprite::initWithTexture(engine::Texture2D* texture, int priority) {
     // Not BaseSprite::init(texture): that comes back here through the virtual initialiser.

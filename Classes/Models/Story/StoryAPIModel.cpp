@@ -9,14 +9,10 @@ using engine::ValueVector;
 
 namespace {
 
-bool has(const ValueMap& data, const char* key) {
-    return ValueUtils::isExistsKey(data, key, false);
-}
+bool has(const ValueMap& data, const char* key) { return ValueUtils::isExistsKey(data, key, false); }
 
 // -1 when the key is absent.
-int intOr(const ValueMap& data, const char* key) {
-    return has(data, key) ? data.at(key).asInt() : -1;
-}
+int intOr(const ValueMap& data, const char* key) { return has(data, key) ? data.at(key).asInt() : -1; }
 
 } // namespace
 
@@ -26,9 +22,8 @@ bool StoryAPIModel::init() {
 }
 
 ValueMap StoryAPIModel::getSaveKeys() {
-    return ValueMap{{"completeTicket", Value(true)},  {"nextTicket", Value(true)},
-                    {"completeMission", Value(true)}, {"nextChapter", Value(true)},
-                    {"mission", Value(true)},         {"userCalendar", Value(true)}};
+    return ValueMap{{"completeTicket", Value(true)}, {"nextTicket", Value(true)}, {"completeMission", Value(true)},
+                    {"nextChapter", Value(true)},    {"mission", Value(true)},    {"userCalendar", Value(true)}};
 }
 
 void StoryAPIModel::save(ValueMap* item) {
@@ -152,8 +147,6 @@ void StoryAPIModel::_setMission(const ValueMap& mission) {
 
 ValueVector StoryAPIModel::generateCompleteMissionData(int missionMstId, const ValueMap& extra) {
     ValueMap data{{"mission_mst_id", Value(missionMstId)}};
-    for (const auto& [key, value] : extra)
-        data.emplace(key, value);
-    return ValueVector{
-        Value(ValueMap{{"action", Value("completeMission")}, {"data", Value(std::move(data))}})};
+    for (const auto& [key, value] : extra) data.emplace(key, value);
+    return ValueVector{Value(ValueMap{{"action", Value("completeMission")}, {"data", Value(std::move(data))}})};
 }

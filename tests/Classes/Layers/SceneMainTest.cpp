@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
-#include "UiFixtures.h"
 #include "BaseClasses/Popup.h"
+#include "EngineTest.h"
 #include "Layers/LayerLoading.h"
 #include "Layers/SceneMain.h"
+#include "UiFixtures.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 
@@ -25,8 +25,7 @@ protected:
 
     int loadingChildren() const {
         int count = 0;
-        for (engine::Node* child : _scene->getChildren())
-            count += child->getTag() == SceneMain::TAG_LOADING_LAYER;
+        for (engine::Node* child : _scene->getChildren()) count += child->getTag() == SceneMain::TAG_LOADING_LAYER;
         return count;
     }
 
@@ -204,8 +203,7 @@ TEST_F(SceneMainTest, ReplaceAsRootMakesTheNewScreenTheOnlyOne) {
     EXPECT_EQ(_scene->getCurrentMainLayer()->getArguments().at("url").asString(), "#mypage");
     EXPECT_EQ(_scene->getLayerStackSize(), 1u);
     int screens = 0;
-    for (engine::Node* child : _scene->getChildren())
-        screens += dynamic_cast<BaseLayerMain*>(child) != nullptr;
+    for (engine::Node* child : _scene->getChildren()) screens += dynamic_cast<BaseLayerMain*>(child) != nullptr;
     EXPECT_EQ(screens, 1);
 }
 

@@ -18,15 +18,15 @@ protected:
         EngineTest::SetUp();
         // The frame: 100 x 100 green with a white top-left corner; the item: 60 x 60, red above blue.
         bnetest::writeFile(_package + "item/frame.png",
-                           bnetest::encodePng(bnetest::makePixels(100, 100, [](int x, int y) {
-                               return x < 10 && y < 10 ? WHITE : GREEN;
-                           })));
-        std::string item = bnetest::encodePng(bnetest::makePixels(60, 60, [](int, int y) { return y < 30 ? RED : BLUE; }));
+                           bnetest::encodePng(bnetest::makePixels(
+                               100, 100, [](int x, int y) { return x < 10 && y < 10 ? WHITE : GREEN; })));
+        std::string item =
+            bnetest::encodePng(bnetest::makePixels(60, 60, [](int, int y) { return y < 30 ? RED : BLUE; }));
         bnetest::writeFile(_package + "item/item.png", item);
         // Item pictures may come encrypted, as the thumbnails of characters do.
-        bnetest::writeFile(_package + "chara/thumbnail/item.png",
-                           bnetest::evpCbc(true, YfSecurity::getResourceEncryptKey(),
-                                           YfSecurity::getResourceEncryptIV(), item, true));
+        bnetest::writeFile(
+            _package + "chara/thumbnail/item.png",
+            bnetest::evpCbc(true, YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(), item, true));
     }
 
     // What the sprite shows, drawn at its own size and read back upright.
@@ -57,8 +57,8 @@ TEST_F(BaseItemModelTest, TheItemIsCentredOnTheFrameUpright) {
         EXPECT_EQ(p.at(2, 2), WHITE);   // the frame's corner, still top-left
         EXPECT_EQ(p.at(97, 97), GREEN); // the frame around the item
         EXPECT_EQ(p.at(15, 50), GREEN);
-        EXPECT_EQ(p.at(50, 25), RED);   // the item's top half, from 20 to 50
-        EXPECT_EQ(p.at(50, 75), BLUE);  // its bottom half, from 50 to 80
+        EXPECT_EQ(p.at(50, 25), RED);  // the item's top half, from 20 to 50
+        EXPECT_EQ(p.at(50, 75), BLUE); // its bottom half, from 50 to 80
         EXPECT_EQ(p.at(20, 20), RED);
         EXPECT_EQ(p.at(79, 79), BLUE);
         EXPECT_EQ(p.at(80, 80), GREEN);

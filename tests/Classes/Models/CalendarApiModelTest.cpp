@@ -55,8 +55,7 @@ protected:
     }
     std::vector<std::pair<int, std::string>> missions(const std::vector<int>& ids) const {
         std::vector<std::pair<int, std::string>> out;
-        for (int id : ids)
-            out.emplace_back(id, _model->getMissionClearTypeById(id));
+        for (int id : ids) out.emplace_back(id, _model->getMissionClearTypeById(id));
         return out;
     }
 
@@ -186,17 +185,14 @@ TEST_F(CalendarApiModelTest, RepeatedMissionsKeepOneEntry) {
         {"the first of two plain entries stays",
          R"([{"mission_id": 7, "group_cd": 18, "clear_type": "x"}, {"mission_id": 7, "group_cd": 5}])",
          {{7, "x"}}},
-        {"entries that are not objects are skipped",
-         R"([5, "7", null, {"mission_id": 4, "group_cd": 5}])",
-         {{4, "n"}}},
+        {"entries that are not objects are skipped", R"([5, "7", null, {"mission_id": 4, "group_cd": 5}])", {{4, "n"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         save("userCalendar", std::string(R"({"clear_mission_list": )") + c.list + "}");
         // Which entry of an id stayed shows in its clear type.
         std::vector<std::pair<int, std::string>> held;
-        for (const auto& [id, type] : c.entries)
-            held.emplace_back(id, _model->getMissionClearTypeById(id));
+        for (const auto& [id, type] : c.entries) held.emplace_back(id, _model->getMissionClearTypeById(id));
         EXPECT_EQ(held, c.entries);
     }
 }

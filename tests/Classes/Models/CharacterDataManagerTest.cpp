@@ -40,8 +40,7 @@ protected:
     static UserModel* user() { return ModelManager::getInstance()->getUserModel(); }
     std::vector<int> ids(bool all) {
         std::vector<int> out;
-        for (CharacterModel* model : _manager->getCharacterModelList(all))
-            out.push_back(model->getCharaId());
+        for (CharacterModel* model : _manager->getCharacterModelList(all)) out.push_back(model->getCharaId());
         return out;
     }
     static int idOf(const CharacterModel* model) { return model ? model->getCharaId() : 0; }
@@ -99,8 +98,7 @@ TEST_F(CharacterDataManagerTest, Lookups) {
         {"by index past the end", _manager->getCharacterModelAtIndex(5), 0},
         {"by negative index", _manager->getCharacterModelAtIndex(-1), 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(idOf(c.found), c.id) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(idOf(c.found), c.id) << c.what;
 }
 
 TEST_F(CharacterDataManagerTest, DeliveryFollowsTheServerTimeWhileTheFlagKeepsItsLoadTime) {
@@ -127,8 +125,7 @@ TEST_F(CharacterDataManagerTest, MissingMasterIsTriedAgainOnEveryQuery) {
 }
 
 TEST_F(CharacterDataManagerTest, BrokenMastersGiveNoCharacters) {
-    for (const char* text :
-         {"", "not json", R"({"chara_id": 1})", "[1, 2]", R"([{"chara_id": 1, "union_type": 1)"}) {
+    for (const char* text : {"", "not json", R"({"chara_id": 1})", "[1, 2]", R"([{"chara_id": 1, "union_type": 1)"}) {
         bnetest::writeFile(_package + "chara/json/chara.json", text);
         _manager->reLoadMaster();
         EXPECT_EQ(_manager->getCharacterCount(true), 0) << text;

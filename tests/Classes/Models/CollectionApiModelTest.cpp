@@ -38,8 +38,7 @@ TEST_F(CollectionApiModelTest, SaveKeysAreUserCharaSelected) {
 
 TEST_F(CollectionApiModelTest, OnlyCodeOneIsSelectableBeforeAnyReply) {
     EXPECT_TRUE(selectable("1"));
-    for (const char* code : {"", "01", "2", "3"})
-        EXPECT_FALSE(selectable(code)) << code;
+    for (const char* code : {"", "01", "2", "3"}) EXPECT_FALSE(selectable(code)) << code;
 }
 
 TEST_F(CollectionApiModelTest, ReplyReplacesTheSelectableCodes) {
@@ -50,8 +49,7 @@ TEST_F(CollectionApiModelTest, ReplyReplacesTheSelectableCodes) {
 
     // Codes sent as numbers read as their text.
     save("userCharaSelected", R"({"chara_cd_list": [1, 12, "007"]})");
-    for (const char* code : {"1", "12", "007"})
-        EXPECT_TRUE(selectable(code)) << code;
+    for (const char* code : {"1", "12", "007"}) EXPECT_TRUE(selectable(code)) << code;
     EXPECT_FALSE(selectable("3"));
 }
 

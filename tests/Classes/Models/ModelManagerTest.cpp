@@ -53,10 +53,9 @@ TEST_F(ModelManagerTest, FirstUseCreatesTheDatabaseAndEveryModel) {
     ModelManager* registry = ModelManager::getInstance();
     ASSERT_NE(registry, nullptr);
     EXPECT_TRUE(DBHelper::isExistDatabase(kDb));
-    EXPECT_EQ(tables(),
-              (std::vector<std::string>{"ItemModelList", "NewcomerInfomation", "NewcomerListTable",
-                                        "PresentModelHistory", "PresentModelList", "RequestInfo",
-                                        "StoryStatus", "StoryStatusItemList", "getTutorialProgress"}));
+    EXPECT_EQ(tables(), (std::vector<std::string>{"ItemModelList", "NewcomerInfomation", "NewcomerListTable",
+                                                  "PresentModelHistory", "PresentModelList", "RequestInfo",
+                                                  "StoryStatus", "StoryStatusItemList", "getTutorialProgress"}));
     // Each model is made once and held once, by the registry.
     engine::test::runFrames(1);
     for (Ref* model : models(registry)) {
@@ -105,15 +104,13 @@ TEST_F(ModelManagerTest, SettersRetainTheNewModelAndReleaseTheOld) {
 }
 
 TEST_F(ModelManagerTest, ClearMemoryCacheReloadsOnlyTheCharacterMaster) {
-    bnetest::writeFile(_package + "chara/json/chara.json",
-                       R"([{"chara_id": 1, "chara_cd": "001", "union_type": 1}])");
+    bnetest::writeFile(_package + "chara/json/chara.json", R"([{"chara_id": 1, "chara_cd": "001", "union_type": 1}])");
     ModelManager* registry = ModelManager::getInstance();
     const std::vector<Ref*> before = models(registry);
     registry->getUserModel()->setToken("kept");
     ASSERT_NE(registry->getCharacterDataManager()->getCharacterModelByCharacterCode("001"), nullptr);
 
-    bnetest::writeFile(_package + "chara/json/chara.json",
-                       R"([{"chara_id": 2, "chara_cd": "002", "union_type": 1}])");
+    bnetest::writeFile(_package + "chara/json/chara.json", R"([{"chara_id": 2, "chara_cd": "002", "union_type": 1}])");
     EXPECT_NE(registry->getCharacterDataManager()->getCharacterModelByCharacterCode("001"), nullptr);
     registry->clearMemoryCache();
     EXPECT_EQ(registry->getCharacterDataManager()->getCharacterModelByCharacterCode("001"), nullptr);

@@ -39,9 +39,7 @@ TEST_F(PeepingModelTest, SaveKeysArePeeping) {
     EXPECT_EQ(keys.at("peeping"), Value(true));
 }
 
-TEST_F(PeepingModelTest, IdsAreUnsetBeforeAnyReply) {
-    EXPECT_EQ(ids(), (std::vector<int>{-1, -1, -1}));
-}
+TEST_F(PeepingModelTest, IdsAreUnsetBeforeAnyReply) { EXPECT_EQ(ids(), (std::vector<int>{-1, -1, -1})); }
 
 TEST_F(PeepingModelTest, IdsAreSetKeyByKeyUpToTheFirstMissingOne) {
     struct Case {

@@ -18,9 +18,7 @@ namespace {
 constexpr const char* kDb = ModelDataBase::DATABASE_NAME;
 
 // Replies are built as JSON reads them: every number a double.
-Value number(double n) {
-    return Value(n);
-}
+Value number(double n) { return Value(n); }
 
 Value route(const char* name, double chapter) {
     return Value(ValueMap{{"route", Value(name)}, {"chapter_no", number(chapter)}});
@@ -47,15 +45,13 @@ struct Chara {
 
 Value items(std::vector<double> ids) {
     ValueVector list;
-    for (double id : ids)
-        list.push_back(number(id));
+    for (double id : ids) list.push_back(number(id));
     return Value(ValueMap{{"item_mst_id", Value(std::move(list))}});
 }
 
 ValueMap reply(const std::vector<Chara>& charas) {
     ValueVector list;
-    for (const Chara& c : charas)
-        list.push_back(c.toValue());
+    for (const Chara& c : charas) list.push_back(c.toValue());
     return ValueMap{{"action", Value("storyStatus")},
                     {"data", Value(ValueMap{{"chara_list", Value(std::move(list))}})}};
 }
@@ -130,9 +126,8 @@ protected:
 
     // Two characters whose rows a failed or refused save must leave in place.
     void saveOldRows() {
-        ASSERT_TRUE(
-            save({{.id = 1, .history = Value(ValueVector{route("0", 4)}), .itemList = items({11, 12})},
-                  {.id = 2, .select = 1, .history = Value(ValueVector{route("a", 2)})}}));
+        ASSERT_TRUE(save({{.id = 1, .history = Value(ValueVector{route("0", 4)}), .itemList = items({11, 12})},
+                          {.id = 2, .select = 1, .history = Value(ValueVector{route("a", 2)})}}));
     }
     void expectOldRows() {
         EXPECT_EQ(count("StoryStatus"), 2);
@@ -152,9 +147,7 @@ TEST_F(ProgressModelManagerTest, SaveKeysNameStoryStatus) {
     EXPECT_EQ(keys.at("storyStatus"), Value(true));
 }
 
-TEST_F(ProgressModelManagerTest, ListIsEmptyBeforeAnythingIsStored) {
-    EXPECT_TRUE(_manager->getProgresses().empty());
-}
+TEST_F(ProgressModelManagerTest, ListIsEmptyBeforeAnythingIsStored) { EXPECT_TRUE(_manager->getProgresses().empty()); }
 
 TEST_F(ProgressModelManagerTest, RoutesFlagsAndItemsAreStoredAndLoaded) {
     ASSERT_TRUE(save({{.id = 7,
@@ -171,8 +164,7 @@ TEST_F(ProgressModelManagerTest, RoutesFlagsAndItemsAreStoredAndLoaded) {
         {"current_route_a", 1}, {"current_route_b", 2}, {"history_route_share", 5},
         {"history_route_a", 4}, {"history_route_b", 6}, {"comp_bonus_flg", 1},
     };
-    for (const auto& [column, value] : columns)
-        EXPECT_EQ(row.at(column), Value(value)) << column;
+    for (const auto& [column, value] : columns) EXPECT_EQ(row.at(column), Value(value)) << column;
     expectProgresses({{7, true, {3, 1, 2}, {5, 4, 6}, {30, 10, 20}, true}});
 }
 
@@ -214,8 +206,7 @@ TEST_F(ProgressModelManagerTest, CharactersWithoutAnItemArrayGetNoItemRows) {
                       {.id = 3, .itemList = Value(ValueMap{{"item_mst_id", number(5)}})},
                       {.id = 4, .itemList = Value(ValueVector{number(5)})}}));
     EXPECT_EQ(count("StoryStatusItemList"), 0);
-    for (const Progress& p : progresses())
-        EXPECT_TRUE(p.items.empty()) << p.id;
+    for (const Progress& p : progresses()) EXPECT_TRUE(p.items.empty()) << p.id;
 }
 
 TEST_F(ProgressModelManagerTest, ModelsComeInAscendingIdAndItemsInTheOrderSent) {
@@ -228,9 +219,8 @@ TEST_F(ProgressModelManagerTest, ModelsComeInAscendingIdAndItemsInTheOrderSent) 
 }
 
 TEST_F(ProgressModelManagerTest, SameCharacterTwiceKeepsTheFirstRowAndAllItems) {
-    ASSERT_TRUE(
-        save({{.id = 5, .select = 1, .history = Value(ValueVector{route("0", 2)}), .itemList = items({1, 2})},
-              {.id = 5, .select = 0, .history = Value(ValueVector{route("0", 9)}), .itemList = items({3})}}));
+    ASSERT_TRUE(save({{.id = 5, .select = 1, .history = Value(ValueVector{route("0", 2)}), .itemList = items({1, 2})},
+                      {.id = 5, .select = 0, .history = Value(ValueVector{route("0", 9)}), .itemList = items({3})}}));
     EXPECT_EQ(count("StoryStatus"), 1);
     expectProgresses({{5, true, {0, 0, 0}, {2, 0, 0}, {1, 2, 3}, false}});
 }
@@ -250,9 +240,7 @@ TEST_F(ProgressModelManagerTest, EachSaveReplacesBothTables) {
 
 TEST_F(ProgressModelManagerTest, MalformedRepliesAreRefusedAndKeepTheOldRows) {
     saveOldRows();
-    auto withData = [](Value data) {
-        return ValueMap{{"action", Value("storyStatus")}, {"data", std::move(data)}};
-    };
+    auto withData = [](Value data) { return ValueMap{{"action", Value("storyStatus")}, {"data", std::move(data)}}; };
     auto withList = [&](Value list) { return withData(Value(ValueMap{{"chara_list", std::move(list)}})); };
     struct Case {
         const char* what;
@@ -320,8 +308,7 @@ TEST_F(ProgressModelManagerTest, GetProgressesRereadsTheTablesAndSkipsOrphanItem
     saveOldRows();
     sql("insert into StoryStatusItemList(chara_id, item_id) values(2, 21)");
     sql("insert into StoryStatusItemList(chara_id, item_id) values(99, 1)");
-    expectProgresses(
-        {{1, false, {0, 0, 0}, {4, 0, 0}, {11, 12}, false}, {2, true, {0, 0, 0}, {0, 2, 0}, {21}, false}});
+    expectProgresses({{1, false, {0, 0, 0}, {4, 0, 0}, {11, 12}, false}, {2, true, {0, 0, 0}, {0, 2, 0}, {21}, false}});
 }
 
 TEST_F(ProgressModelManagerTest, UnreadableTablesLeaveTheListAsItWas) {

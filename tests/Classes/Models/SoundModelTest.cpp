@@ -23,8 +23,7 @@ class SoundModelTest : public bnetest::EngineTest {};
 } // namespace
 
 TEST_F(SoundModelTest, ReadsEveryKeyOfTheRow) {
-    SoundModel* model =
-        row(R"({"sound_id": 1001, "sound_type": "BGM", "loop_count": -1, "file_name": "bgm_title.ogg",
+    SoundModel* model = row(R"({"sound_id": 1001, "sound_type": "BGM", "loop_count": -1, "file_name": "bgm_title.ogg",
                                 "volume": 0.5, "hash": "9f86d081", "start": 100, "end": 200})");
     EXPECT_EQ(model->getSoundId(), 1001);
     EXPECT_EQ(model->getSoundType(), SoundModel::SOUND_TYPE_BGM);

@@ -33,8 +33,7 @@ protected:
         _model->save(&item);
     }
     static void finishTutorial(bool finished) {
-        ValueMap top =
-            responseItem("top", finished ? R"({"tutorial_id": 9999})" : R"({"tutorial_id": 1100})");
+        ValueMap top = responseItem("top", finished ? R"({"tutorial_id": 9999})" : R"({"tutorial_id": 1100})");
         ModelManager::getInstance()->getUserModel()->save(&top);
     }
     // Every stored row as (tutorial_flg, tutorial_progress).

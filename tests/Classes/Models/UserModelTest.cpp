@@ -31,11 +31,10 @@ const char* const kStatus = R"({
 
 // Everything a save routine may write, read back through the getters.
 struct Snapshot {
-    std::string nickname, introduction, avatarThumbnail, endingName, charaCd, thumbnail, route, friendCode,
-        inviteId;
+    std::string nickname, introduction, avatarThumbnail, endingName, charaCd, thumbnail, route, friendCode, inviteId;
     int titleId = 0, avatarPoint = 0, miniGamePoint = 0, totalMiniGamePoint = 0, stamina = 0, maxStamina = 0,
-        tickets = 0, maxTickets = 0, gold = 0, point = 0, clearCount = 0, charaId = 0, loveA = 0, loveB = 0,
-        loveC = 0, loginStamp = 0, tutorialId = 0, storyStatus = 0;
+        tickets = 0, maxTickets = 0, gold = 0, point = 0, clearCount = 0, charaId = 0, loveA = 0, loveB = 0, loveC = 0,
+        loginStamp = 0, tutorialId = 0, storyStatus = 0;
     bool tutorialFinished = false, firstLogin = false;
     std::vector<std::string> clearStatus;
     std::vector<std::pair<int, int>> missions;
@@ -75,8 +74,7 @@ struct Snapshot {
         s.clearStatus = m.getClearStatusList();
         for (MissionInfoModel* mission : m.getMissionList())
             s.missions.emplace_back(mission->getMissionID(), mission->getMissionType());
-        for (ClearEndHistoryModel* record : m.getClearEndHistoryList())
-            s.history.push_back(record->getClearEndName());
+        for (ClearEndHistoryModel* record : m.getClearEndHistoryList()) s.history.push_back(record->getClearEndName());
         return s;
     }
     bool operator==(const Snapshot&) const = default;
@@ -108,8 +106,8 @@ protected:
 TEST_F(UserModelTest, SaveKeysAreTheNineActions) {
     ValueMap keys = UserModel::getSaveKeys();
     EXPECT_EQ(keys.size(), 9u);
-    for (const char* action : {"status", "badge", "maxvalue", "invitation", "buyItem", "userStatusDetail",
-                               "top", "clearHistory", "changeChara"})
+    for (const char* action : {"status", "badge", "maxvalue", "invitation", "buyItem", "userStatusDetail", "top",
+                               "clearHistory", "changeChara"})
         EXPECT_EQ(keys.at(action), Value(true)) << action;
 }
 
@@ -154,8 +152,7 @@ TEST_F(UserModelTest, StatusFillsTheProfileAndBothLists) {
 }
 
 TEST_F(UserModelTest, EachRoutineWritesOnlyItsOwnMembers) {
-    const char* const history =
-        R"({"clear_end_history": [{"date": 1, "chara_id": 3, "clear_end_name": "x"}]})";
+    const char* const history = R"({"clear_end_history": [{"date": 1, "chara_id": 3, "clear_end_name": "x"}]})";
     // A model that every member of has been written once.
     auto filled = [&] {
         UserModel* model = UserModel::create();
@@ -179,8 +176,7 @@ TEST_F(UserModelTest, EachRoutineWritesOnlyItsOwnMembers) {
         {"buyItem", R"({"gold": 1, "point": 2})", [](Snapshot& s) { s.gold = 1, s.point = 2; }},
         {"top", R"({"tutorial_id": 1100, "first_login_flg": 1})",
          [](Snapshot& s) { s.tutorialId = 1100, s.firstLogin = true; }},
-        {"changeChara",
-         R"({"chara_mst_id": 8, "chara_cd": "008", "love_p_a": 1, "love_p_b": 2, "love_p_c": 3})",
+        {"changeChara", R"({"chara_mst_id": 8, "chara_cd": "008", "love_p_a": 1, "love_p_b": 2, "love_p_c": 3})",
          [](Snapshot& s) { s.charaId = 8, s.charaCd = "008", s.loveA = 1, s.loveB = 2, s.loveC = 3; }},
         {"clearHistory", R"({"clear_end_history": []})", [](Snapshot& s) { s.history.clear(); }},
         {"", kStatus, [](Snapshot&) {}},
@@ -250,8 +246,7 @@ TEST_F(UserModelTest, ItemsWithoutADataMapChangeNothing) {
 }
 
 TEST_F(UserModelTest, ClearHistoryReplacesTheWholeListInOrder) {
-    save("clearHistory",
-         R"({"clear_end_history": [{"date": 100, "chara_id": 1, "clear_end_name": "first"}]})");
+    save("clearHistory", R"({"clear_end_history": [{"date": 100, "chara_id": 1, "clear_end_name": "first"}]})");
     save("clearHistory", R"({"clear_end_history": [
         {"date": 1700000000, "chara_id": 3, "clear_end_name": "寵愛結局"},
         {"date": 1700000500, "chara_id": 5, "clear_end_name": "愛戀結局"}]})");
@@ -350,9 +345,7 @@ protected:
         UserModelTest::TearDown();
     }
     // Seconds of day d (0 is 2024-03-10 in Taipei) at h:m.
-    static int at(int day, int hour, int minute = 0) {
-        return 1710000000 + day * 86400 + hour * 3600 + minute * 60;
-    }
+    static int at(int day, int hour, int minute = 0) { return 1710000000 + day * 86400 + hour * 3600 + minute * 60; }
     bool check(int last, int now) {
         engine::Settings::getInstance()->setIntegerForKey("latestTimestampOfCheckingMorningSparrow", last);
         _model->setServerTime(now);
@@ -384,20 +377,17 @@ TEST_F(MorningSparrowTest, NewGameDayBeginsAtFive) {
         {"04:00 to 03:00 of the next day, past that day's 05:00", at(0, 4), at(1, 3), true},
         {"the same moment again", at(0, 7), at(0, 7), false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(check(c.last, c.now), c.result) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(check(c.last, c.now), c.result) << c.what;
 }
 
 TEST_F(MorningSparrowTest, FirstCallOfTheDeviceIsANewDayAndEveryCallIsRemembered) {
     _model->setServerTime(at(0, 3));
     EXPECT_TRUE(_model->morningSparrow());
-    EXPECT_EQ(engine::Settings::getInstance()->getIntegerForKey("latestTimestampOfCheckingMorningSparrow"),
-              at(0, 3));
+    EXPECT_EQ(engine::Settings::getInstance()->getIntegerForKey("latestTimestampOfCheckingMorningSparrow"), at(0, 3));
     _model->setServerTime(at(0, 4));
     EXPECT_FALSE(_model->morningSparrow());
     _model->setServerTime(at(0, 5));
     EXPECT_TRUE(_model->morningSparrow());
     EXPECT_FALSE(_model->morningSparrow());
-    EXPECT_EQ(engine::Settings::getInstance()->getIntegerForKey("latestTimestampOfCheckingMorningSparrow"),
-              at(0, 5));
+    EXPECT_EQ(engine::Settings::getInstance()->getIntegerForKey("latestTimestampOfCheckingMorningSparrow"), at(0, 5));
 }

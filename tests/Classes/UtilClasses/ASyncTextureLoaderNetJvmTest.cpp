@@ -17,7 +17,8 @@ using gameserver::Answer;
 
 namespace {
 
-const bnetest::Pixels kPicture = bnetest::makePixels(3, 3, [](int x, int) { return x == 1 ? 0x00FF00FFu : 0xFF0000FFu; });
+const bnetest::Pixels kPicture =
+    bnetest::makePixels(3, 3, [](int x, int) { return x == 1 ? 0x00FF00FFu : 0xFF0000FFu; });
 
 struct Recorder : ASyncTextureLoaderDelegate {
     struct Call {
@@ -81,7 +82,8 @@ protected:
 
 TEST_F(ASyncTextureLoaderTest, TheCacheIsFreshFor599SecondsAndStaleAt600) {
     std::string url = _server->url("/pic.png");
-    std::string cacheFile = _cacheDir + "/" + "http%3A%2F%2F127.0.0.1%3A" + std::to_string(_server->port()) + "%2Fpic.png";
+    std::string cacheFile =
+        _cacheDir + "/" + "http%3A%2F%2F127.0.0.1%3A" + std::to_string(_server->port()) + "%2Fpic.png";
     EXPECT_EQ(ASyncTextureLoader::getCacheFilePath(url), cacheFile);
 
     load(url, true, 1);
@@ -113,9 +115,9 @@ TEST_F(ASyncTextureLoaderTest, WithoutTheCacheItAlwaysDownloadsAndWritesNoFile) 
     EXPECT_EQ(_server->requestCount(), 2u);
     EXPECT_TRUE(engine::FileUtils::getInstance()->listFiles(_cacheDir).empty());
     // Still keyed by the cache file's name.
-    EXPECT_EQ(engine::Director::getInstance()->getTextureCache()->getTextureForKey(
-                  ASyncTextureLoader::getCacheFilePath(url)),
-              _recorder.calls[1].texture);
+    EXPECT_EQ(
+        engine::Director::getInstance()->getTextureCache()->getTextureForKey(ASyncTextureLoader::getCacheFilePath(url)),
+        _recorder.calls[1].texture);
 }
 
 TEST_F(ASyncTextureLoaderTest, FailedDownloadsAndBodiesThatAreNoPictureGiveNull) {
@@ -135,10 +137,10 @@ TEST_F(ASyncTextureLoaderTest, FailedDownloadsAndBodiesThatAreNoPictureGiveNull)
 
 TEST_F(ASyncTextureLoaderTest, TwoLoadsAtOnceBothCompleteEachUnderItsOwnUrl) {
     _server->answer("/slow.png", Answer::text(200, _png, "image/png").withDelay(std::chrono::milliseconds(100)));
-    _server->answer("/other.png", Answer::text(200, bnetest::encodePng(bnetest::makePixels(2, 1, [](int, int) {
-                                                         return 0x0000FFFFu;
-                                                     })),
-                                              "image/png"));
+    _server->answer("/other.png",
+                    Answer::text(200,
+                                 bnetest::encodePng(bnetest::makePixels(2, 1, [](int, int) { return 0x0000FFFFu; })),
+                                 "image/png"));
     std::string slow = _server->url("/slow.png");
     _loader->loadImage(slow, true);
     _loader->loadImage(slow, true); // reported as a clash, sent all the same
@@ -158,10 +160,9 @@ TEST_F(ASyncTextureLoaderTest, TwoLoadsAtOnceBothCompleteEachUnderItsOwnUrl) {
     EXPECT_EQ(_recorder.calls[3].url, other);
     EXPECT_EQ(_recorder.calls[3].texture->getPixelsWide(), 2);
     EXPECT_EQ(bnetest::readFile(ASyncTextureLoader::getCacheFilePath(other)).size(),
-              _server->requests().back().path == "/other.png" ? bnetest::encodePng(bnetest::makePixels(2, 1, [](int, int) {
-                                                                   return 0x0000FFFFu;
-                                                               })).size()
-                                                             : 0u);
+              _server->requests().back().path == "/other.png"
+                  ? bnetest::encodePng(bnetest::makePixels(2, 1, [](int, int) { return 0x0000FFFFu; })).size()
+                  : 0u);
     EXPECT_EQ(bnetest::readFile(ASyncTextureLoader::getCacheFilePath(slow)), _png);
 }
 

@@ -38,8 +38,7 @@ protected:
         engine::InputInjector::tap(button->getParent()->convertToWorldSpace(button->getPosition()) +
                                    engine::Vec2(0, 10));
         std::vector<JavaValue> urls;
-        for (const auto& call : StandIns::calls("UtilityAndroid.openSystemBrowser"))
-            urls.push_back(call.args.at(0));
+        for (const auto& call : StandIns::calls("UtilityAndroid.openSystemBrowser")) urls.push_back(call.args.at(0));
         return urls;
     }
 

@@ -93,8 +93,18 @@ TEST(BaseImagePatternTest, PathsAreTestedAsTheRegularExpressionsWouldTestThem) {
                            [&](const std::regex& e) { return std::regex_search(path, e); });
     };
     // Paths made of the pieces that matter: folders of the list, digits, slashes, line breaks.
-    const std::string pieces[] = {"top/", "md/tutorial/", "12", "x", "/", "\n", "\r", "chara/thumbnail/",
-                                  "still/", "thumbnail/", "spritestudio/gacha", std::string(1, '\0')};
+    const std::string pieces[] = {"top/",
+                                  "md/tutorial/",
+                                  "12",
+                                  "x",
+                                  "/",
+                                  "\n",
+                                  "\r",
+                                  "chara/thumbnail/",
+                                  "still/",
+                                  "thumbnail/",
+                                  "spritestudio/gacha",
+                                  std::string(1, '\0')};
     std::mt19937 random(7);
     for (int n = 0; n < 3000; ++n) {
         std::string path;

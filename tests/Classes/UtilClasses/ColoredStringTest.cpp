@@ -108,16 +108,20 @@ TEST_F(ColoredStringTest, LongTextsParseInOnePass) {
     std::string broken;
     for (int n = 0; n < 20000; ++n) broken += "<red>a\n";
     const Case cases[] = {
-        {"200000 characters of opening tags", [] {
+        {"200000 characters of opening tags",
+         [] {
              std::string s;
              for (int n = 0; n < 40000; ++n) s += "<red>";
              return s;
-         }(), 200000, 0},
-        {"opening tags closed once at the very end", [] {
+         }(),
+         200000, 0},
+        {"opening tags closed once at the very end",
+         [] {
              std::string s;
              for (int n = 0; n < 40000; ++n) s += "<red>";
              return s + "</red>";
-         }(), 199995, 199995},
+         }(),
+         199995, 199995},
         {"20000 spans", spans, 80000, 20000},
         {"20000 spans broken by line feeds", broken + "</red>", 140000 + 6, 0},
         {"one span of 200000 characters", "<red>" + std::string(200000, 'x') + "</red>", 200000, 200000},
@@ -141,8 +145,7 @@ TEST_F(ColoredStringTest, ReaderHandsOutCharactersWithTheirColours) {
         Color3B color;
     };
     const Expected expected[] = {
-        {"x", Color3B::BLACK}, {"あ", Color3B::RED},    {"😀", Color3B::RED},
-        {"é", Color3B::BLACK}, {"\n", Color3B::BLACK},
+        {"x", Color3B::BLACK}, {"あ", Color3B::RED}, {"😀", Color3B::RED}, {"é", Color3B::BLACK}, {"\n", Color3B::BLACK},
     };
     for (const auto& e : expected) {
         ColoredUTF8StringReader::ColoredChar next = reader->nextChar();

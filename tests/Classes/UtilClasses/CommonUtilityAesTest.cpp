@@ -24,8 +24,7 @@ const std::string kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVW
 
 // Runs an entry point the way the callers do and releases its buffer the way they must:
 // encryptByAES's with delete[], every other one's with free (AddressSanitizer checks the pair).
-std::string encrypt(const std::string& key, const std::string& iv, const std::string& plain,
-                    int* result = nullptr) {
+std::string encrypt(const std::string& key, const std::string& iv, const std::string& plain, int* result = nullptr) {
     char* out = nullptr;
     const int n = CommonUtility::encryptByAES(key, iv, static_cast<int>(plain.size()), plain.data(), out);
     if (result) *result = n;
@@ -61,8 +60,7 @@ TEST(CommonUtilityAesTest, CipherLengthsAndTheEmptyText) {
         int plain;
         int cipher;
     };
-    for (const Case c :
-         {Case{0, 16}, Case{5, 16}, Case{15, 16}, Case{16, 32}, Case{17, 32}, Case{100, 112}}) {
+    for (const Case c : {Case{0, 16}, Case{5, 16}, Case{15, 16}, Case{16, 32}, Case{17, 32}, Case{100, 112}}) {
         SCOPED_TRACE(c.plain);
         int result = 0;
         encrypt(kKey, kIv, std::string(c.plain, 'p'), &result);
@@ -137,8 +135,8 @@ TEST(CommonUtilityAesTest, Base64EntryPoints) {
 }
 
 TEST(CommonUtilityAesTest, BadInputFailsWithMinusOne) {
-    const std::string valid = qvcrypt::utility::base64_encode(
-        reinterpret_cast<const unsigned char*>(encrypt(kKey, kIv, "x").data()), 16);
+    const std::string valid =
+        qvcrypt::utility::base64_encode(reinterpret_cast<const unsigned char*>(encrypt(kKey, kIv, "x").data()), 16);
     struct Case {
         const char* name;
         std::string key;
@@ -195,8 +193,7 @@ TEST(CommonUtilityAesTest, RandomCharactersAreEquallyLikely) {
     const std::string s = CommonUtility::getRandomString(620000);
     ASSERT_EQ(s.size(), 620000u);
     std::map<char, int> counts;
-    for (char c : s)
-        ++counts[c];
+    for (char c : s) ++counts[c];
     ASSERT_EQ(counts.size(), 62u);
     for (const auto& [c, count] : counts) {
         SCOPED_TRACE(c);
@@ -214,8 +211,7 @@ TEST(CommonUtilityAesTest, EightThreadsAtOnce) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            while (!go.load())
-                std::this_thread::yield();
+            while (!go.load()) std::this_thread::yield();
             const std::string key = bnetest::randomBytes(16 + 8 * (t % 3));
             for (int round = 0; round < kRounds; ++round) {
                 const std::string iv = CommonUtility::getRandomString(16);
@@ -223,8 +219,8 @@ TEST(CommonUtilityAesTest, EightThreadsAtOnce) {
                 if (iv.size() != 16) ++failures;
 
                 char* cipher = nullptr;
-                const int n = CommonUtility::encryptByAES(key, iv, static_cast<int>(plain.size()),
-                                                          plain.data(), cipher);
+                const int n =
+                    CommonUtility::encryptByAES(key, iv, static_cast<int>(plain.size()), plain.data(), cipher);
                 if (n < 0 || std::string(cipher, n) != evpCbc(true, key, iv, plain, true)) ++failures;
 
                 char* plainOut = nullptr;
@@ -234,8 +230,7 @@ TEST(CommonUtilityAesTest, EightThreadsAtOnce) {
                 std::free(plainOut);
 
                 char* text = nullptr;
-                CommonUtility::encryptToBase64ByAES(key, iv, static_cast<int>(plain.size()), plain.data(),
-                                                    text);
+                CommonUtility::encryptToBase64ByAES(key, iv, static_cast<int>(plain.size()), plain.data(), text);
                 char* back = nullptr;
                 const int k = CommonUtility::decryptFromBase64ByAES(key, iv, 0, text, back);
                 if (k != static_cast<int>(plain.size()) || std::string(back, k) != plain) ++failures;
@@ -251,7 +246,6 @@ TEST(CommonUtilityAesTest, EightThreadsAtOnce) {
         });
     }
     go = true;
-    for (auto& thread : threads)
-        thread.join();
+    for (auto& thread : threads) thread.join();
     EXPECT_EQ(failures.load(), 0);
 }

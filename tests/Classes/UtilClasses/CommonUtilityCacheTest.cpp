@@ -66,8 +66,7 @@ TEST_F(CommonUtilityCacheTest, ClearingLeavesTheFolderWithTheTwoFreshDatabasesAn
     EXPECT_EQ(bnetest::treeSnapshot(outside), std::vector<std::string>{"keep.txt = keep"});
     EXPECT_TRUE(fs::is_directory(_writable));
     std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(_writable))
-        left.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(_writable)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"NativeEngineApi.db", "NativeEngineMasterManage.db"}));
 

@@ -94,8 +94,7 @@ TEST(CommonUtilityTest, FileNameIsThePartAfterTheLastSlash) {
     const std::pair<std::string, std::string> cases[] = {
         {"a/b/c.png", "c.png"}, {"c.png", "c.png"}, {"a/b/", ""}, {"/abs", "abs"}, {"", ""}, {"a\\b.png", "a\\b.png"},
     };
-    for (const auto& [path, name] : cases)
-        EXPECT_EQ(CommonUtility::getFileNameFromPath(path), name) << path;
+    for (const auto& [path, name] : cases) EXPECT_EQ(CommonUtility::getFileNameFromPath(path), name) << path;
 }
 
 TEST(CommonUtilityTest, ColourFromHexTextOrTheDefaultTextColour) {
@@ -167,8 +166,7 @@ TEST(CommonUtilityTest, DateTextsInLocalTime) {
         {static_cast<CommonUtility::DateFormat>(10), 0, ""},
         {static_cast<CommonUtility::DateFormat>(-1), 0, ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CommonUtility::getDateFromTimestamp(time, c.format, c.base), c.text);
+    for (const auto& c : cases) EXPECT_EQ(CommonUtility::getDateFromTimestamp(time, c.format, c.base), c.text);
 
     // Sunday comes first in the weekday list.
     EXPECT_EQ(CommonUtility::getDateFromTimestamp(time + 86400, CommonUtility::MONTH_DAY_WEEK_TIME, 0),
@@ -191,8 +189,7 @@ TEST(CommonUtilityTest, DurationsInHoursMinutesOrSeconds) {
         {3661, "1小時1分"}, {60, "1分"},  {59, "59秒"},          {0, "0秒"},
         {3600, "1小時0分"}, {119, "1分"}, {86399, "23小時59分"}, {90061, "25小時1分"},
     };
-    for (const auto& [seconds, text] : cases)
-        EXPECT_EQ(CommonUtility::convertTimeFromInt(seconds), text) << seconds;
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(CommonUtility::convertTimeFromInt(seconds), text) << seconds;
 }
 
 TEST(CommonUtilityTest, ClientTimeIsTheClockInSeconds) {

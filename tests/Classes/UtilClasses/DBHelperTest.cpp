@@ -69,8 +69,7 @@ TEST_F(DBHelperTest, ParametersBindByKind) {
         ValueVector rows = sql("select v, typeof(v) as kind from t");
         ASSERT_EQ(rows.size(), 1u) << c.parameter.getDescription();
         EXPECT_EQ(rows.at(0).asValueMap().at("v"), c.stored) << c.parameter.getDescription();
-        EXPECT_EQ(rows.at(0).asValueMap().at("kind").asString(), c.sqliteType)
-            << c.parameter.getDescription();
+        EXPECT_EQ(rows.at(0).asValueMap().at("kind").asString(), c.sqliteType) << c.parameter.getDescription();
     }
 }
 
@@ -120,8 +119,7 @@ TEST_F(DBHelperTest, ColumnsComeBackByStorageClassUnderTheirReportedNames) {
 
 TEST_F(DBHelperTest, RowsComeInTheOrderSQLiteReturnsThem) {
     sql("create table t(v integer)");
-    for (int v : {3, 1, 2})
-        sql("insert into t values(?)", {Value(v)});
+    for (int v : {3, 1, 2}) sql("insert into t values(?)", {Value(v)});
     ValueVector rows = sql("select v from t order by v desc");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows.at(0).asValueMap().at("v"), Value(3));
@@ -163,16 +161,11 @@ TEST_F(DBHelperTest, FailedStatementsGiveTheFailureResult) {
     sql("create table t(v integer primary key)");
     sql("insert into t values(1)");
     const std::pair<const char*, ValueVector> cases[] = {
-        {"select * from missing", {}},
-        {"select nothing from t", {}},
-        {"selec * from t", {}},
-        {"insert into t values(1)", {}},
-        {"insert into missing values(1)", {}},
-        {"create table t(v)", {}},
+        {"select * from missing", {}},        {"select nothing from t", {}},         {"selec * from t", {}},
+        {"insert into t values(1)", {}},      {"insert into missing values(1)", {}}, {"create table t(v)", {}},
         {"create index i on t(missing)", {}},
     };
-    for (const auto& [statement, parameters] : cases)
-        EXPECT_TRUE(fails(statement, parameters)) << statement;
+    for (const auto& [statement, parameters] : cases) EXPECT_TRUE(fails(statement, parameters)) << statement;
     EXPECT_EQ(count("t"), 1);
     // Blanks and comments only: nothing runs, and that is no failure.
     EXPECT_TRUE(sql("  -- nothing").empty());

@@ -87,11 +87,9 @@ TEST_F(DBHelperThreadTest, OtherThreadsWaitForAnOpenTransaction) {
         workerOk = ok;
         finished = true;
     });
-    while (!started)
-        std::this_thread::yield();
+    while (!started) std::this_thread::yield();
     // Bounded by count, not by time: while the transaction is open the worker cannot finish.
-    for (int i = 0; i < 10000 && !finished; ++i)
-        std::this_thread::yield();
+    for (int i = 0; i < 10000 && !finished; ++i) std::this_thread::yield();
     EXPECT_FALSE(finished);
 
     EXPECT_TRUE(DBHelper::rollbackTransaction(kDb));

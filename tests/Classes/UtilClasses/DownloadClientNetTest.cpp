@@ -89,8 +89,8 @@ protected:
     }
 
     // Starts a download and runs the engine until its completion has run.
-    Outcome download(const std::string& path, ThreadType thread = ThreadType::MAIN,
-                     const std::string& name = "", const std::string& file = "") {
+    Outcome download(const std::string& path, ThreadType thread = ThreadType::MAIN, const std::string& name = "",
+                     const std::string& file = "") {
         DownloadClient* client = DownloadClient::create();
         client->setCustomValue(42);
         client->setCreateFileName(name);
@@ -129,8 +129,7 @@ TEST_F(DownloadClientNetTest, TheBodyBecomesTheFileNamedAfterTheUrl) {
     }
     // Nothing else is left in the folder: no temporary files.
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(_writable))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(_writable)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"NativeEngineApi.db", "NativeEngineMasterManage.db",
                                                "chara_1.zip?v=3&x=%2F", "empty.zip", "sound_1.zip"}));
@@ -234,8 +233,7 @@ TEST_F(DownloadClientNetTest, NamesFromTheUrlThatAreTheSystemsOwnFilesAreRefused
         "/res/link",
     };
     // Every path answers, also those the transport sends with their dot segments removed.
-    _server.setFallback(
-        [](const gameserver::RecordedRequest&) { return gameserver::Answer::text(200, "evil"); });
+    _server.setFallback([](const gameserver::RecordedRequest&) { return gameserver::Answer::text(200, "evil"); });
     for (const char* path : refused) {
         SCOPED_TRACE(path);
         Outcome o = download(path);

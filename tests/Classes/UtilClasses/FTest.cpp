@@ -73,8 +73,12 @@ TEST(FNamesTest, StoryPathsAndFileNames) {
         std::string name;
     };
     const Case cases[] = {
-        {"a/b/c.tar.png", false, "c.tar"}, {"a/b/c.tar.png", true, "c.tar.png"}, {"noext", false, "noext"},
-        {"a.b/noext", false, "noext"},     {"a\\b.png", false, "a\\b"},          {"dir/", false, ""},
+        {"a/b/c.tar.png", false, "c.tar"},
+        {"a/b/c.tar.png", true, "c.tar.png"},
+        {"noext", false, "noext"},
+        {"a.b/noext", false, "noext"},
+        {"a\\b.png", false, "a\\b"},
+        {"dir/", false, ""},
         {".png", false, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(F::getFileNameFromPath(c.path, c.withExtension), c.name) << c.path;

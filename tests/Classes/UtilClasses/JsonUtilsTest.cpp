@@ -52,15 +52,15 @@ TEST(JsonUtilsTest, JsonKindsBecomeValueKinds) {
         R"({"id":5,"half":3.5,"neg":-1.5E-3,"big":12345678901234567890,"t":true,"f":false,"n":null,)"
         R"("s":"text","list":[null,1,"x",[]],"o":{"inner":{}}})");
     EXPECT_TRUE(sameValue(Value(map), M({{"id", d(5.0)},
-                                          {"half", d(3.5)},
-                                          {"neg", d(-1.5e-3)},
-                                          {"big", d(12345678901234567890.0)},
-                                          {"t", b(true)},
-                                          {"f", b(false)},
-                                          {"n", none()},
-                                          {"s", s("text")},
-                                          {"list", V({none(), d(1), s("x"), V({})})},
-                                          {"o", M({{"inner", M({})}})}})));
+                                         {"half", d(3.5)},
+                                         {"neg", d(-1.5e-3)},
+                                         {"big", d(12345678901234567890.0)},
+                                         {"t", b(true)},
+                                         {"f", b(false)},
+                                         {"n", none()},
+                                         {"s", s("text")},
+                                         {"list", V({none(), d(1), s("x"), V({})})},
+                                         {"o", M({{"inner", M({})}})}})));
     EXPECT_EQ(map["id"].getType(), Value::Type::DOUBLE) << "every number is a DOUBLE, 5 as well as 3.5";
     EXPECT_EQ(map["list"].asValueVector().size(), 4u) << "null keeps its place";
 
@@ -241,10 +241,9 @@ TEST(JsonUtilsTest, WritingIntoADocument) {
     header.clear();
     items.clear();
     ValueMap back = JsonUtils::getMapFromJsonString(JsonUtils::getStringFromDocument(&document));
-    EXPECT_TRUE(sameValue(Value(back), M({{"kept", d(1)},
-                                          {"token", s("abc")},
-                                          {"n", d(3)},
-                                          {"list", V({M({{"action", s("top")}}), d(2.5)})}})));
+    EXPECT_TRUE(sameValue(
+        Value(back),
+        M({{"kept", d(1)}, {"token", s("abc")}, {"n", d(3)}, {"list", V({M({{"action", s("top")}}), d(2.5)})}})));
 
     // A kind that JSON lacks leaves the target as the null it was made as.
     rapidjson::Value target;

@@ -25,8 +25,7 @@ protected:
     // The dump with the package folder cut out of texture paths.
     std::string dump(const engine::Node* node) const {
         std::string text = node->dumpTree();
-        for (size_t at; (at = text.find(_package)) != std::string::npos;)
-            text.replace(at, _package.size(), "");
+        for (size_t at; (at = text.find(_package)) != std::string::npos;) text.replace(at, _package.size(), "");
         return text;
     }
 

@@ -36,10 +36,7 @@ const TableSchema kSchema[] = {
       {"receive_limit", "integer"},
       {"receive_date", "integer"}}},
     {"PresentModelHistory",
-     {{"id", "integer"},
-      {"present_id", "integer"},
-      {"get_item_date", "integer"},
-      {"receive_date", "integer"}}},
+     {{"id", "integer"}, {"present_id", "integer"}, {"get_item_date", "integer"}, {"receive_date", "integer"}}},
     {"StoryStatus",
      {{"chara_id", "integer"},
       {"select_flg", "integer"},
@@ -52,8 +49,7 @@ const TableSchema kSchema[] = {
       {"comp_bonus_flg", "integer"}}},
     {"StoryStatusItemList", {{"id", "integer"}, {"chara_id", "integer"}, {"item_id", "integer"}}},
     {"NewcomerInfomation", {{"start_time", "integer"}, {"complete_present_status", "integer"}}},
-    {"NewcomerListTable",
-     {{"newcomer_id", "integer"}, {"is_achieve", "integer"}, {"present_status", "integer"}}},
+    {"NewcomerListTable", {{"newcomer_id", "integer"}, {"is_achieve", "integer"}, {"present_status", "integer"}}},
     {"getTutorialProgress", {{"tutorial_flg", "integer"}, {"tutorial_progress", "integer"}}},
 };
 
@@ -83,10 +79,9 @@ protected:
     }
     static std::vector<std::string> names(const std::string& type) {
         std::vector<std::string> out;
-        for (const Value& row :
-             sql("select name from sqlite_master where type = ? and name not like 'sqlite_%' "
-                 "order by name",
-                 {Value(type)}))
+        for (const Value& row : sql("select name from sqlite_master where type = ? and name not like 'sqlite_%' "
+                                    "order by name",
+                                    {Value(type)}))
             out.push_back(row.asValueMap().at("name").asString());
         return out;
     }
@@ -98,10 +93,8 @@ protected:
             tables.push_back(t.table);
             Columns columns;
             for (const Value& row :
-                 sql("select name, lower(type) as type from pragma_table_info(?) order by cid",
-                     {Value(t.table)}))
-                columns.emplace_back(row.asValueMap().at("name").asString(),
-                                     row.asValueMap().at("type").asString());
+                 sql("select name, lower(type) as type from pragma_table_info(?) order by cid", {Value(t.table)}))
+                columns.emplace_back(row.asValueMap().at("name").asString(), row.asValueMap().at("type").asString());
             EXPECT_EQ(columns, t.columns) << t.table;
         }
         std::sort(tables.begin(), tables.end());
@@ -162,8 +155,7 @@ TEST_F(ModelDataBaseTest, ResetGivesEmptyTablesAndTheIndexes) {
 
     EXPECT_TRUE(ModelDataBase::resetDatabase());
     expectSchema();
-    for (const TableSchema& t : kSchema)
-        EXPECT_EQ(count(t.table), 0) << t.table;
+    for (const TableSchema& t : kSchema) EXPECT_EQ(count(t.table), 0) << t.table;
 }
 
 TEST_F(ModelDataBaseTest, CreateTableOnACompleteFileChangesNothing) {

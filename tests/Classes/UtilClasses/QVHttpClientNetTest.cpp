@@ -142,8 +142,7 @@ protected:
     }
 
     // Sends and lets go of the request at once, as the transports above do.
-    void send(Type type, const std::string& url, ThreadType thread = ThreadType::MAIN,
-              const std::string& body = "") {
+    void send(Type type, const std::string& url, ThreadType thread = ThreadType::MAIN, const std::string& body = "") {
         QVHttpRequest* request = makeRequest(type, url, thread, body);
         QVHttpClient::getInstance()->send(request, thread);
         request->release();
@@ -174,9 +173,7 @@ protected:
         marker->release();
     }
 
-    void setSetting(const char* key, int value) {
-        engine::Settings::getInstance()->setIntegerForKey(key, value);
-    }
+    void setSetting(const char* key, int value) { engine::Settings::getInstance()->setIntegerForKey(key, value); }
 
     Probe* _probe = nullptr;
 };
@@ -365,18 +362,15 @@ TEST_F(QVHttpClientNetTest, FirstSendsFromSeveralThreadsShareOneWorker) {
     for (int t = 0; t < kThreads; ++t) {
         senders.emplace_back([&, t] {
             ++ready;
-            while (!go)
-                std::this_thread::yield();
+            while (!go) std::this_thread::yield();
             for (int i = 0; i < kEach; ++i)
                 send(Type::GET, _server.url("/ok?t=" + std::to_string(t) + "&i=" + std::to_string(i)),
                      ThreadType::WORKER);
         });
     }
-    while (ready < kThreads)
-        std::this_thread::yield();
+    while (ready < kThreads) std::this_thread::yield();
     go = true;
-    for (auto& s : senders)
-        s.join();
+    for (auto& s : senders) s.join();
     ASSERT_TRUE(waitForDeliveries(kThreads * kEach));
 
     std::set<std::thread::id> workers;
@@ -444,8 +438,7 @@ TEST_F(QVHttpClientNetTest, ProgressOfAGetIsMonotonicAndEndsAtTheTotal) {
         }
         Delivery d = fetch(Type::GET, _server.url(c.path));
         ASSERT_EQ(d.body.size(), kSize);
-        for (size_t i = 0; i < kSize; i += 4093)
-            ASSERT_EQ(uint8_t(d.body[i]), gameserver::patternByte(i)) << i;
+        for (size_t i = 0; i < kSize; i += 4093) ASSERT_EQ(uint8_t(d.body[i]), gameserver::patternByte(i)) << i;
         std::lock_guard<std::mutex> lock(recorder.mutex);
         ASSERT_FALSE(recorder.reports.empty());
         for (size_t i = 1; i < recorder.reports.size(); ++i)
@@ -629,8 +622,7 @@ TEST_F(QVHttpClientNetTest, DestroyedClientPerformsWhatIsQueuedButDeliversNothin
             if (d.url == _server.url("/ok?after=1")) return true;
         return false;
     }));
-    for (const Delivery& d : _probe->deliveries())
-        EXPECT_NE(d.url, _server.url("/held"));
+    for (const Delivery& d : _probe->deliveries()) EXPECT_NE(d.url, _server.url("/held"));
 }
 
 TEST_F(QVHttpClientNetTest, CookiesAreKeptInTheFileOnlyOnceEnabled) {
@@ -710,8 +702,7 @@ TEST_F(QVHttpClientTlsNetTest, PeerAndHostNameAreVerifiedAgainstTheConfiguredAut
         gameserver::GameServer tls({true, c.issuer->issue(c.names)});
         ASSERT_TRUE(tls.isRunning());
         tls.answer("/secure", Answer::text(200, "secret"));
-        engine::Settings::getInstance()->setStringForKey(QVHttpClient::SETTING_CA_FILE,
-                                                         c.trustTestCa ? _caFile : "");
+        engine::Settings::getInstance()->setStringForKey(QVHttpClient::SETTING_CA_FILE, c.trustTestCa ? _caFile : "");
         Delivery d = fetch(Type::GET, tls.url("/secure"));
         EXPECT_EQ(d.succeed, c.succeed);
         if (c.succeed) {

@@ -74,8 +74,7 @@ TEST_F(QVHttpRequestTest, TargetIsRetainedUntilTheRequestGoes) {
     request->setResponseCallback(target, httpresponse_selector(Target::onResponse));
     EXPECT_EQ(target->getReferenceCount(), 2u);
     EXPECT_EQ(request->getTarget(), target);
-    EXPECT_EQ(static_cast<SEL_HttpResponse>(request->getSelector()),
-              httpresponse_selector(Target::onResponse));
+    EXPECT_EQ(static_cast<SEL_HttpResponse>(request->getSelector()), httpresponse_selector(Target::onResponse));
     // Setting the same target again keeps one reference; a null target drops it.
     request->setResponseCallback(target, httpresponse_selector(Target::onResponse));
     EXPECT_EQ(target->getReferenceCount(), 2u);

@@ -39,8 +39,7 @@ TEST_F(RequestErrorTest, StartsUnknownAndKeepsWhatIsSet) {
 
 TEST_F(RequestErrorTest, ErrorIsFreedAfterItsFrameUnlessTheCalleeRetainsIt) {
     RequestError* kept = nullptr;
-    TNXHttpClientApi::tnxHttpClientApiCallback keep = [&](TNXHttpClientApi::UpdateType type,
-                                                          RequestError* error) {
+    TNXHttpClientApi::tnxHttpClientApiCallback keep = [&](TNXHttpClientApi::UpdateType type, RequestError* error) {
         EXPECT_EQ(type, 3);
         error->retain();
         kept = error;

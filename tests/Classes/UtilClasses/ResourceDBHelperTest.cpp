@@ -80,9 +80,8 @@ protected:
 TEST_F(ResourceDBHelperTest, AFreshFileHasTheFiveTablesInOrderAndTheEmptyInfoRow) {
     EXPECT_TRUE(ResourceDBHelper::isExistDatabase());
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(_writable + kDb));
-    ValueVector tables =
-        sql("select name from sqlite_master where type = 'table' and name not like 'sqlite_%' "
-            "order by rowid");
+    ValueVector tables = sql("select name from sqlite_master where type = 'table' and name not like 'sqlite_%' "
+                             "order by rowid");
     ASSERT_EQ(tables.size(), std::size(kSchema));
     for (size_t i = 0; i < std::size(kSchema); ++i) {
         const TableSchema& t = kSchema[i];
@@ -90,8 +89,7 @@ TEST_F(ResourceDBHelperTest, AFreshFileHasTheFiveTablesInOrderAndTheEmptyInfoRow
         Columns columns;
         for (const Value& column :
              sql("select name, lower(type) as type from pragma_table_info(?) order by cid", {Value(t.table)}))
-            columns.emplace_back(column.asValueMap().at("name").asString(),
-                                 column.asValueMap().at("type").asString());
+            columns.emplace_back(column.asValueMap().at("name").asString(), column.asValueMap().at("type").asString());
         EXPECT_EQ(columns, t.columns) << t.table;
     }
     ValueVector info = sql("select * from MaterModelInfo");
@@ -169,11 +167,9 @@ TEST_F(ResourceDBHelperTest, DownloadTypesSelectRows) {
     writeFile(_package + ResourceDBHelper::DOWNLOAD_LIST_FILE,
               R"({"download_list":[{"type":"sound"},{"type":"chara"},{"type":"absent"}]})");
     fillQueue();
-    const ValueVector all{row("http://h/r/sound_1.zip", "sound", 100),
-                          row("http://h/r/chara_1.zip", "chara", 200), row("http://h/r/bg_1.zip", "bg", 300),
-                          row("http://h/r/sound_2.zip", "sound", 400)};
-    const ValueVector listed{row("http://h/r/sound_1.zip", "sound", 100),
-                             row("http://h/r/chara_1.zip", "chara", 200),
+    const ValueVector all{row("http://h/r/sound_1.zip", "sound", 100), row("http://h/r/chara_1.zip", "chara", 200),
+                          row("http://h/r/bg_1.zip", "bg", 300), row("http://h/r/sound_2.zip", "sound", 400)};
+    const ValueVector listed{row("http://h/r/sound_1.zip", "sound", 100), row("http://h/r/chara_1.zip", "chara", 200),
                              row("http://h/r/sound_2.zip", "sound", 400)};
     const struct {
         int type;
@@ -237,8 +233,7 @@ TEST_F(ResourceDBHelperTest, RowsOfTheSameUrlAnswerFromTheFirstAndAreRemovedToge
     ResourceDBHelper::updateTimeByType("unpacked", 1);
     for (const char* type : {"sound", "chara", "bg", "unpacked"})
         EXPECT_TRUE(ResourceDBHelper::isResourceType(type)) << type;
-    for (const char* name : {"a.zip", "other", ""})
-        EXPECT_FALSE(ResourceDBHelper::isResourceType(name)) << name;
+    for (const char* name : {"a.zip", "other", ""}) EXPECT_FALSE(ResourceDBHelper::isResourceType(name)) << name;
     EXPECT_EQ(ResourceDBHelper::getTypeFromDownloadUrl("http://h/r/none.zip"), "");
     EXPECT_EQ(ResourceDBHelper::getCreateTime("http://h/r/a.zip"), 20);
     EXPECT_EQ(ResourceDBHelper::getCreateTime("http://h/r/none.zip"), 0);

@@ -84,8 +84,7 @@ protected:
     }
     Paths requested() const {
         Paths paths;
-        for (const auto& request : _server.requests())
-            paths.push_back(request.path);
+        for (const auto& request : _server.requests()) paths.push_back(request.path);
         return paths;
     }
     std::string chapterFile(int chapterId, const std::string& name) const {
@@ -240,8 +239,7 @@ TEST_F(ResourceDownloadClientChapterNetTest, AFailedLastArchiveWritesNoChapterTi
     _server.setFileFault("/story/b.zip", FileFault::NotFound);
     run({3, 5});
     ASSERT_TRUE(runUntilAnswered([&] { return _server.requestCount() == 8; }));
-    for (int i = 0; i < 5; ++i)
-        runUntilAnswered([] { return false; }, 0.1);
+    for (int i = 0; i < 5; ++i) runUntilAnswered([] { return false; }, 0.1);
     EXPECT_EQ(_server.requestCount(), 8u) << "the first try and three restarts, each from the start";
     EXPECT_EQ(_recorder.finishes(), 0);
     EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(3), 10);
@@ -250,7 +248,8 @@ TEST_F(ResourceDownloadClientChapterNetTest, AFailedLastArchiveWritesNoChapterTi
     expectRunReferenceGivenUp();
 }
 
-TEST_F(ResourceDownloadClientChapterNetTest, AnArchiveFetchedAgainByARestartMayFailTooAndTheRestartsCountForTheWholeRun) {
+TEST_F(ResourceDownloadClientChapterNetTest,
+       AnArchiveFetchedAgainByARestartMayFailTooAndTheRestartsCountForTheWholeRun) {
     writeManifest(v::map({{"story", v::V({chapter(3, {archive("a", 1), archive("b", 2)})})}}));
     _server.setFileFault("/story/b.zip", FileFault::NotFound, 1);
     // a's second fetch, the first after the restart, fails.
@@ -271,10 +270,9 @@ TEST_F(ResourceDownloadClientChapterNetTest, AnArchiveFetchedAgainByARestartMayF
     client->setIsRetry(false);
     client->downloadChapter(ResourceDownloadClient::MAIN_STORY, {3}, recorder.finished(), ThreadType::MAIN);
     ASSERT_TRUE(runUntilAnswered([&] { return _server.requestCount() == 6; }));
-    for (int i = 0; i < 5; ++i)
-        runUntilAnswered([] { return false; }, 0.1);
-    EXPECT_EQ(requested(), (Paths{"/story/a.zip", "/story/b.zip", "/story/a.zip", "/story/a.zip", "/story/a.zip",
-                                  "/story/b.zip"}));
+    for (int i = 0; i < 5; ++i) runUntilAnswered([] { return false; }, 0.1);
+    EXPECT_EQ(requested(),
+              (Paths{"/story/a.zip", "/story/b.zip", "/story/a.zip", "/story/a.zip", "/story/a.zip", "/story/b.zip"}));
     EXPECT_EQ(recorder.finishes(), 0);
     EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(3), 0);
 }

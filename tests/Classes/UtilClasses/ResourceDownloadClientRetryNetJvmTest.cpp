@@ -83,8 +83,7 @@ protected:
     }
     Value chapter(int id, std::initializer_list<std::pair<const char*, int>> archives) {
         engine::ValueVector list;
-        for (const auto& [name, createdAt] : archives)
-            list.push_back(manifestArchive(serve(name), createdAt));
+        for (const auto& [name, createdAt] : archives) list.push_back(manifestArchive(serve(name), createdAt));
         return v::M({{"chapter_id", v::i(id)}, {"chapter_list", Value(list)}});
     }
     void writeManifest(const ValueMap& manifest) {
@@ -110,8 +109,7 @@ protected:
     std::vector<std::string> renewals() const {
         std::vector<std::string> data;
         for (const auto& call : _api->calls())
-            for (const auto& item : call.requests)
-                data.push_back(item.action + " " + item.dataJson);
+            for (const auto& item : call.requests) data.push_back(item.action + " " + item.dataJson);
         return data;
     }
     static std::vector<std::string> queuedUrls() {
@@ -122,8 +120,7 @@ protected:
     }
     // No callback and no request for a while of real and simulated time.
     void settle() {
-        for (int i = 0; i < 5; ++i)
-            runUntilAnswered([] { return false; }, 0.1);
+        for (int i = 0; i < 5; ++i) runUntilAnswered([] { return false; }, 0.1);
     }
 
     ResourceDownloadClient* _client = nullptr;

@@ -84,8 +84,7 @@ protected:
     // The paths of the archive requests, in order.
     std::vector<std::string> requested() const {
         std::vector<std::string> paths;
-        for (const auto& request : _server.requests())
-            paths.push_back(request.path);
+        for (const auto& request : _server.requests()) paths.push_back(request.path);
         return paths;
     }
 
@@ -100,8 +99,7 @@ protected:
     }
     // No callback and no further request for a while of real and simulated time.
     void expectNoMoreActivity(size_t requests) {
-        for (int i = 0; i < 5; ++i)
-            runUntilAnswered([] { return false; }, 0.1);
+        for (int i = 0; i < 5; ++i) runUntilAnswered([] { return false; }, 0.1);
         EXPECT_EQ(_server.requestCount(), requests);
         EXPECT_EQ(_recorder.finishes(), 0);
     }
@@ -350,8 +348,7 @@ TEST_F(ResourceDownloadClientRunNetTest, StopDuringATransferLetsThatArchiveFinis
         client->stop();
         _server.releaseStalls();
         ASSERT_TRUE(runUntilAnswered([&] { return queuedUrls().size() == 1; }));
-        for (int i = 0; i < 5; ++i)
-            runUntilAnswered([] { return false; }, 0.1);
+        for (int i = 0; i < 5; ++i) runUntilAnswered([] { return false; }, 0.1);
 
         EXPECT_EQ(recorder.finishes(), 0);
         EXPECT_EQ(_server.requestCount(), 1u) << "no further archive";

@@ -64,8 +64,7 @@ TEST_F(ResourceDownloadClientTest, EachTransferAddsItsTotalOnceHoweverOftenItRep
     for (auto [done, total] : Bytes{{0, 0}, {40, 100}, {100, 100}, {100, 100}, {100, 100}})
         client->didDownloadProgressDetail(done, total);
     client->didDownloadProgress(1, 2);
-    for (auto [done, total] : Bytes{{10, 50}, {50, 50}, {50, 50}})
-        client->didDownloadProgressDetail(done, total);
+    for (auto [done, total] : Bytes{{10, 50}, {50, 50}, {50, 50}}) client->didDownloadProgressDetail(done, total);
     EXPECT_EQ(recorder.bytes(), (Bytes{{0, 0}, {40, 0}, {100, 0}, {110, 0}, {150, 0}}))
         << "the run's size is 0 until a run sets it";
     EXPECT_EQ(recorder.counts(), (std::vector<std::pair<int, int>>{{1, 2}}));

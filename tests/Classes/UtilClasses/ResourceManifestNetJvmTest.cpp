@@ -87,12 +87,11 @@ protected:
         ResourceDBHelper::addCreateTime("http://h/old.zip", 1);
         ResourceDBHelper::updateTimeByType("sound", 100);
 
-        _manifest = v::map(
-            {{"sound", v::V({manifestArchive("http://h/sound_100.zip", 100),
-                             manifestArchive("http://h/sound_101.zip", 101, 5, "s1")})},
-             {"chara", v::V({manifestArchive("http://h/chara_1.zip", 1, 7, "c1")})},
-             {"story", v::V({v::M({{"chapter_id", v::i(3)},
-                                   {"chapter_list", v::V({manifestArchive("http://h/3.zip", 1)})}})})}});
+        _manifest = v::map({{"sound", v::V({manifestArchive("http://h/sound_100.zip", 100),
+                                            manifestArchive("http://h/sound_101.zip", 101, 5, "s1")})},
+                            {"chara", v::V({manifestArchive("http://h/chara_1.zip", 1, 7, "c1")})},
+                            {"story", v::V({v::M({{"chapter_id", v::i(3)},
+                                                  {"chapter_list", v::V({manifestArchive("http://h/3.zip", 1)})}})})}});
         _cipher = bnetest::encryptManifest(_manifest);
         s_server->serveFile(kPath, _cipher);
     }
@@ -105,12 +104,11 @@ protected:
 
     // Starts an update with the new hash; the callback records what it was given.
     void update(const std::string& url) {
-        ResourceDownloadClient::createDownloadQueFromUrl(url, "hash-2",
-                                                         [this](int type, RequestError* error) {
-                                                             _calls.push_back(type);
-                                                             _errors += error != nullptr;
-                                                             _offMainThread |= !engine::isMainThread();
-                                                         });
+        ResourceDownloadClient::createDownloadQueFromUrl(url, "hash-2", [this](int type, RequestError* error) {
+            _calls.push_back(type);
+            _errors += error != nullptr;
+            _offMainThread |= !engine::isMainThread();
+        });
     }
     void update() { update(s_server->url(kPath)); }
 

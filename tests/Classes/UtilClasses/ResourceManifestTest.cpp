@@ -60,9 +60,8 @@ protected:
 } // namespace
 
 TEST_F(ResourceManifestTest, TheManifestIsDecryptedWithTheResourceKey) {
-    ValueMap manifest =
-        v::map({{"sound", v::V({manifestArchive("http://h/sound_1.zip", 10, 1234, "abc")})},
-                {"story", v::V({v::M({{"chapter_id", v::i(3)}, {"chapter_list", v::V({})}})})}});
+    ValueMap manifest = v::map({{"sound", v::V({manifestArchive("http://h/sound_1.zip", 10, 1234, "abc")})},
+                                {"story", v::V({v::M({{"chapter_id", v::i(3)}, {"chapter_list", v::V({})}})})}});
     writeVersionFile(bnetest::encryptManifest(manifest));
     ValueMap read = ResourceDownloadClient::getVersionFileMap();
     ASSERT_EQ(read.size(), 2u);
@@ -88,8 +87,7 @@ TEST_F(ResourceManifestTest, AManifestThatCannotBeReadGivesAnEmptyMap) {
         {"not JSON", bnetest::encryptManifestText("<html>maintenance</html>")},
         {"a JSON list", bnetest::encryptManifestText(R"([{"sound":[]}])")},
         {"empty file", ""},
-        {"too deep",
-         bnetest::encryptManifestText(R"({"a":)" + std::string(600, '[') + std::string(600, ']') + "}")},
+        {"too deep", bnetest::encryptManifestText(R"({"a":)" + std::string(600, '[') + std::string(600, ']') + "}")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,20 +103,18 @@ TEST_F(ResourceManifestTest, OnlyArchivesNewerThanTheInstalledTimeOfTheirTypeAre
     ResourceDBHelper::updateTimeByType("sound", 100);
     ResourceDBHelper::updateTimeByType("chara", 50);
     ValueMap manifest = v::map({
-        {"sound", v::V({manifestArchive("http://h/s/equal.zip", 100),
-                        manifestArchive("http://h/s/newer.zip", 101, 11, "n1"),
-                        manifestArchive("http://h/s/older.zip", 99),
-                        manifestArchive("http://h/s/newest.zip", 500, 12, "n2")})},
+        {"sound",
+         v::V({manifestArchive("http://h/s/equal.zip", 100), manifestArchive("http://h/s/newer.zip", 101, 11, "n1"),
+               manifestArchive("http://h/s/older.zip", 99), manifestArchive("http://h/s/newest.zip", 500, 12, "n2")})},
         {"chara", v::V({manifestArchive("http://h/c/a.zip", 51, 21, "c1")})},
         // Never unpacked: everything with a positive time.
-        {"newtype",
-         v::V({manifestArchive("http://h/n/a.zip", 1, 31, "t1"), manifestArchive("http://h/n/zero.zip", 0),
-               manifestArchive("http://h/n/negative.zip", -5)})},
+        {"newtype", v::V({manifestArchive("http://h/n/a.zip", 1, 31, "t1"), manifestArchive("http://h/n/zero.zip", 0),
+                          manifestArchive("http://h/n/negative.zip", -5)})},
         // Chapters are downloaded on demand, never queued.
-        {"story", v::V({v::M({{"chapter_id", v::i(1)},
-                              {"chapter_list", v::V({manifestArchive("http://h/st/1.zip", 9)})}})})},
-        {"otherstory", v::V({v::M({{"chapter_id", v::i(2)},
-                                   {"chapter_list", v::V({manifestArchive("http://h/os/2.zip", 9)})}})})},
+        {"story",
+         v::V({v::M({{"chapter_id", v::i(1)}, {"chapter_list", v::V({manifestArchive("http://h/st/1.zip", 9)})}})})},
+        {"otherstory",
+         v::V({v::M({{"chapter_id", v::i(2)}, {"chapter_list", v::V({manifestArchive("http://h/os/2.zip", 9)})}})})},
         // A type is one folder name.
         {"", v::V({manifestArchive("http://h/x/empty.zip", 9)})},
         {".", v::V({manifestArchive("http://h/x/dot.zip", 9)})},
@@ -141,17 +137,15 @@ TEST_F(ResourceManifestTest, OnlyArchivesNewerThanTheInstalledTimeOfTheirTypeAre
     // Within a type the list order stays.
     std::vector<std::string> sound;
     for (const Value& r : ResourceDBHelper::getDownloadQue(ResourceDownloadClient::ALL))
-        if (r.asValueMap().at("type").asString() == "sound")
-            sound.push_back(r.asValueMap().at("url").asString());
+        if (r.asValueMap().at("type").asString() == "sound") sound.push_back(r.asValueMap().at("url").asString());
     EXPECT_EQ(sound, (std::vector<std::string>{"http://h/s/newer.zip", "http://h/s/newest.zip"}));
     ResourceDownloadClient::addDownloadQueByInfo(nullptr);
 }
 
 TEST_F(ResourceManifestTest, ArchiveListsAreFilteredInOrderWithSignedTimes) {
-    ValueVector entries{
-        manifestArchive("a", 5), manifestArchive("b", -1),
-        manifestArchive("c", 6), v::M({{"zip_url", v::s("no time")}}),
-        v::s("not an entry"),    v::M({{"zip_created_at", v::d(7.9)}, {"zip_url", v::s("double")}})};
+    ValueVector entries{manifestArchive("a", 5), manifestArchive("b", -1),
+                        manifestArchive("c", 6), v::M({{"zip_url", v::s("no time")}}),
+                        v::s("not an entry"),    v::M({{"zip_created_at", v::d(7.9)}, {"zip_url", v::s("double")}})};
     auto urls = [&](int since) {
         std::vector<std::string> out;
         for (const Value& e : ResourceDownloadClient::getDownloadResourceInfoList(since, entries))

@@ -28,9 +28,7 @@ protected:
         writeMaster(kMaster);
         manager()->reloadMaster();
     }
-    void writeMaster(const std::string& json) {
-        bnetest::writeFile(_package + "sound/json/sound.json", json);
-    }
+    void writeMaster(const std::string& json) { bnetest::writeFile(_package + "sound/json/sound.json", json); }
     static SoundManager* manager() { return SoundManager::getInstance(); }
     static void serverTime(int time) { ModelManager::getInstance()->getUserModel()->setServerTime(time); }
 };
@@ -48,14 +46,12 @@ TEST_F(SoundManagerTest, RowsAreHandedOutInsideTheirWindow) {
         int serverTime;
         bool found;
     } cases[] = {
-        {1001, 0, true},          {1001, 1417595631, true}, {2001, 99, false},  {2001, 100, true},
-        {2001, 200, true},        {2001, 201, false},       {2002, 149, false}, {2002, 150, true},
-        {2002, 2000000000, true}, {3001, 150, false},
+        {1001, 0, true},    {1001, 1417595631, true}, {2001, 99, false}, {2001, 100, true},        {2001, 200, true},
+        {2001, 201, false}, {2002, 149, false},       {2002, 150, true}, {2002, 2000000000, true}, {3001, 150, false},
     };
     for (const auto& c : cases) {
         serverTime(c.serverTime);
-        EXPECT_EQ(manager()->getSoundBySoundId(c.soundId) != nullptr, c.found)
-            << c.soundId << " at " << c.serverTime;
+        EXPECT_EQ(manager()->getSoundBySoundId(c.soundId) != nullptr, c.found) << c.soundId << " at " << c.serverTime;
     }
 }
 
@@ -78,8 +74,7 @@ TEST_F(SoundManagerTest, ReloadFromAnotherThreadWaitsForTheMainThread) {
     serverTime(150);
     SoundModel* before = manager()->getSoundBySoundId(2001);
     ASSERT_NE(before, nullptr);
-    writeMaster(
-        R"([{"sound_id": 2001, "sound_type": "SE", "file_name": "se_tap_v2.ogg", "start": 0, "end": 0}])");
+    writeMaster(R"([{"sound_id": 2001, "sound_type": "SE", "file_name": "se_tap_v2.ogg", "start": 0, "end": 0}])");
     std::thread worker([] { manager()->reloadMaster(); });
     worker.join();
     // Until the main thread's next frame the rows it handed out stay as they were.

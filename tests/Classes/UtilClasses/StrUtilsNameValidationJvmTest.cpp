@@ -17,9 +17,7 @@ const std::string kLengthMessage = "請以全形6文字・半形12文字以内�
 const std::string kEmoji = "不可輸入表情符號。";
 const std::string kBlank = "輸入的名字不可為空白。";
 
-std::string forbidden(const std::string& found) {
-    return "有禁止使用的符號或文字\"" + found + "\"包含在裡面。";
-}
+std::string forbidden(const std::string& found) { return "有禁止使用的符號或文字\"" + found + "\"包含在裡面。"; }
 
 class NameValidationJvmTest : public bnetest::JvmTest {
 protected:

@@ -58,8 +58,7 @@ TEST(StrUtilsNameValidationTest, EmojiByCodePointRangesAndTheExtraList) {
         const std::string text = utf8(c.codePoint) + "x";
         EXPECT_EQ(StrUtils::isEmojiByRange(text.c_str()), c.emoji) << std::hex << c.codePoint;
     }
-    for (unsigned unit : {0xD800u, 0xD83Du, 0xD8FFu})
-        EXPECT_TRUE(StrUtils::isEmojiByRange(surrogate(unit).c_str()));
+    for (unsigned unit : {0xD800u, 0xD83Du, 0xD8FFu}) EXPECT_TRUE(StrUtils::isEmojiByRange(surrogate(unit).c_str()));
     EXPECT_FALSE(StrUtils::isEmojiByRange(surrogate(0xD900).c_str()));
     EXPECT_FALSE(StrUtils::isEmojiByRange(""));
     EXPECT_FALSE(StrUtils::isEmojiByRange(nullptr));
@@ -82,8 +81,7 @@ TEST(StrUtilsNameValidationTest, FirstEmojiOfATextWithItsBytes) {
         {"\xF0\x9F\x98", ""}, // a cut sequence decodes to no emoji
         {"a" + surrogate(0xD83D) + surrogate(0xDE00), surrogate(0xD83D)},
     };
-    for (const auto& [text, emoji] : cases)
-        EXPECT_EQ(StrUtils::checkEmojiByRange(text), emoji) << text;
+    for (const auto& [text, emoji] : cases) EXPECT_EQ(StrUtils::checkEmojiByRange(text), emoji) << text;
 }
 
 TEST(StrUtilsNameValidationTest, BlankMeansOnlySpacesAndIdeographicSpaces) {
@@ -92,8 +90,7 @@ TEST(StrUtilsNameValidationTest, BlankMeansOnlySpacesAndIdeographicSpaces) {
         {" \n", false},      {"a ", false}, {"\xC2\xA0", false}, {"　a", false}, {std::string(" \0x", 3), false},
         {"\xE3\x80", false},
     };
-    for (const auto& [text, blank] : cases)
-        EXPECT_EQ(StrUtils::isBlankString(text), blank) << text;
+    for (const auto& [text, blank] : cases) EXPECT_EQ(StrUtils::isBlankString(text), blank) << text;
 }
 
 TEST_F(NameListsTest, ForbiddenWordsAreFoundAsPlainSubstringsInFileOrder) {
@@ -106,16 +103,14 @@ TEST_F(NameListsTest, ForbiddenWordsAreFoundAsPlainSubstringsInFileOrder) {
         {"good name", ""},
         {"", ""},
     };
-    for (const auto& [text, word] : cases)
-        EXPECT_EQ(StrUtils::checkNGWords(text), word) << text;
+    for (const auto& [text, word] : cases) EXPECT_EQ(StrUtils::checkNGWords(text), word) << text;
 }
 
 TEST_F(NameListsTest, ForbiddenSymbolsAreMatchedAsTyped) {
     const std::pair<std::string, std::string> cases[] = {
         {"a<b", "<"}, {"xAbx", "Ab"}, {"xabx", ""}, {"★★★", "★★"}, {"★", ""}, {"plain", ""},
     };
-    for (const auto& [text, symbol] : cases)
-        EXPECT_EQ(StrUtils::checkSymbol(text), symbol) << text;
+    for (const auto& [text, symbol] : cases) EXPECT_EQ(StrUtils::checkSymbol(text), symbol) << text;
 }
 
 TEST_F(NameListsTest, ListsAreReadAgainAtEveryCheck) {
@@ -157,8 +152,7 @@ TEST_F(NameListsTest, EmojiByTheListFile) {
         {"x🤀", "🤀"},                           // anything from U+1F000 on, listed or not
         {"plain", ""},
     };
-    for (const auto& [text, emoji] : cases)
-        EXPECT_EQ(StrUtils::checkEmojiByList(text), emoji) << text;
+    for (const auto& [text, emoji] : cases) EXPECT_EQ(StrUtils::checkEmojiByList(text), emoji) << text;
     EXPECT_TRUE(StrUtils::isEmoji_utf8("☀", {0xE29880u}));
     EXPECT_FALSE(StrUtils::isEmoji_utf8("☀", {0xE29881u}));
 

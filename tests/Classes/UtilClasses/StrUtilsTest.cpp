@@ -28,8 +28,16 @@ TEST(StrUtilsTest, CountsCharactersByLeadBytes) {
         int characters;
     };
     const Case cases[] = {
-        {"", 0}, {"abc", 3}, {"aあ", 2}, {"日本語", 3}, {"😀", 1}, {bytes({0x80}), 0}, {bytes({0xE3}), 1},
-        {bytes({0xE3, 0x81}), 1}, {bytes({0xFF, 0xFE}), 2}, {bytes({0xC0, 0x80, 0xBF}), 1},
+        {"", 0},
+        {"abc", 3},
+        {"aあ", 2},
+        {"日本語", 3},
+        {"😀", 1},
+        {bytes({0x80}), 0},
+        {bytes({0xE3}), 1},
+        {bytes({0xE3, 0x81}), 1},
+        {bytes({0xFF, 0xFE}), 2},
+        {bytes({0xC0, 0x80, 0xBF}), 1},
     };
     for (const auto& c : cases) EXPECT_EQ(StrUtils::wordCount(c.text.c_str()), c.characters) << c.text;
     EXPECT_EQ(StrUtils::wordCount(nullptr), 0);
@@ -40,8 +48,8 @@ TEST(StrUtilsTest, CountsCharactersByLeadBytes) {
         int bytes;
     };
     const CountCase counts[] = {
-        {2, "あいう", 6}, {5, "ab", 2}, {0, "abc", 0}, {1, "aあ", 1}, {2, "aあ", 4}, {3, "aあ", 4},
-        {1, "😀x", 4},    {0, "", 0},  {-1, "ab", 0}, {1, bytes({0x80, 0x80, 'a', 'b'}), 3},
+        {2, "あいう", 6}, {5, "ab", 2}, {0, "abc", 0}, {1, "aあ", 1}, {2, "aあ", 4},
+        {3, "aあ", 4},    {1, "😀x", 4}, {0, "", 0},    {-1, "ab", 0}, {1, bytes({0x80, 0x80, 'a', 'b'}), 3},
     };
     for (const auto& c : counts) {
         EXPECT_EQ(StrUtils::getStringCount(c.count, c.text.c_str()), c.bytes) << c.count << " of " << c.text;
@@ -62,10 +70,10 @@ TEST(StrUtilsTest, CodePoints) {
         {bytes({0xC3, 0x41}), 1},
         {bytes({0xFF}), 1},
         {bytes({0xFE}), 1},
-        {bytes({0xBF}), 0xBF},                          // a stray continuation byte is its own value
-        {bytes({0xE3, 0x81}), 1},                       // cut short by the terminator
-        {bytes({0xC0, 0x80}), 0},                       // overlong forms are not checked
-        {bytes({0xED, 0xA0, 0x80}), 0xD800},            // nor surrogates
+        {bytes({0xBF}), 0xBF},               // a stray continuation byte is its own value
+        {bytes({0xE3, 0x81}), 1},            // cut short by the terminator
+        {bytes({0xC0, 0x80}), 0},            // overlong forms are not checked
+        {bytes({0xED, 0xA0, 0x80}), 0xD800}, // nor surrogates
         {bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), 0x200000},
         {bytes({0xFD, 0xBF, 0xBF, 0xBF, 0xBF, 0xBF}), 0x7FFFFFFF},
     };
@@ -102,9 +110,9 @@ TEST(StrUtilsTest, HexadecimalAndBytePacking) {
         int value;
     };
     const Case cases[] = {
-        {"1F600", 5, 0x1F600}, {"zz", 2, 0}, {"ff", 2, 255},          {"fF", 1, 15},
-        {"", 0, 0},            {"12", -1, 0}, {"123456789", 9, 0x23456789}, {"FFFFFFFF", 8, -1},
-        {"1z", 2, 0x10},       {"1", 3, 0x100}, // characters past the end count as 0
+        {"1F600", 5, 0x1F600},        {"zz", 2, 0},        {"ff", 2, 255},  {"fF", 1, 15},   {"", 0, 0}, {"12", -1, 0},
+        {"123456789", 9, 0x23456789}, {"FFFFFFFF", 8, -1}, {"1z", 2, 0x10}, {"1", 3, 0x100}, // characters past the end
+                                                                                             // count as 0
     };
     for (const auto& c : cases) EXPECT_EQ(StrUtils::HextoDec(c.text, c.length), c.value) << c.text << "/" << c.length;
 
@@ -113,7 +121,10 @@ TEST(StrUtilsTest, HexadecimalAndBytePacking) {
         int value;
     };
     const Pack packs[] = {
-        {"", 0}, {"A", 0x41}, {bytes({0xE2, 0x98, 0x80}), 0xE29880}, {"abcde", 0x62636465},
+        {"", 0},
+        {"A", 0x41},
+        {bytes({0xE2, 0x98, 0x80}), 0xE29880},
+        {"abcde", 0x62636465},
         {bytes({0xF0, 0x9F, 0x98, 0x80}), static_cast<int>(0xF09F9880u)},
     };
     for (const auto& p : packs) {
@@ -200,15 +211,8 @@ TEST(StrUtilsTest, SplittingLikeALineReader) {
         Pieces pieces;
     };
     const Case cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a,,b", {"a", "", "b"}},
-        {",a", {"", "a"}},
-        {"a,", {"a"}},
-        {",", {""}},
-        {",,", {"", ""}},
-        {"a,b,", {"a", "b"}},
-        {"日,本", {"日", "本"}},
+        {"", {}},    {"a", {"a"}},     {"a,,b", {"a", "", "b"}}, {",a", {"", "a"}},       {"a,", {"a"}},
+        {",", {""}}, {",,", {"", ""}}, {"a,b,", {"a", "b"}},     {"日,本", {"日", "本"}},
     };
     for (const auto& c : cases) EXPECT_EQ(StrUtils::split(c.text, ','), c.pieces) << c.text;
 }
@@ -240,8 +244,12 @@ TEST(StrUtilsTest, FileNames) {
         std::string path;
         std::string fileName;
     };
-    const Case names[] = {{"sub/file.png", "file.png"}, {"sub\\file.png", "file.png"}, {"file", "file"},
-                          {"dir/", ""},                 {"a\\b/c", "c"},               {"a/b\\c", "c"},
+    const Case names[] = {{"sub/file.png", "file.png"},
+                          {"sub\\file.png", "file.png"},
+                          {"file", "file"},
+                          {"dir/", ""},
+                          {"a\\b/c", "c"},
+                          {"a/b\\c", "c"},
                           {"", ""}};
     for (const auto& c : names) EXPECT_EQ(StrUtils::getFileName(c.path), c.fileName) << c.path;
 
@@ -306,8 +314,8 @@ TEST(StrUtilsTest, NumbersAndLists) {
         int value;
         std::string text;
     };
-    const Grouped grouped[] = {{1234567, "1,234,567"}, {100, "100"},        {1000, "1,000"},
-                               {0, "0"},               {-1234, "-1,234"}, {-123456, "-,123,456"}};
+    const Grouped grouped[] = {{1234567, "1,234,567"}, {100, "100"},          {1000, "1,000"}, {0, "0"},
+                               {-1234, "-1,234"},      {-123456, "-,123,456"}};
     for (const auto& c : grouped) EXPECT_EQ(StrUtils::commaSeperated(c.value), c.text) << c.value;
     EXPECT_EQ(StrUtils::formatString("abcdefg", 2, "__"), "a__bc__de__fg");
     EXPECT_EQ(StrUtils::formatString("abc", 1, "."), "a.b.c");
@@ -320,8 +328,8 @@ TEST(StrUtilsTest, NumbersAndLists) {
         std::string text;
         std::vector<int> values;
     };
-    const Parse parses[] = {{"1 2 3 ", {1, 2, 3}}, {"4 x 5", {4}}, {"", {}}, {" -7\n8\t", {-7, 8}},
-                            {"99999999999 1", {}}};
+    const Parse parses[] = {
+        {"1 2 3 ", {1, 2, 3}}, {"4 x 5", {4}}, {"", {}}, {" -7\n8\t", {-7, 8}}, {"99999999999 1", {}}};
     for (const auto& c : parses) EXPECT_EQ(StrUtils::stringToVectorInt(c.text), c.values) << c.text;
     std::vector<int> list = {-2147483647 - 1, 0, 2147483647};
     EXPECT_EQ(StrUtils::stringToVectorInt(StrUtils::vectorIntToString(list)), list);

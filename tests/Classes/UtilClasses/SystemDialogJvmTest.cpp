@@ -45,8 +45,7 @@ protected:
     // thread's queue does.
     void press(int index, Actions* actions = nullptr) {
         size_t before = actions ? actions->ran.size() : 0;
-        auto call =
-            bnetest::JavaThreadCall::start("dialog-button", kUtility, "onDialogButton", {int32_t(index)});
+        auto call = bnetest::JavaThreadCall::start("dialog-button", kUtility, "onDialogButton", {int32_t(index)});
         call.wait();
         EXPECT_EQ(call.error(), "");
         if (actions) {
@@ -67,15 +66,13 @@ TEST_F(SystemDialogJvmTest, PresetsShowTheirButtonsAndUnknownTypesGiveNull) {
     SystemDialog::create(SystemDialog::CONNECTION_ERROR_OK)->show();
     EXPECT_EQ(lastShown("showDialog"), (std::vector<JavaValue>{kTitle, kMessage, "OK"}));
     SystemDialog::create(SystemDialog::CONNECTION_ERROR_RETRY_CANCEL)->show();
-    EXPECT_EQ(lastShown("showRetryAndCancelDialog"),
-              (std::vector<JavaValue>{kTitle, kMessage, "取消", "重試"}));
+    EXPECT_EQ(lastShown("showRetryAndCancelDialog"), (std::vector<JavaValue>{kTitle, kMessage, "取消", "重試"}));
     SystemDialog::create(SystemDialog::CONNECTION_ERROR_RETRY)->show();
     EXPECT_EQ(lastShown("showRetryDialog"), (std::vector<JavaValue>{kTitle, kMessage, "重試"}));
 
     EXPECT_EQ(SystemDialog::create(static_cast<SystemDialog::DialogType>(7)), nullptr);
     EXPECT_EQ(SystemDialog::create(static_cast<SystemDialog::DialogType>(-1)), nullptr);
-    for (int i = 0; i < 3; ++i)
-        press(0);
+    for (int i = 0; i < 3; ++i) press(0);
 }
 
 TEST_F(SystemDialogJvmTest, EachButtonRunsItsActionOnTheMainThread) {
@@ -110,8 +107,7 @@ TEST_F(SystemDialogJvmTest, MessagesAndCustomLabels) {
     SystemDialog* dialog = SystemDialog::create(SystemDialog::CONNECTION_ERROR_RETRY_CANCEL);
     dialog->setMessage("伺服器訊息");
     dialog->show();
-    EXPECT_EQ(lastShown("showRetryAndCancelDialog"),
-              (std::vector<JavaValue>{kTitle, "伺服器訊息", "取消", "重試"}));
+    EXPECT_EQ(lastShown("showRetryAndCancelDialog"), (std::vector<JavaValue>{kTitle, "伺服器訊息", "取消", "重試"}));
     press(0);
 
     Actions actions;
@@ -119,8 +115,7 @@ TEST_F(SystemDialogJvmTest, MessagesAndCustomLabels) {
     attach(dialog, actions);
     dialog->setTitle("標題");
     dialog->show();
-    EXPECT_EQ(lastShown("showRetryAndCancelDialog"),
-              (std::vector<JavaValue>{"標題", "遊戲資料獲取中。", "否", "是"}));
+    EXPECT_EQ(lastShown("showRetryAndCancelDialog"), (std::vector<JavaValue>{"標題", "遊戲資料獲取中。", "否", "是"}));
     press(1, &actions);
     EXPECT_EQ(actions.ran, std::vector<std::string>{"retry"});
 }

@@ -90,8 +90,7 @@ protected:
 
     void TearDown() override {
         engine::test::runFrames(2);
-        for (TNXHttpClientApi* client : _clients)
-            client->release();
+        for (TNXHttpClientApi* client : _clients) client->release();
         _clients.clear();
         engine::test::runFrames(2);
         EXPECT_EQ(SystemDialogAndroid::getDialog(), nullptr) << "a dialog was left waiting";
@@ -319,8 +318,7 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, MaintenanceDataAndOnePopupAtATime) {
     TNXHttpClientApi* other = client();
     send(other, batch({"status"}));
     size_t popups = 0;
-    for (engine::Node* child : _scene->getChildren())
-        popups += dynamic_cast<MaintenancePopup*>(child) != nullptr;
+    for (engine::Node* child : _scene->getChildren()) popups += dynamic_cast<MaintenancePopup*>(child) != nullptr;
     EXPECT_EQ(popups, 1u);
     EXPECT_EQ(api->getMaintenanceData(), expected);
     EXPECT_TRUE(other->getMaintenanceData().empty());
@@ -411,8 +409,7 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, AutomaticRetrySendsFourTimesThenDelive
     EXPECT_EQ(_scene->getLoadingLayer(), nullptr);
     // Every send was the first one's bytes.
     const auto calls = _api->calls();
-    for (const auto& call : calls)
-        EXPECT_EQ(call.body, calls.front().body);
+    for (const auto& call : calls) EXPECT_EQ(call.body, calls.front().body);
 
     // A manual retry starts the count again: 4 more sends, one more error.
     api->retry();
@@ -428,8 +425,7 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, AutomaticRetrySendsFourTimesThenDelive
 
 TEST_F(TNXHttpClientApiAnswersNetJvmTest, AutomaticRetryDeliversTheFirstSuccess) {
     const ActionAnswer busy = failedStatus(503);
-    for (int i = 0; i < 3; ++i)
-        _script->enqueue("status", busy);
+    for (int i = 0; i < 3; ++i) _script->enqueue("status", busy);
     _script->set("status", ActionAnswer::withData(R"({"nickname": "ミナ"})"));
     TNXHttpClientApi* api = client(true);
     api->setIsAutoRetry(true);

@@ -169,17 +169,17 @@ TEST_F(TNXHttpClientApiNetJvmTest, ActionListsHoldTheirNamesInOrder) {
         }
         return out;
     };
-    EXPECT_EQ(texts(TNXHttpClientApi::getGetValidator()),
-              (std::vector<std::string>{"status", "loginstamp", "nextChapter", "nextTicket", "readMainStory",
-                                        "readSubStory", "userCalendar", "userCharaSelected", "voiceurl",
-                                        "allTitleVoiceUrl"}));
+    EXPECT_EQ(
+        texts(TNXHttpClientApi::getGetValidator()),
+        (std::vector<std::string>{"status", "loginstamp", "nextChapter", "nextTicket", "readMainStory", "readSubStory",
+                                  "userCalendar", "userCharaSelected", "voiceurl", "allTitleVoiceUrl"}));
     EXPECT_EQ(texts(TNXHttpClientApi::getSetValidator()),
               (std::vector<std::string>{"top", "answerScene", "completeMission", "changeName", "unlockSubStory"}));
     EXPECT_TRUE(TNXHttpClientApi::getCheckValidator().empty());
     EXPECT_EQ(&TNXHttpClientApi::getGetValidator(), &TNXHttpClientApi::getGetValidator());
     // The paths by request type, and the request URL from the API base.
-    const std::pair<int, const char*> paths[] = {{0, "api/get/data"},   {1, "api/set/data"}, {2, "api/check/data"},
-                                                 {3, "api/show/view"},  {4, ""},             {-1, ""}};
+    const std::pair<int, const char*> paths[] = {
+        {0, "api/get/data"}, {1, "api/set/data"}, {2, "api/check/data"}, {3, "api/show/view"}, {4, ""}, {-1, ""}};
     for (const auto& [type, path] : paths) {
         EXPECT_EQ(Request::getApiName(type), path) << type;
         EXPECT_EQ(Request::getUrl(type), s_server->baseUrl() + "/" + path) << type;
@@ -189,7 +189,8 @@ TEST_F(TNXHttpClientApiNetJvmTest, ActionListsHoldTheirNamesInOrder) {
 TEST_F(TNXHttpClientApiNetJvmTest, EnvelopeHeaderComesFirstWithItsMembersInOrderTypesAndValues) {
     ModelManager::getInstance()->getUserModel()->setToken("token-of-last-answer");
     ValueVector requests;
-    requests.push_back(Request::getRequestParam("readMainStory", {{"pay_type", Value(2)}, {"ticket_mst_id", Value(120301)}}));
+    requests.push_back(
+        Request::getRequestParam("readMainStory", {{"pay_type", Value(2)}, {"ticket_mst_id", Value(120301)}}));
     requests.push_back(Request::getRequestParam("status", {}));
     const long long before = std::time(nullptr);
     EXPECT_EQ(post(requests).type, TNXHttpClientApi::UPDATE_TYPE_SUCCESS);
@@ -203,9 +204,12 @@ TEST_F(TNXHttpClientApiNetJvmTest, EnvelopeHeaderComesFirstWithItsMembersInOrder
         const char* name;
         const char* type;
     };
-    const Member expected[] = {{"timestamp", "string"}, {"token", "string"},
-                               {"platform", "string"},  {"app_version", "string"},
-                               {"request_encrypt_type", "number"}, {"uuid", "string"},
+    const Member expected[] = {{"timestamp", "string"},
+                               {"token", "string"},
+                               {"platform", "string"},
+                               {"app_version", "string"},
+                               {"request_encrypt_type", "number"},
+                               {"uuid", "string"},
                                {"iv", "string"}};
     ASSERT_EQ(call.header.size(), std::size(expected));
     for (size_t i = 0; i < call.header.size(); ++i) {
@@ -474,19 +478,30 @@ TEST_F(TNXHttpClientApiNetJvmTest, FailedAnswersReachTheCallbackAndSaveNothing) 
     serverError.token = "token-of-error";
     serverError.data = R"({"nickname": "never"})";
     const Case cases[] = {
-        {"server error", [&] { _script->enqueue("status", serverError); },
-         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, 200, 500, "伺服器忙碌中"}, true},
-        {"not JSON", [] { s_server->answer("/api/get/data", gameserver::Answer::text(200, "<html>")); },
-         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, 200, -1, "不預期的錯誤"}, false},
-        {"no header", [] { s_server->answer("/api/get/data", gameserver::Answer::text(200, R"({"response": []})")); },
-         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, 200, -1, "不預期的錯誤"}, false},
+        {"server error",
+         [&] { _script->enqueue("status", serverError); },
+         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, 200, 500, "伺服器忙碌中"},
+         true},
+        {"not JSON",
+         [] { s_server->answer("/api/get/data", gameserver::Answer::text(200, "<html>")); },
+         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, 200, -1, "不預期的錯誤"},
+         false},
+        {"no header",
+         [] { s_server->answer("/api/get/data", gameserver::Answer::text(200, R"({"response": []})")); },
+         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, 200, -1, "不預期的錯誤"},
+         false},
         {"header no object",
          [] { s_server->answer("/api/get/data", gameserver::Answer::text(200, R"({"header": [1], "response": []})")); },
-         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, 200, -1, "不預期的錯誤"}, false},
-        {"HTTP 404", [] { s_server->answer("/api/get/data", gameserver::Answer::text(404, "")); },
-         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, 404, -1, ""}, false},
-        {"refused", [] { StandIns::answer("UtilityAndroid.getApiUrl", s_server->refusedUrl("")); },
-         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, -1, -1, ""}, false},
+         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, 200, -1, "不預期的錯誤"},
+         false},
+        {"HTTP 404",
+         [] { s_server->answer("/api/get/data", gameserver::Answer::text(404, "")); },
+         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, 404, -1, ""},
+         false},
+        {"refused",
+         [] { StandIns::answer("UtilityAndroid.getApiUrl", s_server->refusedUrl("")); },
+         {TNXHttpClientApi::UPDATE_TYPE_FAILURE, true, -1, -1, ""},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

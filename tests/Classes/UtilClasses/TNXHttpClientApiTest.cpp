@@ -16,8 +16,7 @@ TEST(TNXHttpClientApiTest, SchemaTypeNamesMapToValueKinds) {
         {"int", Value::Type::DOUBLE}, {"text", Value::Type::STRING}, {"array", Value::Type::VECTOR},
         {"Int", Value::Type::NONE},   {"map", Value::Type::NONE},    {"", Value::Type::NONE},
     };
-    for (const auto& [name, kind] : cases)
-        EXPECT_EQ(TNXHttpClientApi::getType(name), kind) << name;
+    for (const auto& [name, kind] : cases) EXPECT_EQ(TNXHttpClientApi::getType(name), kind) << name;
 }
 
 class TNXHttpClientApiSchemaTest : public bnetest::EngineTest {};
@@ -47,11 +46,9 @@ TEST_F(TNXHttpClientApiSchemaTest, MissingRequiredKeysAreReportedAndNothingChang
         engine::LogCapture capture({engine::LogSink::Assert});
         TNXHttpClientApi::validate(&schema, &data);
         std::vector<std::string> reported;
-        for (const engine::LogLine& line : capture.lines())
-            reported.push_back(line.message);
+        for (const engine::LogLine& line : capture.lines()) reported.push_back(line.message);
         std::vector<std::string> expected;
-        for (const std::string& key : c.missing)
-            expected.push_back(key + " キーが存在しません");
+        for (const std::string& key : c.missing) expected.push_back(key + " キーが存在しません");
         std::sort(reported.begin(), reported.end());
         EXPECT_EQ(reported, expected);
         EXPECT_EQ(data, before);

@@ -195,8 +195,7 @@ TEST_F(TNXHttpClientNetTest, OnlyStatus200IsASuccess) {
             EXPECT_THAT(o.header, testing::HasSubstr("HTTP/1.1 200"));
         }
     }
-    for (const auto& request : _server.requests())
-        EXPECT_FALSE(request.hasHeader("X-Injected"));
+    for (const auto& request : _server.requests()) EXPECT_FALSE(request.hasHeader("X-Injected"));
 }
 
 TEST_F(TNXHttpClientNetTest, CallbackGetsTheBodyOnlyForStatus200) {
@@ -254,8 +253,7 @@ TEST_F(TNXHttpClientNetTest, GetAppendsTheParamUnchangedAndPostSendsItAsTheBody)
         Outcomes outcomes;
         auto* client = CountedClient::create();
         if (c.post)
-            client->post(_server.url("/echo").c_str(), c.param.c_str(), ThreadType::MAIN,
-                         outcomes.callback());
+            client->post(_server.url("/echo").c_str(), c.param.c_str(), ThreadType::MAIN, outcomes.callback());
         else
             client->get(_server.url("/echo").c_str(), c.param.c_str(), ThreadType::MAIN, outcomes.callback());
         ASSERT_TRUE(waitFor(outcomes, 1));
@@ -357,13 +355,10 @@ TEST_F(TNXHttpClientNetTest, ClientWithoutOwnerLivesUntilItsAnswerAndFreesItself
     struct Case {
         ThreadType thread;
         bool withCallback;
-    } cases[] = {{ThreadType::MAIN, true},
-                 {ThreadType::WORKER, true},
-                 {ThreadType::MAIN, false},
-                 {ThreadType::WORKER, false}};
+    } cases[] = {
+        {ThreadType::MAIN, true}, {ThreadType::WORKER, true}, {ThreadType::MAIN, false}, {ThreadType::WORKER, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << int(c.thread) << (c.withCallback ? " with" : " without") << " callback");
+        SCOPED_TRACE(testing::Message() << int(c.thread) << (c.withCallback ? " with" : " without") << " callback");
         _server.clearRequests();
         // Held until released, so that the answer cannot come before the check below.
         _server.answer("/held", Answer::text(200, "hello").withDelay(std::chrono::minutes(1)));
@@ -432,15 +427,13 @@ TEST_F(TNXHttpClientNetTest, RetryOfAnUnsupportedMethodSendsNothing) {
 // A download chain: each answer on the worker starts the next request from there.
 TEST_F(TNXHttpClientNetTest, WorkerCallbackMayStartTheNextRequest) {
     std::vector<std::string> paths = {"/a", "/b", "/c"};
-    for (const std::string& path : paths)
-        _server.answer(path, Answer::text(200, path));
+    for (const std::string& path : paths) _server.answer(path, Answer::text(200, path));
     Outcomes outcomes;
     auto* client = CountedClient::create();
     size_t next = 1;
     TNXHttpClient::tnxHttpClientCallback step = [&](std::string url, long code, std::vector<char>* body) {
         outcomes.add(Outcomes::record(url, code, body));
-        if (next < paths.size())
-            client->get(_server.url(paths[next++]).c_str(), "", ThreadType::WORKER, step);
+        if (next < paths.size()) client->get(_server.url(paths[next++]).c_str(), "", ThreadType::WORKER, step);
     };
     client->get(_server.url(paths[0]).c_str(), "", ThreadType::WORKER, step);
     ASSERT_TRUE(waitFor(outcomes, paths.size()));
@@ -459,14 +452,13 @@ TEST_F(TNXHttpClientNetTest, CallbackMaySendAgainWithAnotherCallback) {
     auto* client = CountedClient::create();
     std::string label(64, 'f'); // on the heap, so a destroyed capture shows
     TNXHttpClient::tnxHttpClientCallback second = outcomes.callback();
-    client->post(
-        _server.url("/ok").c_str(), "1", ThreadType::MAIN,
-        [&outcomes, client, second, label, this](std::string url, long code, std::vector<char>* body) {
-            client->post(_server.url("/echo").c_str(), "2", ThreadType::MAIN, second);
-            Outcome o = Outcomes::record(url, code, body);
-            o.kind = label;
-            outcomes.add(std::move(o));
-        });
+    client->post(_server.url("/ok").c_str(), "1", ThreadType::MAIN,
+                 [&outcomes, client, second, label, this](std::string url, long code, std::vector<char>* body) {
+                     client->post(_server.url("/echo").c_str(), "2", ThreadType::MAIN, second);
+                     Outcome o = Outcomes::record(url, code, body);
+                     o.kind = label;
+                     outcomes.add(std::move(o));
+                 });
     ASSERT_TRUE(waitFor(outcomes, 2));
     auto list = outcomes.list();
     EXPECT_EQ(list[0].kind, std::string(64, 'f'));

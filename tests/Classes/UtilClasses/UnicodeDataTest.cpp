@@ -59,10 +59,10 @@ TEST_F(UnicodeDataTest, CategoriesFromTheDataFile) {
         const char* category;
     };
     const Case cases[] = {
-        {0x41, "Na"},   {0x42, "N"},     {0xFF71, "H"},  {0x3042, "W"}, {0xE9, "A"},    {0x61, "Na"},
-        {0x63, "Na"},   {0x60, "N"},     {0x3400, "W"},  {0x3401, "W"}, {0x4DBF, "W"},  {0x4DC0, "N"},
-        {0x20, "N"},    {0x64, "N"},     {0x66, "N"},    {0x67, "N"},   {0x68, "Na"},   {0x69, ""},
-        {0x6A, "Na"},   {0xFFFD, "Na"},  {0, "N"},       {0x10FFFF, "N"}, {0xFFFFFFFFu, "N"},
+        {0x41, "Na"}, {0x42, "N"},    {0xFF71, "H"}, {0x3042, "W"},   {0xE9, "A"},        {0x61, "Na"},
+        {0x63, "Na"}, {0x60, "N"},    {0x3400, "W"}, {0x3401, "W"},   {0x4DBF, "W"},      {0x4DC0, "N"},
+        {0x20, "N"},  {0x64, "N"},    {0x66, "N"},   {0x67, "N"},     {0x68, "Na"},       {0x69, ""},
+        {0x6A, "Na"}, {0xFFFD, "Na"}, {0, "N"},      {0x10FFFF, "N"}, {0xFFFFFFFFu, "N"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(data.getEastAsianWidthCategoryByCodePoint(c.codePoint), c.category) << std::hex << c.codePoint;
@@ -80,8 +80,8 @@ TEST_F(UnicodeDataTest, WidthsAndWrapping) {
         int halfWidthUnits;
     };
     const Width widths[] = {
-        {"", 0},    {"A", 1},    {"ｱ", 1},  {"あ", 2},   {"é", 2},      {"B", 2},
-        {"abc", 3}, {"Aあｱé", 6}, {" ", 2}, {"㐀", 2},   {bytes({0xFF}), 1}, {bytes({0xE3, 0x81}), 1},
+        {"", 0},    {"A", 1},     {"ｱ", 1}, {"あ", 2}, {"é", 2},           {"B", 2},
+        {"abc", 3}, {"Aあｱé", 6}, {" ", 2}, {"㐀", 2}, {bytes({0xFF}), 1}, {bytes({0xE3, 0x81}), 1},
     };
     for (const auto& w : widths) {
         EXPECT_EQ(data.getNumberOfCharactersAsHalfWidthCharacter(w.text), w.halfWidthUnits) << w.text;
@@ -93,7 +93,7 @@ TEST_F(UnicodeDataTest, WidthsAndWrapping) {
         std::string wrapped;
     };
     const Wrap wraps[] = {
-        {"ab", 1, "a\nb"},   {"あ", 1, "\nあ"},   {"abc", 2, "ab\nc"},    {"", 5, ""},
+        {"ab", 1, "a\nb"},     {"あ", 1, "\nあ"},     {"abc", 2, "ab\nc"},     {"", 5, ""},
         {"aあb", 3, "aあ\nb"}, {"ああ", 2, "あ\nあ"}, {"abc", 0, "\na\nb\nc"}, {"aあ", 100, "aあ"},
     };
     for (const auto& w : wraps) {
@@ -122,9 +122,20 @@ TEST_F(UnicodeDataTest, TheUnicodeDataFile) {
         int halfWidthUnits;
     };
     const Width widths[] = {
-        {"Hello, world", 12}, {"0123456789", 10}, {"ｱｲｳｴｵ", 5},     {"ﾊﾟ", 2},   {"あいう", 6},
-        {"日本語", 6},        {"　", 2},          {"中文English", 11}, {"😀", 2},  {"é", 2},
-        {"€", 2},            {"₩", 1},           {"ＡＢ", 4},         {"\xF0\xA0\x80\x80", 2},
+        {"Hello, world", 12},
+        {"0123456789", 10},
+        {"ｱｲｳｴｵ", 5},
+        {"ﾊﾟ", 2},
+        {"あいう", 6},
+        {"日本語", 6},
+        {"　", 2},
+        {"中文English", 11},
+        {"😀", 2},
+        {"é", 2},
+        {"€", 2},
+        {"₩", 1},
+        {"ＡＢ", 4},
+        {"\xF0\xA0\x80\x80", 2},
     };
     for (const auto& w : widths) {
         EXPECT_EQ(data.getNumberOfCharactersAsHalfWidthCharacter(w.text), w.halfWidthUnits) << w.text;
@@ -184,8 +195,8 @@ TEST_F(UnicodeDataTest, CharactersAndPieces) {
         {"", {}},
         {"aé😀", {"a", "é", "😀"}},
         {"あい", {"あ", "い"}},
-        {bytes({0x80, 'a'}), {bytes({0x80, 'a'})}},         // a stray continuation byte takes two
-        {bytes({0xE3, 0x81}), {bytes({0xE3, 0x81})}},       // cut short by the end
+        {bytes({0x80, 'a'}), {bytes({0x80, 'a'})}},   // a stray continuation byte takes two
+        {bytes({0xE3, 0x81}), {bytes({0xE3, 0x81})}}, // cut short by the end
         {bytes({0xFF, 'a', 'b', 'c', 'd'}), {bytes({0xFF, 'a', 'b', 'c'}), "d"}},
     };
     for (const auto& c : cases) {

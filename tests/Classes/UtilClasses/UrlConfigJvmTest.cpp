@@ -21,8 +21,7 @@ struct Base {
 };
 
 const Base kBases[] = {
-    {"web", &UrlConfig::getJsUrl, &UrlConfig::reset, &UrlConfig::setJsUrl, "UtilityAndroid.getWebUrl",
-     "UserJsUrlKey"},
+    {"web", &UrlConfig::getJsUrl, &UrlConfig::reset, &UrlConfig::setJsUrl, "UtilityAndroid.getWebUrl", "UserJsUrlKey"},
     {"api", &UrlConfig::getApiUrl, &UrlConfig::apiUrlReset, &UrlConfig::setApiUrl, "UtilityAndroid.getApiUrl",
      "UserApiUrlKey"},
 };

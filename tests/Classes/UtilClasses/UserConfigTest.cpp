@@ -102,8 +102,7 @@ TEST_F(UserConfigTest, FreshInstallDefaults) {
         {"auto play", c->getAutoPlayFlag(), false},
         {"debug auto play", c->getDebugAutoPlayFlag(), false},
     };
-    for (const auto& b : bools)
-        EXPECT_EQ(b.value, b.expected) << b.name;
+    for (const auto& b : bools) EXPECT_EQ(b.value, b.expected) << b.name;
 
     struct IntCase {
         const char* name;
@@ -123,8 +122,7 @@ TEST_F(UserConfigTest, FreshInstallDefaults) {
         {"news time", c->getNewsViewLatestTime(), 0},
         {"appeal image", c->getNextStoryAppealImage(), 0},
     };
-    for (const auto& i : ints)
-        EXPECT_EQ(i.value, i.expected) << i.name;
+    for (const auto& i : ints) EXPECT_EQ(i.value, i.expected) << i.name;
     EXPECT_EQ(c->getHistoryScript(), "");
     EXPECT_TRUE(c->getTempWearingAvatarItems(UserConfig::GARDEN).empty());
     EXPECT_TRUE(c->getTempWearingAvatarItems(UserConfig::ROOM).empty());
@@ -308,8 +306,7 @@ TEST_F(UserConfigTest, FirstAccessFlagsByType) {
         EXPECT_EQ(store()->hasKey(key), std::string(key) == "character_list_first_access") << key;
     }
 
-    for (const char* key : kFirstAccessKeys)
-        store()->setBoolForKey(key, true);
+    for (const char* key : kFirstAccessKeys) store()->setBoolForKey(key, true);
     config()->resetFirstAccess();
     for (const char* key : kFirstAccessKeys) {
         EXPECT_TRUE(flushed(key)) << key;
@@ -405,11 +402,8 @@ TEST_F(UserConfigTest, SwitchesFromManyThreadsAtOnce) {
             }
         });
     }
-    for (int i = 0; i < 100; ++i)
-        config()->getBgmEnabled();
-    for (auto& thread : threads)
-        thread.join();
-    for (int t = 0; t < 8; ++t)
-        EXPECT_TRUE(config()->getLocalNotificationEnabled("kind_" + std::to_string(t)));
+    for (int i = 0; i < 100; ++i) config()->getBgmEnabled();
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < 8; ++t) EXPECT_TRUE(config()->getLocalNotificationEnabled("kind_" + std::to_string(t)));
     EXPECT_FALSE(config()->getVoiceSound());
 }

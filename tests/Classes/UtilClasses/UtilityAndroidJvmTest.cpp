@@ -6,17 +6,17 @@
 #include <thread>
 #include <vector>
 
+#include "BaseClasses/Popup.h"
 #include "JvmTest.h"
 #include "UiFixtures.h"
-#include "BaseClasses/Popup.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
 #include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/StrUtils.h"
 #include "UtilClasses/StrUtilsAndroid.h"
 #include "UtilClasses/UtilityAndroid.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
 #include "engine/Settings.h"
 
 using bnetest::JavaCall;
@@ -148,10 +148,8 @@ TEST_F(UtilityAndroidJvmTest, IdentifierFromManyThreadsAtOnce) {
             }
         });
     }
-    for (auto& thread : threads)
-        thread.join();
-    for (const auto& uuid : seen)
-        EXPECT_EQ(uuid, "shared-device");
+    for (auto& thread : threads) thread.join();
+    for (const auto& uuid : seen) EXPECT_EQ(uuid, "shared-device");
 }
 
 TEST_F(UtilityAndroidJvmTest, DebugUserOverrideReplacesOnlyTheOverridableIdentifier) {

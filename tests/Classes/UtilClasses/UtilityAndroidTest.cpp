@@ -29,8 +29,7 @@ TEST_F(UtilityAndroidWithoutJavaTest, TextLengthFallsBackToARoughHalfWidthCount)
     const std::pair<std::string, int> cases[] = {
         {"", 0}, {"abc", 3}, {"全角", 4}, {"aあ😀", 5}, {"ｱ", 2}, {"\x80\x80", 0},
     };
-    for (const auto& [text, width] : cases)
-        EXPECT_EQ(UtilityAndroid::getStringLength(text), width) << text;
+    for (const auto& [text, width] : cases) EXPECT_EQ(UtilityAndroid::getStringLength(text), width) << text;
 }
 
 TEST_F(UtilityAndroidWithoutJavaTest, EveryCallGivesItsNeutralValueAndIsLogged) {

@@ -51,8 +51,8 @@ TEST_F(WebViewJvmTest, RegistryHoldsTheCurrentWebView) {
 
 TEST_F(WebViewJvmTest, ItemIsWrittenAtOnceUnderTheInstallIdentifier) {
     _webView.setLocalStorageItem("collectModalForChangeChara", "1");
-    EXPECT_EQ(written(), (std::vector<std::pair<std::string, std::string>>{
-                             {"ls.kv_4f6a-uuid.collectModalForChangeChara", "1"}}));
+    EXPECT_EQ(written(),
+              (std::vector<std::pair<std::string, std::string>>{{"ls.kv_4f6a-uuid.collectModalForChangeChara", "1"}}));
 }
 
 TEST_F(WebViewJvmTest, ItemsWaitForTheLoadAndAreWrittenNewestFirst) {
@@ -65,14 +65,13 @@ TEST_F(WebViewJvmTest, ItemsWaitForTheLoadAndAreWrittenNewestFirst) {
 
     _webView.didFinishLoad();
     EXPECT_FALSE(_webView.getIsNowLoading());
-    EXPECT_EQ(written(), (std::vector<std::pair<std::string, std::string>>{
-                             {"ls.kv_4f6a-uuid.collectModalForChangeChara", "0"},
-                             {"ls.kv_4f6a-uuid.resourceHash", "abc"}}));
+    EXPECT_EQ(written(),
+              (std::vector<std::pair<std::string, std::string>>{{"ls.kv_4f6a-uuid.collectModalForChangeChara", "0"},
+                                                                {"ls.kv_4f6a-uuid.resourceHash", "abc"}}));
 
     // Nothing is left to write again, and later items go at once.
     _webView.didFinishLoad();
     _webView.setLocalStorageItem("resourceHash", "def");
     EXPECT_EQ(written().size(), 3u);
-    EXPECT_EQ(written().back(),
-              std::make_pair(std::string("ls.kv_4f6a-uuid.resourceHash"), std::string("def")));
+    EXPECT_EQ(written().back(), std::make_pair(std::string("ls.kv_4f6a-uuid.resourceHash"), std::string("def")));
 }

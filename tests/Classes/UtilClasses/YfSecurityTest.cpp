@@ -21,20 +21,15 @@ protected:
 
 std::string get(Key key) {
     switch (key) {
-    case Key::ResourceEncryptKey:
-        return YfSecurity::getResourceEncryptKey();
-    case Key::ResourceEncryptIV:
-        return YfSecurity::getResourceEncryptIV();
-    case Key::ParamEncryptKey:
-        return YfSecurity::getParamEncryptKey();
-    case Key::UuidRecoverEncryptKey:
-        return YfSecurity::getUuidRecoverEncryptKey();
+    case Key::ResourceEncryptKey: return YfSecurity::getResourceEncryptKey();
+    case Key::ResourceEncryptIV: return YfSecurity::getResourceEncryptIV();
+    case Key::ParamEncryptKey: return YfSecurity::getParamEncryptKey();
+    case Key::UuidRecoverEncryptKey: return YfSecurity::getUuidRecoverEncryptKey();
     }
     return {};
 }
 
-const Key kAll[] = {Key::ResourceEncryptKey, Key::ResourceEncryptIV, Key::ParamEncryptKey,
-                    Key::UuidRecoverEncryptKey};
+const Key kAll[] = {Key::ResourceEncryptKey, Key::ResourceEncryptIV, Key::ParamEncryptKey, Key::UuidRecoverEncryptKey};
 
 } // namespace
 
@@ -57,8 +52,7 @@ TEST_F(YfSecurityTest, ExecMaskIsAnExclusiveOrWithOneMask) {
     const std::string mask = YfSecurity::execMask(zeros);
     ASSERT_EQ(mask.size(), 16u);
     YfSecurity::Table masked{};
-    for (size_t i = 0; i < 16; ++i)
-        masked[i] = static_cast<unsigned char>(mask[i]);
+    for (size_t i = 0; i < 16; ++i) masked[i] = static_cast<unsigned char>(mask[i]);
     EXPECT_EQ(YfSecurity::execMask(masked), std::string(16, '\0'));
 }
 
@@ -71,9 +65,8 @@ TEST_F(YfSecurityTest, OverridesReplaceAndClear) {
 
     // The facade picks it up: a round trip under the new key, and not under the built one.
     char* text = nullptr;
-    ASSERT_EQ(CommonUtility::encryptToBase64ByAES(YfSecurity::getParamEncryptKey(), "0123456789abcdef", 4,
-                                                  "uuid", text),
-              16);
+    ASSERT_EQ(
+        CommonUtility::encryptToBase64ByAES(YfSecurity::getParamEncryptKey(), "0123456789abcdef", 4, "uuid", text), 16);
     char* plain = nullptr;
     EXPECT_EQ(CommonUtility::decryptFromBase64ByAES(other, "0123456789abcdef", 0, text, plain), 4);
     EXPECT_EQ(std::string(plain, 4), "uuid");
@@ -131,7 +124,6 @@ TEST_F(YfSecurityTest, ReadsWhileAnotherThreadOverrides) {
         YfSecurity::clearOverrides();
     }
     stop = true;
-    for (auto& reader : readers)
-        reader.join();
+    for (auto& reader : readers) reader.join();
     EXPECT_EQ(bad.load(), 0);
 }

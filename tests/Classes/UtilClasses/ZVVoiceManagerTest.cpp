@@ -15,9 +15,7 @@ protected:
         writeMaster("[]");
         manager()->reloadMaster();
     }
-    void writeMaster(const std::string& json) {
-        bnetest::writeFile(_package + "voice/json/voice_mst.json", json);
-    }
+    void writeMaster(const std::string& json) { bnetest::writeFile(_package + "voice/json/voice_mst.json", json); }
     ZVVoiceManager* manager() { return ZVVoiceManager::getInstance(); }
 };
 
@@ -72,8 +70,7 @@ TEST_F(ZVVoiceManagerTest, ReloadThrowsTheOldRowsAway) {
 }
 
 TEST_F(ZVVoiceManagerTest, BrokenMastersLoadNothing) {
-    for (const char* text :
-         {"", "{\"voice_cd\": \"v\"}", "[1, \"v\", null]", "[{\"voice_cd\": \"v\"", "not json"}) {
+    for (const char* text : {"", "{\"voice_cd\": \"v\"}", "[1, \"v\", null]", "[{\"voice_cd\": \"v\"", "not json"}) {
         writeMaster(text);
         manager()->reloadMaster();
         EXPECT_EQ(manager()->getVoiceModelByVoiceCd("v"), nullptr) << text;

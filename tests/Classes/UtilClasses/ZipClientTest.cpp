@@ -59,9 +59,8 @@ protected:
 };
 
 TEST_F(ZipClientTest, NestedEntriesWithoutFolderEntriesMakeTheirFolders) {
-    EXPECT_EQ(
-        unpack({{"a/b/deep.txt", "deep"}, {"top.bin", std::string("\0\1\2", 3), false}, {"empty.txt", ""}}),
-        Status::SUCCESS);
+    EXPECT_EQ(unpack({{"a/b/deep.txt", "deep"}, {"top.bin", std::string("\0\1\2", 3), false}, {"empty.txt", ""}}),
+              Status::SUCCESS);
 
     EXPECT_EQ(readFile(_destination + "a/b/deep.txt"), "deep");
     EXPECT_EQ(readFile(_destination + "top.bin"), std::string("\0\1\2", 3));
@@ -233,8 +232,7 @@ TEST_F(ZipClientTest, DamagedEntriesFailTheUnpackingAndLeaveNoPartialFile) {
         writeFile(_destination + "bad.txt", "the old file");
         engine::LogCapture log({engine::LogSink::Engine});
         EXPECT_EQ(unpack({{"good.txt", "good"}, c.entry, {"after.txt", "after"}}), Status::FAILURE);
-        EXPECT_TRUE(
-            log.contains("zipファイルを開けませんでした bad.txt, エラーコード " + std::to_string(c.code)));
+        EXPECT_TRUE(log.contains("zipファイルを開けませんでした bad.txt, エラーコード " + std::to_string(c.code)));
         EXPECT_EQ(readFile(_destination + "good.txt"), "good") << "entries before the failure stay";
         EXPECT_FALSE(fs::exists(_destination + "bad.txt"));
         EXPECT_FALSE(fs::exists(_destination + "after.txt"));
@@ -245,13 +243,11 @@ TEST_F(ZipClientTest, DamagedEntriesFailTheUnpackingAndLeaveNoPartialFile) {
 TEST_F(ZipClientTest, CorruptedDeflateDataFails) {
     // Text that compresses, then its deflate stream overwritten in the middle.
     std::string data;
-    for (int i = 0; i < 4000; ++i)
-        data += "line " + std::to_string(i) + "\n";
+    for (int i = 0; i < 4000; ++i) data += "line " + std::to_string(i) + "\n";
     ASSERT_TRUE(writeZip(_archive, {{"text.txt", data}}));
     std::string bytes = readFile(_archive);
     size_t start = bytes.find("text.txt") + 8 + 200;
-    for (size_t i = start; i < start + 64; ++i)
-        bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+    for (size_t i = start; i < start + 64; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
     writeFile(_archive, bytes);
     EXPECT_EQ(unpack(_archive, _destination), Status::FAILURE);
     EXPECT_FALSE(fs::exists(_destination + "text.txt"));

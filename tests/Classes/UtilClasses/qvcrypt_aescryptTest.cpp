@@ -16,12 +16,8 @@ using bnetest::toHex;
 
 namespace {
 
-const unsigned char* bytesOf(const std::string& s) {
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
-int sizeOf(const std::string& s) {
-    return static_cast<int>(s.size());
-}
+const unsigned char* bytesOf(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+int sizeOf(const std::string& s) { return static_cast<int>(s.size()); }
 
 struct Encrypted {
     int result;
@@ -88,8 +84,7 @@ const NistCase kNist[] = {
 // E(P1 ^ IV), so the same cipher comes out of the all-zero IV with P1 ^ IV as the first block.
 std::string withIvFolded(const std::string& plain) {
     std::string folded = plain;
-    for (int i = 0; i < 16; ++i)
-        folded[i] = static_cast<char>(folded[i] ^ kNistIv[i]);
+    for (int i = 0; i < 16; ++i) folded[i] = static_cast<char>(folded[i] ^ kNistIv[i]);
     return folded;
 }
 
@@ -101,8 +96,7 @@ TEST(AescryptTest, NistCbcVectorsEncrypt) {
         const Encrypted e = encrypt(fromHex(c.key), "", withIvFolded(kNistPlain));
         ASSERT_EQ(e.result, 80); // 64 bytes of plain text and a whole block of padding
         EXPECT_EQ(toHex(e.bytes.substr(0, 64)), c.cipher);
-        EXPECT_EQ(e.bytes,
-                  evpCbc(true, fromHex(c.key), std::string(16, '\0'), withIvFolded(kNistPlain), true));
+        EXPECT_EQ(e.bytes, evpCbc(true, fromHex(c.key), std::string(16, '\0'), withIvFolded(kNistPlain), true));
     }
 }
 
@@ -136,8 +130,7 @@ TEST(AescryptTest, RoundTripsAgainstEvpWithPkcs7) {
             EXPECT_EQ(d.buffer.substr(0, length), plain);
             // The padding stays in the buffer after the plain text, then one zero byte.
             const char pad = static_cast<char>(expected.size() - length);
-            EXPECT_EQ(d.buffer.substr(length, expected.size() - length),
-                      std::string(expected.size() - length, pad));
+            EXPECT_EQ(d.buffer.substr(length, expected.size() - length), std::string(expected.size() - length, pad));
             EXPECT_EQ(d.buffer.back(), '\0');
         }
     }
@@ -158,8 +151,7 @@ TEST(AescryptTest, StripRule) {
         {"PKCS#7 of 16 after a text ending in 0x10", text15 + "\x10" + std::string(16, '\x10'), 16},
         {"PKCS#7 block after a text that looks like padding", std::string(32, '\x10'), 16},
         {"zero padding", "abc" + std::string(13, '\0'), 3},
-        {"zero padding after a text ending in zero bytes", std::string("abc\0\0", 5) + std::string(11, '\0'),
-         3},
+        {"zero padding after a text ending in zero bytes", std::string("abc\0\0", 5) + std::string(11, '\0'), 3},
         {"zero run stops after 32 bytes", std::string(48, '\0'), 16},
         {"no padding", "0123456789abcdef", 16},
         {"0x05 without four more before it", text15 + "\x05", 16},
@@ -237,9 +229,9 @@ TEST(AescryptTest, BadArgumentsFailWithoutABuffer) {
         std::vector<char> data(c.length > 0 ? c.length : 1, 'x');
         qvcrypt::aescrypt crypt;
         char* out = reinterpret_cast<char*>(1);
-        EXPECT_EQ(crypt.decryptByAES(bytesOf(c.key), sizeOf(c.key), "", c.length,
-                                     c.nullData ? nullptr : data.data(), out),
-                  -1);
+        EXPECT_EQ(
+            crypt.decryptByAES(bytesOf(c.key), sizeOf(c.key), "", c.length, c.nullData ? nullptr : data.data(), out),
+            -1);
         EXPECT_EQ(out, nullptr);
     }
 
@@ -253,9 +245,9 @@ TEST(AescryptTest, BadArgumentsFailWithoutABuffer) {
         SCOPED_TRACE(c.name);
         qvcrypt::aescrypt crypt;
         char* out = reinterpret_cast<char*>(1);
-        EXPECT_EQ(crypt.encryptByAES(bytesOf(c.key), sizeOf(c.key), "", c.length,
-                                     c.nullData ? nullptr : block.data(), out),
-                  -1);
+        EXPECT_EQ(
+            crypt.encryptByAES(bytesOf(c.key), sizeOf(c.key), "", c.length, c.nullData ? nullptr : block.data(), out),
+            -1);
         EXPECT_EQ(out, nullptr);
     }
 
@@ -282,8 +274,7 @@ TEST(AescryptTest, Base64Forms) {
     const std::string plain = "device-identifier-0001";
     qvcrypt::aescrypt crypt;
     char* text = nullptr;
-    ASSERT_EQ(crypt.encryptToBase64ByAES(bytesOf(key), 16, iv.c_str(), sizeOf(plain), plain.data(), text),
-              32);
+    ASSERT_EQ(crypt.encryptToBase64ByAES(bytesOf(key), 16, iv.c_str(), sizeOf(plain), plain.data(), text), 32);
     const std::string cipher = evpCbc(true, key, iv, plain, true);
     // The oracle's Base64: OpenSSL's own block encoder.
     std::string expected(4 * ((cipher.size() + 2) / 3) + 1, '\0');

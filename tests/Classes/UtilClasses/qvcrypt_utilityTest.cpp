@@ -11,9 +11,7 @@ using qvcrypt::utility;
 
 namespace {
 
-const unsigned char* bytesOf(const std::string& s) {
-    return reinterpret_cast<const unsigned char*>(s.data());
-}
+const unsigned char* bytesOf(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 std::string takeMalloced(char* text) {
     std::string s = text ? text : "(null)";
@@ -148,8 +146,7 @@ TEST(Sha1Test, Fips180Vectors) {
     } cases[] = {
         {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
         {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-         "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
         {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
     };
     for (const auto& c : cases) {
@@ -157,8 +154,7 @@ TEST(Sha1Test, Fips180Vectors) {
         EXPECT_EQ(takeMalloced(utility::generateSha1Hash(c.text.c_str())), c.digest);
     }
     // Up to the zero byte only.
-    EXPECT_EQ(takeMalloced(utility::generateSha1Hash("abc\0def")),
-              "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(takeMalloced(utility::generateSha1Hash("abc\0def")), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(utility::generateSha1Hash(nullptr), nullptr);
 }
 

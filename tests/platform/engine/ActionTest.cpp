@@ -71,51 +71,124 @@ void nothing(Node*) {}
 // k+1 has seen k/60 s.
 TEST_F(ActionTest, ValuesAtSampledFrames) {
     const ActionCase cases[] = {
-        {"move by", [] { return MoveBy::create(1, Vec2(60, 0)); }, nothing, posX,
-         {{1, 0}, {2, 1}, {31, 30}, {60, 59}, {61, 60}, {70, 60}}, 61},
-        {"move to", [] { return MoveTo::create(0.5f, Vec2(30, 60)); }, [](Node* n) { n->setPosition(0, 0); }, posY,
-         {{1, 0}, {16, 30}, {31, 60}}, 31},
+        {"move by",
+         [] { return MoveBy::create(1, Vec2(60, 0)); },
+         nothing,
+         posX,
+         {{1, 0}, {2, 1}, {31, 30}, {60, 59}, {61, 60}, {70, 60}},
+         61},
+        {"move to",
+         [] { return MoveTo::create(0.5f, Vec2(30, 60)); },
+         [](Node* n) { n->setPosition(0, 0); },
+         posY,
+         {{1, 0}, {16, 30}, {31, 60}},
+         31},
         {"scale to, uniform", [] { return ScaleTo::create(1, 2); }, nothing, scaleX, {{1, 1}, {31, 1.5f}, {61, 2}}, 61},
-        {"scale to, x and y", [] { return ScaleTo::create(1, 3, 0); }, nothing, scaleY,
-         {{31, 0.5f}, {61, 0}}, 61},
-        {"rotate to, the short way", [] { return RotateTo::create(1, 270); }, nothing, rotation,
-         {{31, -45}, {61, -90}}, 61},
-        {"rotate by", [] { return RotateBy::create(1, 90); }, [](Node* n) { n->setRotation(10); }, rotation,
-         {{31, 55}, {61, 100}}, 61},
-        {"rotate by, reversed", [] { return RotateBy::create(1, 90)->reverse(); }, nothing, rotation,
-         {{31, -45}, {61, -90}}, 61},
+        {"scale to, x and y", [] { return ScaleTo::create(1, 3, 0); }, nothing, scaleY, {{31, 0.5f}, {61, 0}}, 61},
+        {"rotate to, the short way",
+         [] { return RotateTo::create(1, 270); },
+         nothing,
+         rotation,
+         {{31, -45}, {61, -90}},
+         61},
+        {"rotate by",
+         [] { return RotateBy::create(1, 90); },
+         [](Node* n) { n->setRotation(10); },
+         rotation,
+         {{31, 55}, {61, 100}},
+         61},
+        {"rotate by, reversed",
+         [] { return RotateBy::create(1, 90)->reverse(); },
+         nothing,
+         rotation,
+         {{31, -45}, {61, -90}},
+         61},
         {"fade out", [] { return FadeOut::create(1); }, nothing, opacity, {{1, 255}, {31, 127}, {61, 0}}, 61},
-        {"fade in", [] { return FadeIn::create(0.5f); }, [](Node* n) { n->setOpacity(1); }, opacity,
-         {{1, 1}, {16, 128}, {31, 255}}, 31},
+        {"fade in",
+         [] { return FadeIn::create(0.5f); },
+         [](Node* n) { n->setOpacity(1); },
+         opacity,
+         {{1, 1}, {16, 128}, {31, 255}},
+         31},
         {"fade to", [] { return FadeTo::create(1, 55); }, nothing, opacity, {{31, 155}, {61, 55}}, 61},
         {"tint to", [] { return TintTo::create(1, 0, 100, 255); }, nothing, green, {{31, 177}, {61, 100}}, 61},
         {"bezier to",
-         [] { return BezierTo::create(1, ccBezierConfig{Vec2(100, 0), Vec2(0, 100), Vec2(100, 100)}); }, nothing,
-         posY, {{16, 56.25f}, {31, 75}, {61, 0}}, 61},
-        {"blink twice", [] { return Blink::create(1, 2); }, nothing, visible,
-         {{10, 0}, {20, 1}, {35, 0}, {50, 1}, {61, 1}}, 61},
-        {"jump by", [] { return JumpBy::create(1, Vec2(60, 0), 40, 2); }, nothing, posY,
-         {{16, 40}, {31, 0}, {46, 40}, {61, 0}}, 61},
+         [] {
+             return BezierTo::create(1, ccBezierConfig{Vec2(100, 0), Vec2(0, 100), Vec2(100, 100)});
+         },
+         nothing,
+         posY,
+         {{16, 56.25f}, {31, 75}, {61, 0}},
+         61},
+        {"blink twice",
+         [] { return Blink::create(1, 2); },
+         nothing,
+         visible,
+         {{10, 0}, {20, 1}, {35, 0}, {50, 1}, {61, 1}},
+         61},
+        {"jump by",
+         [] { return JumpBy::create(1, Vec2(60, 0), 40, 2); },
+         nothing,
+         posY,
+         {{16, 40}, {31, 0}, {46, 40}, {61, 0}},
+         61},
         {"delay", [] { return DelayTime::create(0.5f); }, nothing, posX, {{31, 0}}, 31},
-        {"speed 2", [] { return Speed::create(MoveBy::create(1, Vec2(60, 0)), 2); }, nothing, posX,
-         {{16, 30}, {31, 60}}, 31},
-        {"ease in, rate 2", [] { return EaseIn::create(MoveBy::create(1, Vec2(100, 0)), 2); }, nothing, posX,
-         {{31, 25}, {61, 100}}, 61},
-        {"ease out, rate 2", [] { return EaseOut::create(MoveBy::create(1, Vec2(100, 0)), 2); }, nothing, posX,
-         {{31, 70.7107f}, {61, 100}}, 61},
-        {"ease in-out, rate 2", [] { return EaseInOut::create(MoveBy::create(1, Vec2(100, 0)), 2); }, nothing,
-         posX, {{16, 12.5f}, {31, 50}, {46, 87.5f}, {61, 100}}, 61},
-        {"elastic in-out", [] { return EaseElasticInOut::create(MoveBy::create(1, Vec2(100, 0)), 0.3f); }, nothing,
-         posX, {{31, 50}, {61, 100}}, 61},
-        {"repeat 3", [] { return Repeat::create(MoveBy::create(0.5f, Vec2(30, 0)), 3); }, nothing, posX,
-         {{16, 15}, {31, 30}, {46, 45}, {76, 75}, {91, 90}, {100, 90}}, 91},
-        {"repeat forever", [] { return RepeatForever::create(RotateBy::create(1, 360)); }, nothing, rotation,
-         {{31, 180}, {61, 360}, {91, 540}, {121, 720}}, 0},
-        {"sequence", [] { return Sequence::create(MoveBy::create(0.5f, Vec2(30, 0)), MoveBy::create(0.25f, Vec2(-15, 0)), nullptr); },
-         nothing, posX, {{31, 30}, {38, 23}, {46, 15}}, 46},
+        {"speed 2",
+         [] { return Speed::create(MoveBy::create(1, Vec2(60, 0)), 2); },
+         nothing,
+         posX,
+         {{16, 30}, {31, 60}},
+         31},
+        {"ease in, rate 2",
+         [] { return EaseIn::create(MoveBy::create(1, Vec2(100, 0)), 2); },
+         nothing,
+         posX,
+         {{31, 25}, {61, 100}},
+         61},
+        {"ease out, rate 2",
+         [] { return EaseOut::create(MoveBy::create(1, Vec2(100, 0)), 2); },
+         nothing,
+         posX,
+         {{31, 70.7107f}, {61, 100}},
+         61},
+        {"ease in-out, rate 2",
+         [] { return EaseInOut::create(MoveBy::create(1, Vec2(100, 0)), 2); },
+         nothing,
+         posX,
+         {{16, 12.5f}, {31, 50}, {46, 87.5f}, {61, 100}},
+         61},
+        {"elastic in-out",
+         [] { return EaseElasticInOut::create(MoveBy::create(1, Vec2(100, 0)), 0.3f); },
+         nothing,
+         posX,
+         {{31, 50}, {61, 100}},
+         61},
+        {"repeat 3",
+         [] { return Repeat::create(MoveBy::create(0.5f, Vec2(30, 0)), 3); },
+         nothing,
+         posX,
+         {{16, 15}, {31, 30}, {46, 45}, {76, 75}, {91, 90}, {100, 90}},
+         91},
+        {"repeat forever",
+         [] { return RepeatForever::create(RotateBy::create(1, 360)); },
+         nothing,
+         rotation,
+         {{31, 180}, {61, 360}, {91, 540}, {121, 720}},
+         0},
+        {"sequence",
+         [] {
+             return Sequence::create(MoveBy::create(0.5f, Vec2(30, 0)), MoveBy::create(0.25f, Vec2(-15, 0)), nullptr);
+         },
+         nothing,
+         posX,
+         {{31, 30}, {38, 23}, {46, 15}},
+         46},
         {"spawn lasts as long as its longest",
-         [] { return Spawn::create(MoveBy::create(0.5f, Vec2(30, 0)), FadeOut::create(1), nullptr); }, nothing, posX,
-         {{16, 15}, {31, 30}, {61, 30}}, 61},
+         [] { return Spawn::create(MoveBy::create(0.5f, Vec2(30, 0)), FadeOut::create(1), nullptr); },
+         nothing,
+         posX,
+         {{16, 15}, {31, 30}, {61, 30}},
+         61},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +226,8 @@ TEST_F(ActionTest, InstantActionsActInTheirOneStep) {
     } cases[] = {
         {"hide", [] { return Hide::create(); }, [](const Node* n) { return !n->isVisible(); }},
         {"show", [] { return Show::create(); }, [](const Node* n) { return n->isVisible(); }, false},
-        {"place", [] { return Place::create(Vec2(7, 8)); }, [](const Node* n) { return n->getPosition() == Vec2(7, 8); }},
+        {"place", [] { return Place::create(Vec2(7, 8)); },
+         [](const Node* n) { return n->getPosition() == Vec2(7, 8); }},
         {"call with the node", [] { return CallFuncN::create([](Node* n) { n->setTag(42); }); },
          [](const Node* n) { return n->getTag() == 42; }},
         {"remove self, no cleanup", [] { return RemoveSelf::create(false); },
@@ -285,7 +359,8 @@ TEST_F(ActionTest, RepeatCounts) {
     EXPECT_EQ(calls, 3); // no duration: every run in one step
 
     std::vector<uint64_t> at;
-    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { at.push_back(frame()); }), nullptr), 3));
+    node->runAction(Repeat::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { at.push_back(frame()); }), nullptr), 3));
     runFrames(30);
     EXPECT_EQ(at, (std::vector<uint64_t>{8, 14, 20}));
 
@@ -367,8 +442,8 @@ TEST_F(ActionTest, CallThatStopsItsOwnSequence) {
     int after = 0;
     node->runAction(Sequence::create(CallFunc::create([&] { node->stopAllActions(); }),
                                      CallFunc::create([&] { ++after; }), nullptr));
-    node->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(0.05f), CallFunc::create([&] { node->stopAllActions(); }), nullptr)));
+    node->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { node->stopAllActions(); }), nullptr)));
     runFrames(10);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -405,8 +480,8 @@ TEST_F(ActionTest, NodeDestroyedWithActionsAndTimers) {
 }
 
 TEST_F(ActionTest, ClonesAndReverses) {
-    node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(30, 10)), RotateBy::create(0.5f, 45), nullptr)
-                        ->reverse());
+    node->runAction(
+        Sequence::create(MoveBy::create(0.5f, Vec2(30, 10)), RotateBy::create(0.5f, 45), nullptr)->reverse());
     runFrames(61);
     EXPECT_NEAR(node->getRotation(), -45, 1e-4);
     EXPECT_NEAR(node->getPositionX(), -30, 1e-4);

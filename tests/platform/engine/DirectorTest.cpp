@@ -27,9 +27,15 @@ public:
         s->autorelease();
         return s;
     }
-    void onEnter() override { Scene::onEnter(); g_events += _name + ".enter "; }
+    void onEnter() override {
+        Scene::onEnter();
+        g_events += _name + ".enter ";
+    }
     void onEnterTransitionDidFinish() override { g_events += _name + ".finish "; }
-    void onExit() override { Scene::onExit(); g_events += _name + ".exit "; }
+    void onExit() override {
+        Scene::onExit();
+        g_events += _name + ".exit ";
+    }
     void cleanup() override { g_events += _name + ".cleanup "; }
     ~TracingScene() override { g_events += _name + ".deleted "; }
 
@@ -53,7 +59,7 @@ TEST_F(DirectorTest, ClockFramesAndPause) {
     d->getScheduler()->performOnMainThread([&] { ++queued; });
     engine::test::runFrames(2);
     EXPECT_EQ(timerRuns, 3);
-    EXPECT_EQ(queued, 1);    // the queue runs while paused
+    EXPECT_EQ(queued, 1); // the queue runs while paused
     EXPECT_EQ(d->getTotalFrames(), 5u);
     d->resume();
     engine::test::runFrames(1);
@@ -64,10 +70,9 @@ TEST_F(DirectorTest, DesignResolutionFixedWidthGivesVisibleSizeForTheFrame) {
     struct Case {
         float frameW, frameH, visibleW, visibleH;
     } cases[] = {
-        {750, 1334, 750, 1334},
-        {1080, 1920, 750, 1334},  // 1920 / 1.44 = 1333.3, rounded up
-        {1080, 2340, 750, 1625},  // a tall phone shows more height
-        {1536, 2048, 750, 1000},  // a tablet shows less
+        {750, 1334, 750, 1334},  {1080, 1920, 750, 1334}, // 1920 / 1.44 = 1333.3, rounded up
+        {1080, 2340, 750, 1625},                          // a tall phone shows more height
+        {1536, 2048, 750, 1000},                          // a tablet shows less
         {375, 667, 750, 1334},
     };
     auto* d = Director::getInstance();

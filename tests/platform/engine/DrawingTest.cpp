@@ -93,9 +93,8 @@ TEST_F(DrawingTest, NinePatchSlicesKeepTheCornersAtAnySize) {
 
 TEST_F(DrawingTest, NinePatchDrawsItsCornersUnstretched) {
     // 3 x 3: red corners, blue elsewhere; drawn at 6 x 3, the corners stay one pixel wide.
-    bnetest::writeFile(_package + "corners.png", bnetest::encodePng(bnetest::makePixels(3, 3, [](int x, int y) {
-                           return (x != 1 && y != 1) ? R : B;
-                       })));
+    bnetest::writeFile(_package + "corners.png", bnetest::encodePng(bnetest::makePixels(
+                                                     3, 3, [](int x, int y) { return (x != 1 && y != 1) ? R : B; })));
     auto* nine = engine::Scale9Sprite::create("corners.png");
     nine->setAnchorPoint(Vec2::ZERO);
     nine->setContentSize(Size(6, 3));

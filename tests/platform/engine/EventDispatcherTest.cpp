@@ -326,7 +326,9 @@ TEST_F(EventDispatcherTest, BackKeyReleaseReachesKeyboardListeners) {
     };
     dispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
     auto* later = EventListenerKeyboard::create();
-    later->onKeyPressed = [&](KeyCode code, Event*) { keys += "pressed:" + std::to_string(static_cast<int>(code)) + " "; };
+    later->onKeyPressed = [&](KeyCode code, Event*) {
+        keys += "pressed:" + std::to_string(static_cast<int>(code)) + " ";
+    };
     later->onKeyReleased = [&](KeyCode, Event*) { keys += "never "; };
     dispatcher()->addEventListenerWithFixedPriority(later, 1);
     InputInjector::backKey();
@@ -342,7 +344,8 @@ TEST_F(EventDispatcherTest, CustomEventsByName) {
         heard += "node:" + std::string(static_cast<const char*>(e->getUserData())) + " ";
     });
     dispatcher()->addEventListenerWithSceneGraphPriority(viaNode, holder);
-    dispatcher()->addCustomEventListener("voices", [&](EventCustom* e) { heard += "fixed:" + e->getEventName() + " "; });
+    dispatcher()->addCustomEventListener("voices",
+                                         [&](EventCustom* e) { heard += "fixed:" + e->getEventName() + " "; });
     dispatcher()->addCustomEventListener("other", [&](EventCustom*) { heard += "other "; });
     char data[] = "all";
     dispatcher()->dispatchCustomEvent("voices", data);

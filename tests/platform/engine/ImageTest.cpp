@@ -28,7 +28,7 @@ struct Decoded {
 
 const Pixels kQuarters = bnetest::makePixels(4, 2, [](int x, int y) -> uint32_t {
     if (y == 0) return x < 2 ? 0xFF0000FF : 0x00FF0080; // top: red, half-transparent green
-    return x < 2 ? 0x0000FFFF : 0xFFFFFF00;           // bottom: blue, transparent white
+    return x < 2 ? 0x0000FFFF : 0xFFFFFF00;             // bottom: blue, transparent white
 });
 
 } // namespace
@@ -86,8 +86,8 @@ TEST(ImageTest, RealFilesDecodeAsTheLibrariesOwnReadersDecodeThem) {
         Decoded d(bytes);
         ASSERT_TRUE(d.ok);
         EXPECT_EQ(d.image->getFileType(), c.format);
-        Pixels expected = c.format == Image::Format::JPG ? bnetest::decodeJpegOracle(bytes)
-                                                         : bnetest::decodePngOracle(bytes);
+        Pixels expected =
+            c.format == Image::Format::JPG ? bnetest::decodeJpegOracle(bytes) : bnetest::decodePngOracle(bytes);
         ASSERT_GT(expected.width, 0);
         if (c.width) {
             EXPECT_EQ(d.image->getWidth(), c.width);
@@ -105,7 +105,8 @@ TEST(ImageTest, RealFilesDecodeAsTheLibrariesOwnReadersDecodeThem) {
 TEST(ImageTest, BadDataIsRefusedWithALogLine) {
     std::string png = bnetest::encodePng(kQuarters);
     std::string container = bnetest::compressedContainer(png);
-    std::string wide = bnetest::encodePng(bnetest::makePixels(Image::MAX_DIMENSION + 1, 1, [](int, int) { return 0u; }));
+    std::string wide =
+        bnetest::encodePng(bnetest::makePixels(Image::MAX_DIMENSION + 1, 1, [](int, int) { return 0u; }));
     std::string header44(48, '\0');
     std::memcpy(&header44[44], "PVR!", 4);
     struct Case {
@@ -166,8 +167,7 @@ TEST(ImageTest, DetectsFormatsByTheirFirstBytes) {
         {"", Image::Format::UNKNOWN},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Image::detectFormat(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
-                  c.format)
+        EXPECT_EQ(Image::detectFormat(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.format)
             << c.bytes;
 }
 

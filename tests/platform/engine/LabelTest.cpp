@@ -83,7 +83,8 @@ TEST_F(LabelTest, WrapPointsAndLineCounts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Label* label = Label::createWithTTF(font(c.fontSize), c.text, TextHAlignment::LEFT, static_cast<int>(c.maxLineWidth));
+        Label* label =
+            Label::createWithTTF(font(c.fontSize), c.text, TextHAlignment::LEFT, static_cast<int>(c.maxLineWidth));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getStringNumLines(), static_cast<int>(c.lines.size()));
         EXPECT_EQ(linesOf(label), c.lines);
@@ -151,7 +152,8 @@ TEST_F(LabelTest, LettersSkipBlanksAndCanBeShownHiddenAndColoured) {
     struct Case {
         int index;
         bool hasLetter;
-    } cases[] = {{0, true}, {1, false}, {2, true}, {3, false}, {4, true}, {5, false}, {6, true}, {7, false}, {-1, false}};
+    } cases[] = {{0, true},  {1, false}, {2, true},  {3, false}, {4, true},
+                 {5, false}, {6, true},  {7, false}, {-1, false}};
     for (const auto& c : cases) EXPECT_EQ(label->getLetter(c.index) != nullptr, c.hasLetter) << c.index;
 
     label->setTextColor(Color4B(0, 0, 0, 255));
@@ -199,16 +201,16 @@ TEST_F(LabelTest, TrueTypeLabelsNeedTheirFontFile) {
     EXPECT_FALSE(label->setTTFConfig(engine::TTFConfig("fonts/missing.ttf", 80)));
     EXPECT_EQ(label->getContentSize(), Size(24, 24));
 
-    Label* byFile = Label::createWithTTF("ab", "fonts/test.ttf", 30, Size(100, 50), TextHAlignment::RIGHT,
-                                         TextVAlignment::BOTTOM);
+    Label* byFile =
+        Label::createWithTTF("ab", "fonts/test.ttf", 30, Size(100, 50), TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
     ASSERT_NE(byFile, nullptr);
     EXPECT_EQ(byFile->getContentSize(), Size(100, 50));
     EXPECT_EQ(byFile->getLetter(1)->getPosition(), Vec2(92.5f, 15));
 }
 
 TEST_F(LabelTest, SystemFontLabels) {
-    Label* label = Label::createWithSystemFont("Hi 你", "Arial", 40, Size(0, 0), TextHAlignment::LEFT,
-                                               TextVAlignment::TOP);
+    Label* label =
+        Label::createWithSystemFont("Hi 你", "Arial", 40, Size(0, 0), TextHAlignment::LEFT, TextVAlignment::TOP);
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isSystemFont());
     EXPECT_EQ(label->getSystemFontName(), "Arial");

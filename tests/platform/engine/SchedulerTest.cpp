@@ -56,8 +56,7 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenTimersThenQueue) {
 
 TEST_F(SchedulerTest, LongTickFiresOncePerElapsedIntervalInOrder) {
     std::vector<std::string> fired;
-    scheduler()->schedule([&](float dt) { fired.push_back(dt == 0.5f ? "a5" : "a?"); }, &a,
-                          0.5f, false, "a");
+    scheduler()->schedule([&](float dt) { fired.push_back(dt == 0.5f ? "a5" : "a?"); }, &a, 0.5f, false, "a");
     scheduler()->schedule([&](float) { fired.push_back("b"); }, &b, 1.0f, false, "b");
     runFrames(1); // made between frames: they gather time from this frame on
     EXPECT_TRUE(fired.empty());
@@ -107,7 +106,7 @@ TEST_F(SchedulerTest, UnscheduleDuringCallbacksIsSafe) {
     scheduler()->schedule(
         [&](float) {
             ++aRuns;
-            scheduler()->unschedule("b", &b);     // a later timer of this frame
+            scheduler()->unschedule("b", &b);        // a later timer of this frame
             scheduler()->unscheduleAllForTarget(&a); // itself
         },
         &a, 0, false, "a");

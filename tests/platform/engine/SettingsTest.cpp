@@ -146,9 +146,9 @@ TEST_F(SettingsTest, FailingWriteLeavesTheOldFileAndReportsFailure) {
 TEST_F(SettingsTest, CorruptFileIsLoggedAndSetAsideAndTheStoreStartsEmpty) {
     const char* damaged[] = {
         "garbage\n",
-        "BNE-SETTINGS 1\ni\tk\t12\n",            // cut before the closing line
+        "BNE-SETTINGS 1\ni\tk\t12\n", // cut before the closing line
         "BNE-SETTINGS 1\ni\tk\tnot a number\nEND 1\n",
-        "BNE-SETTINGS 1\ni\tk\t1\nEND 2\n",      // count mismatch
+        "BNE-SETTINGS 1\ni\tk\t1\nEND 2\n", // count mismatch
         "BNE-SETTINGS 1\ni\tk\t1\nEND 1\nmore\n",
         "",
     };

@@ -2,9 +2,9 @@
 
 #include "EngineTest.h"
 #include "ImageFixtures.h"
+#include "engine/ActionInterval.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
-#include "engine/ActionInterval.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
@@ -89,7 +89,8 @@ TEST_F(SpriteTest, AFrameListIsReadIntoFramesOnItsTexture) {
     EXPECT_TRUE(turned->isRotated());
     EXPECT_EQ(turned->getOffset(), Vec2(1, -1));
     EXPECT_EQ(turned->getOriginalSize(), Size(6, 4));
-    EXPECT_EQ(turned->getTexture(), engine::Director::getInstance()->getTextureCache()->getTextureForKey("sheets/atlas.png"));
+    EXPECT_EQ(turned->getTexture(),
+              engine::Director::getInstance()->getTextureCache()->getTextureForKey("sheets/atlas.png"));
     EXPECT_FALSE(frames->getSpriteFrameByName("upright.png")->isRotated());
     EXPECT_EQ(frames->getSpriteFrameByName("missing.png"), nullptr);
 

@@ -50,9 +50,9 @@ TEST(TextMetricsTest, WideClassesOfTypicalText) {
         char32_t c;
         bool wide;
     } cases[] = {
-        {U'A', false},  {U' ', false},   {U'中', true},   {U'。', true}, {U'あ', true}, {U'ア', true},
-        {U'ｱ', false},  {U'Ａ', true},   {U'！', true},   {U'…', false}, {U'　', true}, {U'한', true},
-        {0x20000, true}, {0x1F600, true}, {0x10FFFF, false},
+        {U'A', false}, {U' ', false}, {U'中', true},   {U'。', true},   {U'あ', true},
+        {U'ア', true}, {U'ｱ', false}, {U'Ａ', true},   {U'！', true},   {U'…', false},
+        {U'　', true}, {U'한', true}, {0x20000, true}, {0x1F600, true}, {0x10FFFF, false},
     };
     for (const auto& c : cases) EXPECT_EQ(isEastAsianWide(c.c), c.wide) << "U+" << std::hex << uint32_t(c.c);
 }
@@ -66,12 +66,18 @@ TEST(TextMetricsTest, Utf8DecodingReplacesMalformedBytes) {
         {"ascii", "Ab", U"Ab"},
         {"cjk", "中文", U"中文"},
         {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"stray continuation", "\x80" "A", U"\uFFFDA"},
+        {"stray continuation",
+         "\x80"
+         "A",
+         U"\uFFFDA"},
         {"truncated", "\xE4\xB8", U"\uFFFD\uFFFD"},
         {"overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
         {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"invalid lead", "\xFF" "a", U"\uFFFDa"},
+        {"invalid lead",
+         "\xFF"
+         "a",
+         U"\uFFFDa"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

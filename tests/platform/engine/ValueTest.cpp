@@ -74,8 +74,14 @@ TEST(Value, ScalarConversionsTable) {
 }
 
 TEST(Value, ContainerAccessorsOnOtherKindsGiveEmptyContainers) {
-    const Value values[] = {Value(), Value(1), Value(2.5), Value(true), Value("s"), Value(ValueVector{Value(1)}),
-                            Value(sampleMap()), Value(ValueMapIntKey{{1, Value(1)}})};
+    const Value values[] = {Value(),
+                            Value(1),
+                            Value(2.5),
+                            Value(true),
+                            Value("s"),
+                            Value(ValueVector{Value(1)}),
+                            Value(sampleMap()),
+                            Value(ValueMapIntKey{{1, Value(1)}})};
     for (const Value& v : values) {
         SCOPED_TRACE(v.getDescription());
         EXPECT_TRUE(v.getType() == Type::VECTOR || v.asValueVector().empty());
@@ -133,16 +139,11 @@ TEST(Value, KindsAndDeepCopies) {
     EXPECT_EQ(moved.getType(), Type::MAP);
 
     const std::pair<Value, Type> kinds[] = {
-        {Value(), Type::NONE},
-        {Value(static_cast<unsigned char>(1)), Type::BYTE},
-        {Value(1), Type::INTEGER},
-        {Value(1.0f), Type::FLOAT},
-        {Value(1.0), Type::DOUBLE},
-        {Value(true), Type::BOOLEAN},
-        {Value("1"), Type::STRING},
-        {Value(ValueVector{}), Type::VECTOR},
-        {Value(ValueMap{}), Type::MAP},
-        {Value(ValueMapIntKey{}), Type::INT_KEY_MAP},
+        {Value(), Type::NONE},          {Value(static_cast<unsigned char>(1)), Type::BYTE},
+        {Value(1), Type::INTEGER},      {Value(1.0f), Type::FLOAT},
+        {Value(1.0), Type::DOUBLE},     {Value(true), Type::BOOLEAN},
+        {Value("1"), Type::STRING},     {Value(ValueVector{}), Type::VECTOR},
+        {Value(ValueMap{}), Type::MAP}, {Value(ValueMapIntKey{}), Type::INT_KEY_MAP},
     };
     int number = 0;
     for (const auto& [value, type] : kinds) {

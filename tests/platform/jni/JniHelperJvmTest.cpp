@@ -190,8 +190,7 @@ TEST_F(JniHelperJvmTest, CallsThatDoNotFitTheirSignatureAreRefusedUnmade) {
          "does not fit the C++ types (I)V"},
         {"argument missing", [] { JniHelper::callStaticMethod(kUtility, "copyToClipboard", kTakesString); },
          "does not fit the C++ types ()V"},
-        {"argument too many",
-         [] { JniHelper::callStaticMethod(kUtility, "copyToClipboard", kTakesString, "a", "b"); },
+        {"argument too many", [] { JniHelper::callStaticMethod(kUtility, "copyToClipboard", kTakesString, "a", "b"); },
          "does not fit the C++ types (Ljava/lang/String;Ljava/lang/String;)V"},
         {"malformed signature",
          [] { JniHelper::callStaticMethod(kUtility, "copyToClipboard", "(Ljava/lang/String)V", "a"); },
@@ -250,8 +249,8 @@ TEST_F(JniHelperJvmTest, JavaExceptionsAreLoggedAndClearedAndTheCallGivesTheNeut
 }
 
 TEST_F(JniHelperJvmTest, CommonReturnTypesFromRealJavaCode) {
-    EXPECT_TRUE(JniHelper::callStaticMethod<bool>("java/lang/Boolean", "parseBoolean", "(Ljava/lang/String;)Z",
-                                                  "TRUE"));
+    EXPECT_TRUE(
+        JniHelper::callStaticMethod<bool>("java/lang/Boolean", "parseBoolean", "(Ljava/lang/String;)Z", "TRUE"));
     EXPECT_FALSE(
         JniHelper::callStaticMethod<bool>("java/lang/Boolean", "parseBoolean", "(Ljava/lang/String;)Z", "yes"));
     EXPECT_EQ(JniHelper::callStaticMethod<int32_t>("java/lang/Integer", "parseInt", "(Ljava/lang/String;)I", "-42"),
@@ -265,8 +264,7 @@ TEST_F(JniHelperJvmTest, CommonReturnTypesFromRealJavaCode) {
               0.1);
     EXPECT_EQ(JniHelper::callStaticMethod<double>("java/lang/Math", "max", "(DD)D", 2.5, -1.0), 2.5);
     EXPECT_EQ(JniHelper::callStaticMethod<float>("java/lang/Math", "abs", "(F)F", -1.5f), 1.5f);
-    EXPECT_EQ(JniHelper::callStaticMethod<int64_t>("java/lang/Math", "addExact", "(JJ)J", int64_t{1} << 40,
-                                                   int64_t{1}),
+    EXPECT_EQ(JniHelper::callStaticMethod<int64_t>("java/lang/Math", "addExact", "(JJ)J", int64_t{1} << 40, int64_t{1}),
               (int64_t{1} << 40) + 1);
     EXPECT_EQ(JniHelper::callStaticMethod<int32_t>("java/lang/Boolean", "compare", "(ZZ)I", true, false), 1);
     EXPECT_EQ(JniHelper::callStaticMethod<std::string>("java/lang/String", "valueOf", "(I)Ljava/lang/String;", 123),
@@ -422,8 +420,9 @@ TEST_F(JniHelperJvmTest, ManyNativeThreadsCallAtOnce) {
         EXPECT_EQ(c.args, std::vector<JavaValue>{c.thread.substr(9)}) << c.thread;
         ++byThread[c.thread];
     }
-    EXPECT_EQ(byThread, (std::map<std::string, int>{
-                            {"bne-many-0", kCalls}, {"bne-many-1", kCalls}, {"bne-many-2", kCalls}, {"bne-many-3", kCalls}}));
+    EXPECT_EQ(byThread,
+              (std::map<std::string, int>{
+                  {"bne-many-0", kCalls}, {"bne-many-1", kCalls}, {"bne-many-2", kCalls}, {"bne-many-3", kCalls}}));
 }
 
 TEST_F(JniHelperJvmTest, WellFormedStringsCrossExactlyBothWays) {
@@ -487,11 +486,13 @@ TEST_F(JniHelperJvmTest, IllFormedStringsAreReplacedAndLoggedWithoutACrash) {
     engine::LogCapture log;
     StandIns::answerUtf16("UtilityAndroid.getUUID", u"id\xD800");
     EXPECT_EQ(JniHelper::callStaticMethod<std::string>(kUtility, "getUUID", kStringSig), "id\xEF\xBF\xBD");
-    EXPECT_TRUE(log.contains("1 unpaired surrogate(s) replaced by U+FFFD in a string from Java (first at unit 2 of 3)"));
+    EXPECT_TRUE(
+        log.contains("1 unpaired surrogate(s) replaced by U+FFFD in a string from Java (first at unit 2 of 3)"));
 }
 
 TEST_F(JniHelperJvmTest, ByteAndStringArraysCrossExactly) {
-    const std::vector<uint8_t> byteCases[] = {{}, {0x00}, {0x00, 0x7F, 0x80, 0xFF, 0x00}, std::vector<uint8_t>(70000, 0xA5)};
+    const std::vector<uint8_t> byteCases[] = {
+        {}, {0x00}, {0x00, 0x7F, 0x80, 0xFF, 0x00}, std::vector<uint8_t>(70000, 0xA5)};
     for (const auto& bytes : byteCases) {
         auto copy = JniHelper::callStaticMethod<std::vector<uint8_t>>("java/util/Arrays", "copyOf", "([BI)[B", bytes,
                                                                       static_cast<int32_t>(bytes.size()));
@@ -553,9 +554,10 @@ TEST_F(JniHelperJvmTest, LocalReferencesStayFlatOver100000Calls) {
         case 1: clip("text"), ++right; break;
         case 2: right += JniHelper::callStaticMethod<int64_t>(kUtility, "getFreeSize", "()J") == 1; break;
         case 3:
-            right += JniHelper::callStaticMethod<std::string>(
-                         "java/lang/String", "join",
-                         "(Ljava/lang/CharSequence;[Ljava/lang/CharSequence;)Ljava/lang/String;", ",", strings) == "a,b";
+            right +=
+                JniHelper::callStaticMethod<std::string>(
+                    "java/lang/String", "join", "(Ljava/lang/CharSequence;[Ljava/lang/CharSequence;)Ljava/lang/String;",
+                    ",", strings) == "a,b";
             break;
         case 4:
             right += JniHelper::callStaticMethod<std::vector<uint8_t>>("java/util/Arrays", "copyOf", "([BI)[B", bytes,

@@ -38,16 +38,15 @@ TEST(JniHelperTest, WithoutAJvmCallsReturnNeutralValues) {
     EXPECT_EQ(JniHelper::callStaticMethod<std::string>(kUtility, "getUUID", "()Ljava/lang/String;"), "");
     EXPECT_EQ(JniHelper::callStaticMethod<int32_t>(kUtility, "getOSVersion", "()I"), 0);
     EXPECT_EQ(JniHelper::callStaticMethod<int64_t>(kUtility, "getFreeSize", "()J"), 0);
-    EXPECT_FALSE(JniHelper::callStaticMethod<bool>("java/lang/Boolean", "parseBoolean", "(Ljava/lang/String;)Z",
-                                                   "true"));
+    EXPECT_FALSE(
+        JniHelper::callStaticMethod<bool>("java/lang/Boolean", "parseBoolean", "(Ljava/lang/String;)Z", "true"));
     EXPECT_EQ(JniHelper::callStaticMethod<float>("java/lang/Float", "parseFloat", "(Ljava/lang/String;)F", "1"), 0);
-    EXPECT_EQ(JniHelper::callStaticMethod<double>("java/lang/Double", "parseDouble", "(Ljava/lang/String;)D", "1"),
-              0);
+    EXPECT_EQ(JniHelper::callStaticMethod<double>("java/lang/Double", "parseDouble", "(Ljava/lang/String;)D", "1"), 0);
     EXPECT_TRUE((JniHelper::callStaticMethod<std::vector<uint8_t>>("java/util/Arrays", "copyOf", "([BI)[B",
                                                                    std::vector<uint8_t>{1, 2}, 2)
                      .empty()));
-    EXPECT_TRUE((JniHelper::callStaticMethod<std::vector<std::string>>(kUtility, "names", "()[Ljava/lang/String;")
-                     .empty()));
+    EXPECT_TRUE(
+        (JniHelper::callStaticMethod<std::vector<std::string>>(kUtility, "names", "()[Ljava/lang/String;").empty()));
     EXPECT_FALSE(JniHelper::callStaticMethod<engine::JniLocalRef<jobject>>(
         "org/brivel/nativeengine/AppActivity", "getInstance", "()Lorg/brivel/nativeengine/AppActivity;"));
     EXPECT_EQ(log.lines().size(), 10u);

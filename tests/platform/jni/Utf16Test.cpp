@@ -45,7 +45,12 @@ TEST(Utf16Test, WellFormedUtf8ConvertsBothWaysExactly) {
 TEST(Utf16Test, IllFormedUtf8BecomesOneReplacementPerMaximalSubpart) {
     const Utf8Case cases[] = {
         {"lone 0xFF", "\xFF", u"\uFFFD", 1},
-        {"lone continuation", "a\x80" "b", u"a\uFFFD" "b", 1},
+        {"lone continuation",
+         "a\x80"
+         "b",
+         u"a\uFFFD"
+         "b",
+         1},
         {"overlong NUL (the JVM's own form)", "\xC0\x80", u"\uFFFD\uFFFD", 2},
         {"overlong slash", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", 3},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", 3},
@@ -77,8 +82,18 @@ TEST(Utf16Test, UnpairedSurrogatesFromJavaBecomeReplacements) {
     };
     const Case cases[] = {
         {"lone high at the end", u"a\xD800", "a\xEF\xBF\xBD", 1},
-        {"lone low", u"\xDC00" "b", "\xEF\xBF\xBD" "b", 1},
-        {"high before a letter", u"\xD83D" "a", "\xEF\xBF\xBD" "a", 1},
+        {"lone low",
+         u"\xDC00"
+         "b",
+         "\xEF\xBF\xBD"
+         "b",
+         1},
+        {"high before a letter",
+         u"\xD83D"
+         "a",
+         "\xEF\xBF\xBD"
+         "a",
+         1},
         {"reversed pair", u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD", 2},
     };
     for (const auto& c : cases) {

@@ -46,9 +46,7 @@ std::string decryptResource(const std::string& cipher) {
                            true);
 }
 
-engine::ValueMap parseManifest(const std::string& text) {
-    return JsonUtils::getMapFromJsonString(text);
-}
+engine::ValueMap parseManifest(const std::string& text) { return JsonUtils::getMapFromJsonString(text); }
 
 const ZipEntry* findEntry(const std::vector<ZipEntry>& entries, const std::string& name) {
     auto it = std::find_if(entries.begin(), entries.end(), [&](const ZipEntry& e) { return e.name == name; });
@@ -59,8 +57,7 @@ const ZipEntry* findEntry(const std::vector<ZipEntry>& entries, const std::strin
 
 TEST(ContentPackArchive, EntriesComeBackWithTheirNamesAndBytes) {
     std::string big(3 * 1024 * 1024 + 17, '\0');
-    for (size_t i = 0; i < big.size(); ++i)
-        big[i] = static_cast<char>((i * 131) >> 3);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 131) >> 3);
     std::vector<ZipEntry> entries = {
         {"json/sound.json", "[{\"sound_id\": 1}]"},
         {"a/b/deep.txt", "two folders down"},
@@ -106,8 +103,7 @@ TEST(ContentPackArchive, Sha1KnownAnswers) {
     for (const Case& c : std::vector<Case>{
              {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
              {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
-             {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-              "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+             {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
          })
         EXPECT_EQ(sha1Hex(c.input), c.digest) << c.input;
 }
@@ -279,16 +275,14 @@ std::string SamplePack::buildError;
 TEST_F(SamplePack, BuildsOneArchivePerTypeAndChapter) {
     ASSERT_TRUE(ok) << buildError;
     std::vector<std::string> names;
-    for (const Archive& a : pack->archives)
-        names.push_back(a.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"sound.zip", "voice.zip", "chara.zip", "json.zip", "layout.zip",
-                                               "common.zip", "top.zip", "calendar.zip", "story_image.zip",
-                                               "story_1.zip", "story_2.zip"}));
+    for (const Archive& a : pack->archives) names.push_back(a.name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"sound.zip", "voice.zip", "chara.zip", "json.zip", "layout.zip", "common.zip",
+                                        "top.zip", "calendar.zip", "story_image.zip", "story_1.zip", "story_2.zip"}));
     for (const Archive& a : pack->archives) {
         EXPECT_EQ(a.hash, sha1Hex(a.bytes)) << a.name;
         EXPECT_EQ(unzipAll(a.bytes).size(), a.entries.size()) << a.name;
-        for (const ZipEntry& e : a.entries)
-            EXPECT_EQ(e.name.find(".."), std::string::npos) << a.name << ": " << e.name;
+        for (const ZipEntry& e : a.entries) EXPECT_EQ(e.name.find(".."), std::string::npos) << a.name << ": " << e.name;
     }
     EXPECT_EQ(pack->find("story_1.zip")->chapterId, 1);
     EXPECT_EQ(pack->find("story_image.zip")->type, "story_image");
@@ -306,8 +300,7 @@ TEST_F(SamplePack, MasterDataWhereTheGameReadsIt) {
     engine::ValueVector voices = vectorOf("voice.zip", "json/voice_mst.json");
     ASSERT_FALSE(voices.empty());
     std::set<std::string> voiceCodes;
-    for (const auto& row : voices)
-        voiceCodes.insert(row.asValueMap().at("voice_cd").asString());
+    for (const auto& row : voices) voiceCodes.insert(row.asValueMap().at("voice_cd").asString());
 
     engine::ValueVector charas = vectorOf("chara.zip", "json/chara.json");
     ASSERT_FALSE(charas.empty());
@@ -331,10 +324,10 @@ TEST_F(SamplePack, MasterDataWhereTheGameReadsIt) {
     ASSERT_FALSE(days.empty());
     for (const auto& day : days) {
         const engine::ValueMap& m = day.asValueMap();
-        for (const char* key : {"story_num", "chapter_id_main", "chara_cd", "preview", "voice_cd", "mission_type",
-                                "mission_id", "need_param_for_mail", "pov_type", "ticket_num_pov", "chapter_id_sub",
-                                "ticket_id_sub", "route_type", "need_ticket", "need_point_for_ticket", "need_key",
-                                "need_point_for_key"})
+        for (const char* key :
+             {"story_num", "chapter_id_main", "chara_cd", "preview", "voice_cd", "mission_type", "mission_id",
+              "need_param_for_mail", "pov_type", "ticket_num_pov", "chapter_id_sub", "ticket_id_sub", "route_type",
+              "need_ticket", "need_point_for_ticket", "need_key", "need_point_for_key"})
             EXPECT_TRUE(m.count(key)) << key;
         EXPECT_TRUE(charaCodes.count(m.at("chara_cd").asString()));
         std::string voice = m.at("voice_cd").asString();
@@ -352,11 +345,30 @@ TEST_F(SamplePack, AnswersOfTheStartUpActions) {
     engine::ValueMap top = JsonUtils::getMapFromJsonString(pack->answers.at("top"));
     EXPECT_EQ(top["tutorial_id"].asInt(), 9999) << "the tutorial is over, so every queued archive is taken";
     engine::ValueMap status = JsonUtils::getMapFromJsonString(pack->answers.at("status"));
-    for (const char* key : {"nickname", "title_mst_id", "introduction", "avatar_thumbnail_url", "avatar_point",
-                            "minigame_point", "total_minigame_point", "stamina_point", "gold", "point",
-                            "clear_count", "ending_name", "chara_mst_id", "chara_cd", "thumbnail_filename", "route",
-                            "love_p_a", "love_p_b", "love_p_c", "loginstamp_mst_id", "friend_search_code",
-                            "clear_status", "mission_list", "story_status"})
+    for (const char* key : {"nickname",
+                            "title_mst_id",
+                            "introduction",
+                            "avatar_thumbnail_url",
+                            "avatar_point",
+                            "minigame_point",
+                            "total_minigame_point",
+                            "stamina_point",
+                            "gold",
+                            "point",
+                            "clear_count",
+                            "ending_name",
+                            "chara_mst_id",
+                            "chara_cd",
+                            "thumbnail_filename",
+                            "route",
+                            "love_p_a",
+                            "love_p_b",
+                            "love_p_c",
+                            "loginstamp_mst_id",
+                            "friend_search_code",
+                            "clear_status",
+                            "mission_list",
+                            "story_status"})
         EXPECT_TRUE(status.count(key)) << key;
     engine::ValueMap voices = JsonUtils::getMapFromJsonString(pack->answers.at("allTitleVoiceUrl"));
     EXPECT_FALSE(voices["voices"].asValueMap()["title_call"].asValueVector().empty());
@@ -382,8 +394,7 @@ TEST_F(SamplePack, EveryPictureATicketNamesIsInThePack) {
                     // The sheet prefix is the face name up to its fourth "_".
                     std::string face = c.asValueMap().at("changed_face_img").asString();
                     size_t cut = 0;
-                    for (int i = 0; i < 4; ++i)
-                        cut = face.find('_', cut + (i ? 1 : 0));
+                    for (int i = 0; i < 4; ++i) cut = face.find('_', cut + (i ? 1 : 0));
                     std::string sheet = "image/chara/" + face.substr(0, cut);
                     EXPECT_TRUE(findEntry(images, sheet + ".plist")) << sheet;
                     EXPECT_TRUE(findEntry(images, sheet + ".png")) << sheet;
@@ -417,8 +428,7 @@ TEST_F(SamplePack, WrittenFolderHoldsArchivesAndManifest) {
     bnetest::TempDir out;
     std::string error;
     ASSERT_TRUE(writePack(*pack, out / "pack", "http://127.0.0.1:9/resource/", error)) << error;
-    for (const Archive& a : pack->archives)
-        EXPECT_EQ(bnetest::readFile(out / ("pack/" + a.name)), a.bytes) << a.name;
+    for (const Archive& a : pack->archives) EXPECT_EQ(bnetest::readFile(out / ("pack/" + a.name)), a.bytes) << a.name;
     std::string manifest = bnetest::readFile(out / "pack/manifest.json");
     EXPECT_EQ(manifest, manifestJson(pack->archives, "http://127.0.0.1:9/resource/"));
     EXPECT_EQ(decryptResource(bnetest::readFile(out / "pack/version.json")), manifest);
@@ -453,41 +463,42 @@ TEST_F(BrokenContent, EachFaultIsNamed) {
         std::string message; // a part of the error
     };
     const std::string img = R"({"path": "sound/a.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]})";
-    for (const Case& c : std::vector<Case>{
-             {"{", "pack.json: not valid JSON"},
-             {"[]", "root is not an object"},
-             {R"({"resources": ["sound"]})", "\"created_at\""},
-             {R"({"created_at": 0, "resources": ["sound"]})", "\"created_at\""},
-             {R"({"created_at": 5})", "\"resources\""},
-             {R"({"created_at": 5, "resources": ["../sound"]})", "\"../sound\" is no resource type"},
-             {R"({"created_at": 5, "resources": ["story"]})", "\"story\" is no resource type"},
-             {R"({"created_at": 5, "resources": [""]})", "is no resource type"},
-             {R"({"created_at": 5, "resources": [3]})", "is no resource type"},
-             {R"({"created_at": 5, "resources": ["sound", "sound"]})", "two archives named sound.zip"},
-             {R"({"created_at": 5, "resources": ["voice"]})", "voice/ holds no file"},
-             {R"({"created_at": 5, "resources": [], "story": [0]})", "not a positive integer"},
-             {R"({"created_at": 5, "resources": [], "story": "1"})", "\"story\" is not an array"},
-             {R"({"created_at": 5, "resources": [], "story": [2]})", "story/2/ holds no file"},
-             {R"({"created_at": 5, "resources": ["sound"], "images": {}})", "\"images\" is not an array"},
-             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/../x.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
-              "not a relative path"},
-             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "/sound/x.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
-              "not a relative path"},
-             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/x.jpg", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
-              "not a relative path"},
-             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "voice/x.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
-              "voice/x.png belongs to no archive"},
-             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/json/sound.json.png", "width": 0, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
-              "\"width\" and \"height\""},
-             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/a.png", "width": 2, "height": 2, "colors": ["00000", "FFFFFF"]}]})",
-              "\"colors\""},
-             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/a.png", "width": 2, "height": 2, "colors": ["000000"]}]})",
-              "\"colors\""},
-             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/a.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"], "pattern": "plaid"}]})",
-              "unknown pattern \"plaid\""},
-             {R"({"created_at": 5, "resources": ["sound"], "images": [)" + img + "," + img + "]}",
-              "sound/a.png is given twice"},
-         })
+    for (
+        const Case& c : std::vector<Case>{
+            {"{", "pack.json: not valid JSON"},
+            {"[]", "root is not an object"},
+            {R"({"resources": ["sound"]})", "\"created_at\""},
+            {R"({"created_at": 0, "resources": ["sound"]})", "\"created_at\""},
+            {R"({"created_at": 5})", "\"resources\""},
+            {R"({"created_at": 5, "resources": ["../sound"]})", "\"../sound\" is no resource type"},
+            {R"({"created_at": 5, "resources": ["story"]})", "\"story\" is no resource type"},
+            {R"({"created_at": 5, "resources": [""]})", "is no resource type"},
+            {R"({"created_at": 5, "resources": [3]})", "is no resource type"},
+            {R"({"created_at": 5, "resources": ["sound", "sound"]})", "two archives named sound.zip"},
+            {R"({"created_at": 5, "resources": ["voice"]})", "voice/ holds no file"},
+            {R"({"created_at": 5, "resources": [], "story": [0]})", "not a positive integer"},
+            {R"({"created_at": 5, "resources": [], "story": "1"})", "\"story\" is not an array"},
+            {R"({"created_at": 5, "resources": [], "story": [2]})", "story/2/ holds no file"},
+            {R"({"created_at": 5, "resources": ["sound"], "images": {}})", "\"images\" is not an array"},
+            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/../x.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
+             "not a relative path"},
+            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "/sound/x.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
+             "not a relative path"},
+            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/x.jpg", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
+             "not a relative path"},
+            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "voice/x.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
+             "voice/x.png belongs to no archive"},
+            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/json/sound.json.png", "width": 0, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
+             "\"width\" and \"height\""},
+            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/a.png", "width": 2, "height": 2, "colors": ["00000", "FFFFFF"]}]})",
+             "\"colors\""},
+            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/a.png", "width": 2, "height": 2, "colors": ["000000"]}]})",
+             "\"colors\""},
+            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/a.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"], "pattern": "plaid"}]})",
+             "unknown pattern \"plaid\""},
+            {R"({"created_at": 5, "resources": ["sound"], "images": [)" + img + "," + img + "]}",
+             "sound/a.png is given twice"},
+        })
         EXPECT_NE(build(c.pack).find(c.message), std::string::npos) << c.pack << "\n  gave: " << build(c.pack);
 }
 
@@ -518,8 +529,7 @@ TEST(ContentPackSynthetic, ArchivesOfTheAskedSizeWithDecryptablePictures) {
     Pack pack = syntheticPack(10, 2 * 1024 * 1024, 2);
     ASSERT_EQ(pack.archives.size(), 10u);
     size_t total = 0;
-    for (const Archive& a : pack.archives)
-        total += a.bytes.size();
+    for (const Archive& a : pack.archives) total += a.bytes.size();
     // Noise does not compress: the archives are about the size asked for.
     EXPECT_GT(total, 1.9 * 1024 * 1024);
     EXPECT_LT(total, 2.3 * 1024 * 1024);

@@ -41,7 +41,8 @@ std::string envelope(const std::string& headerMembers, const std::string& reques
 
 std::string goodHeader(const std::string& iv = kIv, const std::string& uuid = uuidOf(kDevice)) {
     return "\"timestamp\":\"1700000000\",\"token\":\"t-1\",\"platform\":\"Google\",\"app_version\":\"1.2.0\","
-           "\"request_encrypt_type\":2,\"uuid\":\"" + uuid + "\",\"iv\":\"" + iv + "\"";
+           "\"request_encrypt_type\":2,\"uuid\":\"" +
+           uuid + "\",\"iv\":\"" + iv + "\"";
 }
 
 class ApiEnvelopeNetTest : public ::testing::Test {
@@ -188,24 +189,27 @@ TEST_F(ApiEnvelopeNetTest, RefusesEnvelopesTheClientMustNeverSend) {
         {"header no object", "{\"header\":[],\"requests\":[]}", "\"header\" is no object"},
         {"iv missing",
          envelope("\"timestamp\":\"1\",\"token\":\"\",\"platform\":\"Google\",\"app_version\":\"1\","
-                  "\"request_encrypt_type\":2,\"uuid\":\"" + uuidOf(kDevice) + "\"",
+                  "\"request_encrypt_type\":2,\"uuid\":\"" +
+                      uuidOf(kDevice) + "\"",
                   items),
          "\"iv\" is no string"},
-        {"iv of 15", envelope(goodHeader("AbCdEfGh1234567"), items),
-         "16 characters"},
+        {"iv of 15", envelope(goodHeader("AbCdEfGh1234567"), items), "16 characters"},
         {"encrypt type as text",
          envelope("\"timestamp\":\"1\",\"token\":\"\",\"platform\":\"Google\",\"app_version\":\"1\","
-                  "\"request_encrypt_type\":\"2\",\"uuid\":\"" + uuidOf(kDevice) + "\",\"iv\":\"" + kIv + "\"",
+                  "\"request_encrypt_type\":\"2\",\"uuid\":\"" +
+                      uuidOf(kDevice) + "\",\"iv\":\"" + kIv + "\"",
                   items),
          "request_encrypt_type"},
         {"encrypt type 1",
          envelope("\"timestamp\":\"1\",\"token\":\"\",\"platform\":\"Google\",\"app_version\":\"1\","
-                  "\"request_encrypt_type\":1,\"uuid\":\"" + uuidOf(kDevice) + "\",\"iv\":\"" + kIv + "\"",
+                  "\"request_encrypt_type\":1,\"uuid\":\"" +
+                      uuidOf(kDevice) + "\",\"iv\":\"" + kIv + "\"",
                   items),
          "request_encrypt_type"},
         {"timestamp as number",
          envelope("\"timestamp\":1,\"token\":\"\",\"platform\":\"Google\",\"app_version\":\"1\","
-                  "\"request_encrypt_type\":2,\"uuid\":\"" + uuidOf(kDevice) + "\",\"iv\":\"" + kIv + "\"",
+                  "\"request_encrypt_type\":2,\"uuid\":\"" +
+                      uuidOf(kDevice) + "\",\"iv\":\"" + kIv + "\"",
                   items),
          "\"timestamp\" is no string"},
         {"uuid not Base64", envelope(goodHeader(kIv, "not*base64!"), items), "no Base64"},

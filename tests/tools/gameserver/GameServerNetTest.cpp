@@ -21,9 +21,8 @@ TEST(GameServerNetTest, RecordsEveryRequestAndAnswersByPath) {
     ASSERT_TRUE(server.isRunning());
     EXPECT_EQ(server.baseUrl(), "http://127.0.0.1:" + std::to_string(server.port()));
     server.answer("/fixed", Answer::text(201, "made").withHeader("X-Extra", "1"));
-    server.handle("/echo", [](const gameserver::RecordedRequest& r) {
-        return Answer::text(200, r.method + ":" + r.body);
-    });
+    server.handle("/echo",
+                  [](const gameserver::RecordedRequest& r) { return Answer::text(200, r.method + ":" + r.body); });
 
     std::string body = std::string(20000, 'b') + std::string("\r\n\0end", 6);
     curl_slist* headers = curl_slist_append(nullptr, "X-Test: yes");
@@ -50,8 +49,7 @@ TEST(GameServerNetTest, RecordsEveryRequestAndAnswersByPath) {
     EXPECT_EQ(seen[2].method, "DELETE");
     EXPECT_EQ(seen[2].path, "/missing");
 
-    server.setFallback(
-        [](const gameserver::RecordedRequest& r) { return Answer::text(200, "fallback " + r.path); });
+    server.setFallback([](const gameserver::RecordedRequest& r) { return Answer::text(200, "fallback " + r.path); });
     EXPECT_EQ(bareRequest(server.url("/anything")).body, "fallback /anything");
 }
 
@@ -66,8 +64,7 @@ TEST(GameServerNetTest, BodiesWholeChunkedGeneratedAndCut) {
         bnetest::BareReply reply = bareRequest(server.url(path));
         EXPECT_EQ(reply.code, CURLE_OK);
         ASSERT_EQ(reply.body.size(), kSize);
-        for (size_t i = 0; i < kSize; ++i)
-            ASSERT_EQ(uint8_t(reply.body[i]), gameserver::patternByte(i)) << i;
+        for (size_t i = 0; i < kSize; ++i) ASSERT_EQ(uint8_t(reply.body[i]), gameserver::patternByte(i)) << i;
         bool chunked = reply.headers.find("Transfer-Encoding: chunked") != std::string::npos;
         EXPECT_EQ(chunked, std::string(path) == "/chunked");
     }
@@ -124,8 +121,7 @@ TEST(GameServerNetTest, ServedFilesFailInTheirFaultModesAndThenServeWholeAgain) 
     using gameserver::FileFault;
     GameServer server;
     std::string bytes;
-    for (int i = 0; i < 20000; ++i)
-        bytes.push_back(static_cast<char>(i * 31 + 7));
+    for (int i = 0; i < 20000; ++i) bytes.push_back(static_cast<char>(i * 31 + 7));
     server.serveFile("/res/sound_1.zip", bytes);
 
     struct Case {
@@ -150,8 +146,7 @@ TEST(GameServerNetTest, ServedFilesFailInTheirFaultModesAndThenServeWholeAgain) 
         ASSERT_EQ(faulty.body.size(), c.size);
         if (c.status == 200) {
             size_t differing = 0;
-            for (size_t i = 0; i < c.size; ++i)
-                differing += faulty.body[i] != bytes[i];
+            for (size_t i = 0; i < c.size; ++i) differing += faulty.body[i] != bytes[i];
             size_t expected = c.fault == FileFault::Corrupted ? 1 : c.fault == FileFault::WrongBytes ? c.size : 0;
             EXPECT_EQ(differing, expected);
             if (c.fault == FileFault::Corrupted) {
@@ -164,8 +159,7 @@ TEST(GameServerNetTest, ServedFilesFailInTheirFaultModesAndThenServeWholeAgain) 
     }
 
     server.setFileFault("/res/sound_1.zip", FileFault::NotFound);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(bareRequest(server.url("/res/sound_1.zip")).status, 404);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(bareRequest(server.url("/res/sound_1.zip")).status, 404);
     server.setFileFault("/res/sound_1.zip", FileFault::None);
     EXPECT_EQ(bareRequest(server.url("/res/sound_1.zip")).body, bytes);
     EXPECT_EQ(bareRequest(server.url("/res/other.zip")).status, 404);
@@ -177,8 +171,7 @@ TEST(GameServerNetTest, AFaultCanWaitForSomeWholeAnswersFirst) {
     server.serveFile("/res/a.zip", "archive");
     server.setFileFault("/res/a.zip", FileFault::NotFound, 2, 1);
     std::vector<long> statuses;
-    for (int i = 0; i < 5; ++i)
-        statuses.push_back(bareRequest(server.url("/res/a.zip")).status);
+    for (int i = 0; i < 5; ++i) statuses.push_back(bareRequest(server.url("/res/a.zip")).status);
     EXPECT_EQ(statuses, (std::vector<long>{200, 404, 404, 200, 200}));
 }
 

@@ -46,8 +46,8 @@ TEST(PackServerNetTest, ServesTheManifestForItsOwnAddress) {
     bnetest::BareReply version = bnetest::bareGet(server.resourceUrl());
     ASSERT_EQ(version.code, CURLE_OK);
     EXPECT_EQ(version.status, 200);
-    std::string plain = bnetest::evpCbc(false, YfSecurity::getResourceEncryptKey(),
-                                        YfSecurity::getResourceEncryptIV(), version.body, true);
+    std::string plain = bnetest::evpCbc(false, YfSecurity::getResourceEncryptKey(), YfSecurity::getResourceEncryptIV(),
+                                        version.body, true);
     EXPECT_EQ(plain, server.manifest());
     EXPECT_EQ(server.resourceHash(), contentpack::sha1Hex(plain));
 

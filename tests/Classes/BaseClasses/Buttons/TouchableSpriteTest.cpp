@@ -40,8 +40,7 @@ public:
     }
     std::string takeTrace() {
         std::string out;
-        for (const auto& word : trace)
-            out += (out.empty() ? "" : " ") + word;
+        for (const auto& word : trace) out += (out.empty() ? "" : " ") + word;
         trace.clear();
         return out;
     }

@@ -29,9 +29,7 @@ std::ostream& operator<<(std::ostream& out, const Next& n) {
                << ", mission " << n.missionId << "}";
 }
 
-std::string json(const ValueVector& vector) {
-    return JsonUtils::getJsonStringFromVector(&vector);
-}
+std::string json(const ValueVector& vector) { return JsonUtils::getJsonStringFromVector(&vector); }
 
 class StoryAPIModelTest : public bnetest::EngineTest {
 protected:
@@ -49,13 +47,11 @@ protected:
     void prime() {
         _model = StoryAPIModel::create();
         save("userCalendar", R"({"selection_id": 2, "selected_selection_ids": [1]})");
-        save(
-            "nextTicket",
-            R"({"ticket_mst_id": -1, "mission_mst_id": 12, "mission_group_id": 7, "init_item": [{"id": 1}]})");
+        save("nextTicket",
+             R"({"ticket_mst_id": -1, "mission_mst_id": 12, "mission_group_id": 7, "init_item": [{"id": 1}]})");
     }
     Next next() const {
-        return {_model->getChapterID(), _model->getTicketID(), _model->getMissionType(),
-                _model->getMissionID()};
+        return {_model->getChapterID(), _model->getTicketID(), _model->getMissionType(), _model->getMissionID()};
     }
 
     StoryAPIModel* _model = nullptr;
@@ -254,8 +250,7 @@ TEST_F(StoryAPIModelTest, NextChapterReplacesTheWholeList) {
 
 TEST_F(StoryAPIModelTest, MissionFlagAllowsCompletion) {
     const std::pair<const char*, bool> cases[] = {
-        {R"({"mission_flg": 1})", true},   {R"({})", true},
-        {R"({"mission_flg": 0})", false},  {R"({})", false},
+        {R"({"mission_flg": 1})", true},   {R"({})", true}, {R"({"mission_flg": 0})", false}, {R"({})", false},
         {R"({"mission_flg": "2"})", true},
     };
     for (const auto& [data, allowed] : cases) {
@@ -279,8 +274,7 @@ TEST_F(StoryAPIModelTest, OtherActionsAndItemsWithoutDataChangeNothing) {
     prime();
     for (const char* action : {"status", "", "NextTicket"})
         save(action, R"({"ticket_mst_id": 105, "chapter_mst_id": 3})");
-    for (const char* action : {"nextTicket", "completeTicket", "nextChapter"})
-        save(action, "[1]");
+    for (const char* action : {"nextTicket", "completeTicket", "nextChapter"}) save(action, "[1]");
     ValueMap noData{{"action", Value("nextTicket")}};
     _model->save(&noData);
     _model->save(nullptr);
@@ -301,8 +295,8 @@ TEST_F(StoryAPIModelTest, MissingRequiredKeysReadAsDefaults) {
 }
 
 TEST_F(StoryAPIModelTest, CompleteMissionRequestItem) {
-    ValueVector requests = StoryAPIModel::generateCompleteMissionData(
-        30, ValueMap{{"mission_mst_id", Value(99)}, {"route", Value("a")}});
+    ValueVector requests =
+        StoryAPIModel::generateCompleteMissionData(30, ValueMap{{"mission_mst_id", Value(99)}, {"route", Value("a")}});
     ASSERT_EQ(requests.size(), 1u);
     const ValueMap& item = requests.at(0).asValueMap();
     EXPECT_EQ(item.at("action"), Value("completeMission"));

@@ -15,10 +15,8 @@ TEST_F(StoryControllerTest, ChapterExistsOnceItsFolderIsThere) {
     bnetest::writeFile(_package + "story/7/json/701.json", "{}");
     bnetest::writeFile(_writable + "story/55", "a file, not a chapter folder");
     engine::FileUtils::getInstance()->createDirectory(_writable + "story/0");
-    const std::pair<int, bool> cases[] = {{1203, true}, {7, true},     {0, true},
-                                          {55, false},  {1204, false}, {-1, false}};
-    for (const auto& [chapter, exists] : cases)
-        EXPECT_EQ(StoryController::isExistChapter(chapter), exists) << chapter;
+    const std::pair<int, bool> cases[] = {{1203, true}, {7, true}, {0, true}, {55, false}, {1204, false}, {-1, false}};
+    for (const auto& [chapter, exists] : cases) EXPECT_EQ(StoryController::isExistChapter(chapter), exists) << chapter;
 }
 
 TEST_F(StoryControllerTest, RemovedChapterIsGoneAtOnce) {
@@ -28,6 +26,4 @@ TEST_F(StoryControllerTest, RemovedChapterIsGoneAtOnce) {
     EXPECT_FALSE(StoryController::isExistChapter(9));
 }
 
-TEST_F(StoryControllerTest, OneInstance) {
-    EXPECT_EQ(StoryController::getInstance(), StoryController::getInstance());
-}
+TEST_F(StoryControllerTest, OneInstance) { EXPECT_EQ(StoryController::getInstance(), StoryController::getInstance()); }
