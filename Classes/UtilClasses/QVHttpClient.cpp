@@ -128,10 +128,10 @@ struct Sink {
 };
 
 struct Transfer {
-    Transfer(QVHttpResponse* response, const TransferOptions& options)
+    Transfer(QVHttpResponse* response, const TransferOptions& transferOptions)
         : request(response->getHttpRequest()),
-          options(options), body{response->getResponseData(), options.bodyLimit}, header{response->getResponseHeader(),
-                                                                                         options.bodyLimit} {}
+          options(transferOptions), body{response->getResponseData(), transferOptions.bodyLimit},
+          header{response->getResponseHeader(), transferOptions.bodyLimit} {}
 
     QVHttpRequest* request;
     const TransferOptions& options;
