@@ -1,5 +1,4 @@
-#ifndef __F_H__
-#define __F_H__
+#pragma once
 
 // Story files and directory listings with a trailing wildcard. Static functions only.
 
@@ -38,5 +37,3 @@ public:
 private:
     static const std::vector<std::string>& _listing(const std::string& directory, std::vector<std::string>& storage);
 };
-
-#endif

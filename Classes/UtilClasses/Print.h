@@ -1,5 +1,4 @@
-#ifndef __PRINT_H__
-#define __PRINT_H__
+#pragma once
 
 // The logging entry points of the whole system. In this build they accept their messages and
 // write nothing; the Android log is reached through CommonUtility::log.
@@ -18,5 +17,3 @@ public:
     static void point(const engine::Vec2& point, std::string label);
     static void rect(const engine::Rect& rect, std::string label);
 };
-
-#endif
