@@ -3,8 +3,7 @@
 #include <jni.h>
 
 #include "Layers/SceneMain.h"
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/MainThread.h"
 
 void LayerTop::moveToMain() {
     SceneMain* scene = SceneMain::getRunningSceneMain();
@@ -14,7 +13,5 @@ void LayerTop::moveToMain() {
 
 // AppActivity.startGameMain, on a Java thread: the screen change belongs to the main thread.
 extern "C" JNIEXPORT void JNICALL Java_org_brivel_nativeengine_AppActivity_startGameMain(JNIEnv*, jobject) {
-    engine::Director* director = engine::Director::peekInstance();
-    if (!director) return;
-    director->getScheduler()->performOnMainThread([] { LayerTop::moveToMain(); });
+    engine::postToMainThread([] { LayerTop::moveToMain(); });
 }

@@ -7,7 +7,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/MainThread.h"
 
 using engine::ValueMap;
 
@@ -170,9 +170,7 @@ void SceneMain::hideLoadingLayer(bool animated) {
 
 // AppActivity.hideLoadingLayer, on a Java thread: the scene belongs to the main thread.
 extern "C" JNIEXPORT void JNICALL Java_org_brivel_nativeengine_AppActivity_hideLoadingLayer(JNIEnv*, jclass) {
-    engine::Director* director = engine::Director::peekInstance();
-    if (!director) return;
-    director->getScheduler()->performOnMainThread([] {
+    engine::postToMainThread([] {
         if (SceneMain* scene = SceneMain::getRunningSceneMain()) scene->hideLoadingLayer(true);
     });
 }

@@ -3,8 +3,7 @@
 #include <jni.h>
 
 #include "RQRoundAndroidManager.h"
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/MainThread.h"
 #include "jni/JniHelper.h"
 
 RQRound* RQRound::getInstance() {
@@ -27,8 +26,5 @@ extern "C" JNIEXPORT void JNICALL Java_org_brivel_nativeengine_AppActivity_didCo
                                                                                                      jobject,
                                                                                                      jstring rqid) {
     std::string text = engine::JniHelper::toStdString(env, rqid);
-    engine::Director* director = engine::Director::peekInstance();
-    if (!director) return;
-    director->getScheduler()->performOnMainThread(
-        [text = std::move(text)] { RQRound::getInstance()->didCompleteLoadingForRQID(text); });
+    engine::postToMainThread([text = std::move(text)] { RQRound::getInstance()->didCompleteLoadingForRQID(text); });
 }

@@ -2,8 +2,7 @@
 
 #include "AppActivityAndroid.h"
 #include "Print.h"
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/MainThread.h"
 
 using engine::JniHelper;
 using engine::JniLocalRef;
@@ -86,7 +85,5 @@ void VideoPlayerAndroid::finish(const std::string& result) {
 extern "C" JNIEXPORT void JNICALL Java_org_brivel_nativeengine_AppActivity_videoFinished(JNIEnv* env, jobject,
                                                                                          jstring result) {
     std::string text = JniHelper::toStdString(env, result);
-    engine::Director* director = engine::Director::peekInstance();
-    if (!director) return;
-    director->getScheduler()->performOnMainThread([text = std::move(text)] { VideoPlayerAndroid::finish(text); });
+    engine::postToMainThread([text = std::move(text)] { VideoPlayerAndroid::finish(text); });
 }

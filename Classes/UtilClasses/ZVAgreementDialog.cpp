@@ -7,8 +7,7 @@
 
 #include "AppActivityAndroid.h"
 #include "Print.h"
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/MainThread.h"
 #include "jni/JniHelper.h"
 
 namespace {
@@ -67,8 +66,6 @@ extern "C" JNIEXPORT void JNICALL Java_org_brivel_nativeengine_AppActivity_nativ
         if (id != 0) Print::error("%s / 不明なコールバックです: %lld", __PRETTY_FUNCTION__, static_cast<long long>(id));
         return;
     }
-    engine::Director* director = engine::Director::peekInstance();
-    if (!director) return;
     const bool yes = agreed == 1;
-    director->getScheduler()->performOnMainThread([callback, yes] { (*callback)(yes); });
+    engine::postToMainThread([callback, yes] { (*callback)(yes); });
 }
