@@ -1,5 +1,4 @@
-#ifndef __ASYNC_TEXTURE_LOADER_H__
-#define __ASYNC_TEXTURE_LOADER_H__
+#pragma once
 
 // Loads one picture from a URL with the engine's HTTP client (http and https only, peers
 // verified, the client's size limit), keeps a copy in the platform cache directory that stays
@@ -46,5 +45,3 @@ private:
     std::string _url;
     ASyncTextureLoaderDelegate* _delegate = nullptr;
 };
-
-#endif

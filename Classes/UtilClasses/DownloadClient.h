@@ -1,5 +1,4 @@
-#ifndef __DOWNLOAD_CLIENT_H__
-#define __DOWNLOAD_CLIENT_H__
+#pragma once
 
 // Fetches one URL with an HTTP GET and stores the body as one file in the writable folder,
 // named by createFileName or else by the URL's last part (query included). The file is written
@@ -67,5 +66,3 @@ private:
     int _customValue = -1;
     TNXHttpClient* _httpClient = nullptr; // one reference
 };
-
-#endif

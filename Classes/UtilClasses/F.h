@@ -1,5 +1,4 @@
-#ifndef __F_H__
-#define __F_H__
+#pragma once
 
 // Story files and directory listings with a trailing wildcard. Static functions only.
 
@@ -19,5 +18,3 @@ public:
     static std::string getFileNameFromPath(const std::string& path, bool withExtension);
     static bool checkHash(const std::string& text, const std::string& hash);
 };
-
-#endif

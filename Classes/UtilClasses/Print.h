@@ -1,5 +1,4 @@
-#ifndef __PRINT_H__
-#define __PRINT_H__
+#pragma once
 
 // The logging entry points of the whole system. In this build they accept their messages and
 // write nothing; the Android log is reached through CommonUtility::log. Every format handed over
@@ -28,5 +27,3 @@ public:
     static void outputColor(int red, int green, int blue, const char* format, va_list args)
         __attribute__((format(printf, 4, 0)));
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __QV_HTTP_CLIENT_H__
-#define __QV_HTTP_CLIENT_H__
+#pragma once
 
 // The one HTTP transport: performs QVHttpRequests with libcurl, one at a time, on a single
 // worker thread started by the first send, and hands each QVHttpResponse to its request's
@@ -90,5 +89,3 @@ private:
     std::atomic<QVHttpClientDelegate*> _delegate{nullptr};
     std::atomic<int> _progressValue{0};
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __SOUND_MANAGER_H__
-#define __SOUND_MANAGER_H__
+#pragma once
 
 // The one entry point for music and sound effects. Here: the sound master, sound id to
 // SoundModel, and the lookup of the rows available at the user model's server time. A node that
@@ -32,5 +31,3 @@ public:
 private:
     engine::RefMap<int, SoundModel*> _soundModels;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __STR_UTILS_H__
-#define __STR_UTILS_H__
+#pragma once
 
 // Small text chores on byte strings (UTF-8 by convention, never validated): counting and
 // cutting by characters, search and replace, file names, colours written as text, numbers,
@@ -90,5 +89,3 @@ public:
     // Whether the character's bytes, packed big-endian, are in the list.
     static bool isEmoji_utf8(const std::string& character, const std::vector<unsigned>& list);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __TNX_HTTP_CLIENT_H__
-#define __TNX_HTTP_CLIENT_H__
+#pragma once
 
 // A generic HTTP client: remembers URL, text, method and callback, reports (URL, status, body)
 // to the callback and can send the same request again. It keeps itself alive from get, post
@@ -56,5 +55,3 @@ private:
     QVHttpRequest::Type _requestType = QVHttpRequest::Type::GET;
     tnxHttpClientCallback _callback;
 };
-
-#endif

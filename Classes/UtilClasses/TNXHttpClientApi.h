@@ -1,5 +1,4 @@
-#ifndef __TNX_HTTP_CLIENT_API_H__
-#define __TNX_HTTP_CLIENT_API_H__
+#pragma once
 
 // The game-server API client, the one way screens talk to the server. A batch of request items
 // (Request::getRequestParam) goes out as one POST of the envelope
@@ -152,5 +151,3 @@ private:
     int _layerType = ANY_LAYER_TYPE;
     bool _isErrorCallback = false;
 };
-
-#endif

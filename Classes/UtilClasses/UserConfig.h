@@ -1,5 +1,4 @@
-#ifndef __USER_CONFIG_H__
-#define __USER_CONFIG_H__
+#pragma once
 
 // Every persisted setting and one-time flag of the player, kept in the engine's settings store,
 // and three values that live in memory only. The keys are stored data: never rename one.
@@ -161,5 +160,3 @@ private:
     int _typingIntervalIndex = 2;
     bool _debugAutoPlayFlag = false;
 };
-
-#endif

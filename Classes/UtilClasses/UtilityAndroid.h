@@ -1,5 +1,4 @@
-#ifndef __UTILITY_ANDROID_H__
-#define __UTILITY_ANDROID_H__
+#pragma once
 
 // The Java side's static utility class UtilityAndroid, called through the engine's JNI helper:
 // device facts, server bases, clipboard, browser, cookies, navigation bar, text width. Runs on
@@ -39,5 +38,3 @@ public:
     static void showAppListView();
     static void finishPrologue();
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __QVCRYPT_UTILITY_H__
-#define __QVCRYPT_UTILITY_H__
+#pragma once
 
 // Base64, hexadecimal and SHA-1 helpers. Stateless; safe from any thread. Buffers handed out
 // belong to the caller (malloc'd ones are released with free, new[] ones with delete[]).
@@ -37,5 +36,3 @@ public:
 };
 
 } // namespace qvcrypt
-
-#endif

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/ActionManager.h"
+#include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/EventDispatcher.h"
 #include "engine/HttpClient.h"
@@ -35,6 +36,8 @@ void Director::destroyInstance() {
     Director* director = g_director;
     // First, so that no transfer delivers into the engine being taken down.
     HttpClient::destroyInstance();
+    // Sound follows the engine's clock, which starts again with the next director.
+    AudioEngine::destroyInstance();
     if (director->_runningScene) {
         Scene* scene = director->_runningScene;
         director->_runningScene = nullptr;

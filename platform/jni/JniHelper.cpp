@@ -511,7 +511,7 @@ void JniHelper::_reportNullObject(const char* className, const char* methodName,
     log("JniHelper: null object, %s.%s %s not called", orNone(className), orNone(methodName), orNone(signature));
 }
 
-JNIEnv* JniHelper::_begin(_Site& site, const JniType* args, size_t argc, JniType result) {
+JNIEnv* JniHelper::_begin(CallSite& site, const JniType* args, size_t argc, JniType result) {
     const bool isStatic = site.target == nullptr;
     JNIEnv* env = getEnv();
     if (!env) {
@@ -531,7 +531,7 @@ JNIEnv* JniHelper::_begin(_Site& site, const JniType* args, size_t argc, JniType
     return env;
 }
 
-bool JniHelper::_finish(JNIEnv* env, _Site& site, const JniType* args, const jvalue* values, size_t argc,
+bool JniHelper::_finish(JNIEnv* env, CallSite& site, const JniType* args, const jvalue* values, size_t argc,
                         JniType result, jvalue& out) {
     // The JVM does not check reference arguments; one of the wrong class would corrupt it.
     for (size_t k = 0; k < argc; ++k) {
