@@ -28,6 +28,7 @@
 #include "contentpack/ContentPack.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/MainThread.h"
 #include "engine/Scheduler.h"
 #include "engine/Settings.h"
 #include "gameserver/PackServer.h"
@@ -418,7 +419,7 @@ void Road::downloadResources() {
     client->download(
         [this, queued] {
             // On the HTTP worker.
-            engine::Director::getInstance()->getScheduler()->performOnMainThread([this, queued] {
+            engine::postToMainThread([this, queued] {
                 endRun();
                 std::set<std::string> left;
                 for (const auto& row : ResourceDBHelper::getDownloadQue(ResourceDownloadClient::ALL))

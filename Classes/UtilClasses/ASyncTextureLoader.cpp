@@ -10,7 +10,7 @@
 #include "StrUtils.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Scheduler.h"
+#include "engine/MainThread.h"
 #include "engine/TextureCache.h"
 
 namespace {
@@ -108,7 +108,7 @@ void ASyncTextureLoader::onHttpRequestCompleted(engine::HttpClient*, engine::Htt
             !engine::FileUtils::getInstance()->writeDataToFile(body->data(), body->size(), cacheFile))
             Print::log("%s / failed to open distination file(%s)", __PRETTY_FUNCTION__, cacheFile.c_str());
     }
-    engine::Director::getInstance()->getScheduler()->performOnMainThread([this, image, url] {
+    engine::postToMainThread([this, image, url] {
         std::string key = textureKey(url);
         engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
         cache->removeTextureForKey(key);

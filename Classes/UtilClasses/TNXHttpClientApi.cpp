@@ -25,10 +25,8 @@
 #include "SystemDialog.h"
 #include "ValueUtils.h"
 #include "YfSecurity.h"
-#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
-#include "engine/Scheduler.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -209,25 +207,16 @@ void TNXHttpClientApi::_hideLoading() const {
     if (SceneMain* scene = SceneMain::getRunningSceneMain()) scene->hideLoadingLayer(false);
 }
 
-void TNXHttpClientApi::_releaseSelf() {
-    if (engine::isMainThread()) {
-        autorelease();
-        return;
-    }
-    // Answered on the HTTP worker: what the client holds belongs to the main thread.
-    engine::Director::getInstance()->getScheduler()->performOnMainThread([this] { release(); });
-}
-
 // ---- Answers ----
 
 void TNXHttpClientApi::didSuccessRequest(long responseCode, std::vector<char>* header, std::vector<char>* body) {
     _handleSuccess(responseCode, header, body);
-    _releaseSelf();
+    engine::releaseOnMainThread(this);
 }
 
 void TNXHttpClientApi::didFailRequest(long responseCode) {
     _handleFailure(responseCode);
-    _releaseSelf();
+    engine::releaseOnMainThread(this);
 }
 
 std::map<std::string, std::string> TNXHttpClientApi::parseHeaderLines(const std::vector<char>* header) {
