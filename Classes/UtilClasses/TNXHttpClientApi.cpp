@@ -25,6 +25,7 @@
 #include "SystemDialog.h"
 #include "ValueUtils.h"
 #include "YfSecurity.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 
