@@ -520,6 +520,11 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
         if (_options.seconds > 0 && director->getTotalTime() - start + interval / 2 >= _options.seconds)
             return fail("the time given (--seconds) ran out");
         director->mainLoop(static_cast<float>(interval));
+        if (director->isEnded()) {
+            // The system ended the application; a dialog it showed on the way says why.
+            watchDialogs();
+            return fail("the engine's main loop ended");
+        }
         if (_options.fast) {
             // The road mostly waits for the server: a fast clock waits for the answer to be
             // posted rather than spending its simulated time while the bytes are on the wire.

@@ -50,9 +50,9 @@ void ASyncTextureLoader::loadImage(const std::string& url, bool useCache) {
     if (useCache) {
         std::string cacheFile = getCacheFilePath(url);
         struct stat status {};
-        double now = engine::Director::getInstance()->getClockTime();
+        const long long now = CommonUtility::getClientTime();
         if (!cacheFile.empty() && engine::FileUtils::getInstance()->isFileExist(cacheFile) &&
-            ::stat(cacheFile.c_str(), &status) == 0 && now < static_cast<double>(status.st_ctime) + CACHE_SECONDS) {
+            ::stat(cacheFile.c_str(), &status) == 0 && now < static_cast<long long>(status.st_ctime) + CACHE_SECONDS) {
             engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
             cache->removeTextureForKey(cacheFile);
             engine::Texture2D* texture = cache->addImage(cacheFile);

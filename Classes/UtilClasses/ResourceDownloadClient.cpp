@@ -95,6 +95,7 @@ void ResourceDownloadClient::createDownloadQueFromUrl(std::string url, std::stri
 
 void ResourceDownloadClient::showRetryDialog(const std::function<void()>& retry) {
     SystemDialog* dialog = SystemDialog::create(SystemDialog::CONNECTION_ERROR_RETRY);
+    if (!dialog) return;
     dialog->setMessage(RETRY_MESSAGE);
     dialog->setRetryCallback(retry);
     dialog->show();

@@ -91,6 +91,7 @@ void Director::mainLoop(float dt) {
     ENGINE_ASSERT_MAIN_THREAD();
     ++_totalFrames;
     _totalTime += dt;
+    if (_ended) return;
     _deltaTime = _paused ? 0.0f : dt;
     if (!_paused) _scheduler->update(dt);
     _scheduler->drainMainThreadQueue();

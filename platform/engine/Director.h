@@ -40,6 +40,11 @@ public:
     static Director* peekInstance();
 
     void mainLoop(float dt);
+    // Ends the main loop, as the application's end does: the frame that asks runs to its end;
+    // later mainLoop calls only move the clock (no update, timer, action, queued closure or
+    // pool drain runs again). The host stops when it sees it.
+    void end() { _ended = true; }
+    bool isEnded() const { return _ended; }
 
     Scheduler* getScheduler() const { return _scheduler.get(); }
     ActionManager* getActionManager() const { return _actionManager.get(); }
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<TextureCache> _textureCache;
     Scene* _runningScene = nullptr;
     bool _paused = false;
+    bool _ended = false;
     double _totalTime = 0;
     double _clockOrigin = 0;
     uint64_t _totalFrames = 0;
