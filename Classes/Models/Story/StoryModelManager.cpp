@@ -14,7 +14,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/Scheduler.h"
+#include "engine/MainThread.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 
@@ -305,9 +305,7 @@ void StoryModelManager::beginPreloadCharactersTextureThread() {
             id = _scenes.at(id)->getNextSID();
         }
     }
-    engine::Director* director = engine::Director::getInstance();
-    _textureCache = director->getTextureCache();
-    _scheduler = director->getScheduler();
+    _textureCache = engine::Director::getInstance()->getTextureCache();
     _preloadThread = std::thread([this] { loadImageAsyncThread(); });
 }
 
@@ -385,13 +383,13 @@ void StoryModelManager::loadImageAsyncThread() {
 
             std::unique_lock<std::mutex> lock(_decodeMutex);
             if (_stopRequested) return;
-            _imagePending = true;
-            // The posted closure is the picture's only owner from here on.
-            std::shared_ptr<BaseImage> image(decoded.release(), ReleaseImage());
-            _scheduler->performOnMainThread(
-                [this, alive = _alive, sceneId = job.sceneId, index = job.characterIndex, sheet, image] {
-                    if (*alive) _takeDecodedTexture(sceneId, index, sheet, image.get());
-                });
+            // The posted closure is the picture's only owner from here on. It takes the decode
+            // mutex to say it is done, so it cannot finish before the wait below begins.
+            std::shared_ptr<BaseImage> picture(decoded.release(), ReleaseImage());
+            _imagePending = engine::postToMainThread([this, alive = _alive, sceneId = job.sceneId,
+                                                      index = job.characterIndex, sheet, image = std::move(picture)] {
+                if (*alive) _takeDecodedTexture(sceneId, index, sheet, image.get());
+            });
             _decodeCondition.wait(lock, [this] { return !_imagePending || _stopRequested; });
         }
         std::lock_guard<std::mutex> lock(_queueMutex);

@@ -34,7 +34,6 @@
 class BaseImage;
 
 namespace engine {
-class Scheduler;
 class TextureCache;
 } // namespace engine
 
@@ -173,9 +172,8 @@ private:
     std::condition_variable _queueCondition;  // work was queued, or stop
     bool _imagePending = false;
     std::atomic<bool> _stopRequested{false};
-    // Read by the worker; set before it starts.
+    // Read by the worker; set before it starts. The model goes before the engine does.
     engine::TextureCache* _textureCache = nullptr;
-    engine::Scheduler* _scheduler = nullptr;
     // Cleared when the worker stops; hand-overs still queued for the main thread then do nothing.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
