@@ -28,6 +28,7 @@
 #include "contentpack/ContentPack.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/MainThread.h"
 #include "engine/Scheduler.h"
 #include "engine/Settings.h"
 #include "gameserver/PackServer.h"
@@ -418,7 +419,7 @@ void Road::downloadResources() {
     client->download(
         [this, queued] {
             // On the HTTP worker.
-            engine::Director::getInstance()->getScheduler()->performOnMainThread([this, queued] {
+            engine::postToMainThread([this, queued] {
                 endRun();
                 std::set<std::string> left;
                 for (const auto& row : ResourceDBHelper::getDownloadQue(ResourceDownloadClient::ALL))
@@ -563,6 +564,11 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
         if (_options.seconds > 0 && director->getTotalTime() - start + interval / 2 >= _options.seconds)
             return fail("the time given (--seconds) ran out");
         director->mainLoop(static_cast<float>(interval));
+        if (director->isEnded()) {
+            // The system ended the application; a dialog it showed on the way says why.
+            watchDialogs();
+            return fail("the engine's main loop ended");
+        }
         if (_options.fast) {
             // The road mostly waits for the server: a fast clock waits for the answer to be
             // posted rather than spending its simulated time while the bytes are on the wire.

@@ -58,8 +58,6 @@ public:
     static bool isAllowedFileName(const std::string& fileName);
 
 private:
-    void _releaseSelf();
-
     std::string _url;
     std::string _createFileName;
     downloadClientCallback _callback;

@@ -16,10 +16,9 @@
 
 #include "CommonUtility.h"
 #include "Print.h"
-#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/RefVector.h"
-#include "engine/Scheduler.h"
 #include "engine/Settings.h"
 
 namespace {
@@ -495,11 +494,13 @@ void QVHttpClient::dispatchResponseCallbacks() {
         response->release();
         return;
     }
-    engine::Director::getInstance()->getScheduler()->performOnMainThread([response, target, selector, generation] {
+    bool posted = engine::postToMainThread([response, target, selector, generation] {
         auto client = currentInstance();
         if (client && generation == g_generation.load()) (target->*selector)(client.get(), response);
         response->release();
     });
+    // No engine to answer to: the answer goes undelivered, as after destroyInstance.
+    if (!posted) response->release();
 }
 
 QVHttpResponse* QVHttpClient::getHttpResponse(QVHttpRequest* request) {

@@ -6,9 +6,7 @@
 #include "JsonUtils.h"
 #include "Models/ModelManager.h"
 #include "Models/UserModel.h"
-#include "engine/Director.h"
 #include "engine/MainThread.h"
-#include "engine/Scheduler.h"
 
 SoundManager* SoundManager::getInstance() {
     static SoundManager* instance = [] {
@@ -40,7 +38,7 @@ void SoundManager::loadMaster() {
 
 void SoundManager::reloadMaster() {
     if (!engine::isMainThread()) {
-        engine::Director::getInstance()->getScheduler()->performOnMainThread([this] { reloadMaster(); });
+        engine::postToMainThread([this] { reloadMaster(); });
         return;
     }
     _soundModels.clear();

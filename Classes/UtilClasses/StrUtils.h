@@ -44,7 +44,7 @@ public:
     // ---- Colours ----
     // "r,g,b,a" in decimal; a missing value reads as 0.
     static engine::Color4B getColorFromString(const std::string& text);
-    // "RRGGBB" in hexadecimal; a missing pair reads as 0.
+    // "RRGGBB" in hexadecimal; a pair the text does not hold whole reads as 0.
     static void convertRGB(std::string text, int* red, int* green, int* blue);
     static engine::Color3B convertToColor(const std::string& text);
 

@@ -47,8 +47,6 @@ public:
 private:
     void _store(const char* url, const char* param, QVHttpRequest::Type type, const tnxHttpClientCallback& callback);
     void _send(QVHttpRequest::ThreadType threadType);
-    // Gives up the reference get, post or retry took, always through the main thread.
-    void _releaseSelf();
 
     std::string _url;
     std::string _param;

@@ -126,8 +126,6 @@ private:
                LayerLoading::LoadingType loadingType, QVHttpRequest::ThreadType threadType, int method);
     void _showLoading() const;
     void _hideLoading() const;
-    // Gives up the reference a send took; the last reference always goes on the main thread.
-    void _releaseSelf();
     void _handleSuccess(long responseCode, std::vector<char>* header, std::vector<char>* body);
     void _handleFailure(long responseCode);
     // True when the answer still belongs to the screen now current.

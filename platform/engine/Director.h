@@ -10,7 +10,9 @@
 // The clock advances by dt every frame, paused or not; tests drive it frame by frame.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "engine/Geometry.h"
 
@@ -26,15 +28,23 @@ enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXE
 
 class Director {
 public:
+    // Makes the director on first use, on the main thread only: called elsewhere with no
+    // director it makes none (debug builds assert; others log) and gives null.
     static Director* getInstance();
     // Stops the engine's HTTP client, ends the running scene, drops every timer, action, event
-    // listener and queued closure, the sprite frames and the textures, and drains the pool; the next getInstance starts
-    // a fresh engine on the calling thread.
+    // listener and queued closure, the sprite frames and the textures, and drains the pool; the
+    // next getInstance starts a fresh engine.
     static void destroyInstance();
-    // The director if one exists, without creating one.
+    // The director if one exists, without creating one. Thread-safe, but another thread may
+    // not use what it gives: the director can go at any moment (postToMainThread can).
     static Director* peekInstance();
 
     void mainLoop(float dt);
+    // Ends the main loop, as the application's end does: the frame that asks runs to its end;
+    // later mainLoop calls only move the clock (no update, timer, action, queued closure or
+    // pool drain runs again). The host stops when it sees it.
+    void end() { _ended = true; }
+    bool isEnded() const { return _ended; }
 
     Scheduler* getScheduler() const { return _scheduler.get(); }
     ActionManager* getActionManager() const { return _actionManager.get(); }
@@ -76,6 +86,10 @@ public:
     float getScaleY() const { return _scaleY; }
 
 private:
+    friend bool postToMainThread(std::function<void()> work);
+    // Held while the director is withdrawn and while another thread posts to it.
+    static std::mutex& lifeMutex();
+
     Director();
     ~Director();
     void updateDesignResolution();
@@ -86,6 +100,7 @@ private:
     std::unique_ptr<TextureCache> _textureCache;
     Scene* _runningScene = nullptr;
     bool _paused = false;
+    bool _ended = false;
     double _totalTime = 0;
     double _clockOrigin = 0;
     uint64_t _totalFrames = 0;

@@ -1,16 +1,14 @@
 #include "GameServerTest.h"
 
-#include <atomic>
 #include <chrono>
 
 #include "engine/Director.h"
+#include "engine/MainThread.h"
 #include "engine/Scheduler.h"
 
 namespace bnetest {
 
 namespace {
-// The engine of the running test, for threads that must not create one.
-std::atomic<engine::Scheduler*> g_scheduler{nullptr};
 constexpr std::chrono::milliseconds kSlice{50};
 } // namespace
 
@@ -26,18 +24,12 @@ bool runUntilAnswered(const std::function<bool()>& predicate, double maxSeconds)
 }
 
 void wakeMainLoop() {
-    if (engine::Scheduler* scheduler = g_scheduler.load()) scheduler->performOnMainThread([] {});
+    engine::postToMainThread([] {});
 }
 
 void GameServerTest::SetUp() {
     EngineTest::SetUp();
     ASSERT_TRUE(_server.isRunning());
-    g_scheduler = engine::Director::getInstance()->getScheduler();
-}
-
-void GameServerTest::TearDown() {
-    g_scheduler = nullptr;
-    EngineTest::TearDown();
 }
 
 } // namespace bnetest

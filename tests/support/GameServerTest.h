@@ -21,7 +21,6 @@ void wakeMainLoop();
 class GameServerTest : public EngineTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     gameserver::GameServer _server;
 };

@@ -12,6 +12,7 @@
 #include "UtilClasses/YfSecurity.h"
 #include "contentpack/ContentPack.h"
 #include "contentpack/Synthetic.h"
+#include "engine/AudioDecoder.h"
 
 using namespace contentpack;
 
@@ -423,6 +424,36 @@ TEST_F(SamplePack, PicturesDecryptToWhatWasDrawn) {
     EXPECT_LT(encrypted, static_cast<int>(pack->images.size()));
 }
 
+TEST_F(SamplePack, SoundsDecodeToTheirLengthWhereTheGameReadsThem) {
+    ASSERT_TRUE(ok) << buildError;
+    ASSERT_FALSE(pack->sounds.empty());
+    int encrypted = 0;
+    for (const SoundRecipe& recipe : pack->sounds) {
+        std::string folder = recipe.path.substr(0, recipe.path.find('/'));
+        std::vector<ZipEntry> entries = entriesOf(folder + ".zip");
+        const ZipEntry* file = findEntry(entries, recipe.path.substr(folder.size() + 1));
+        ASSERT_TRUE(file) << recipe.path;
+        bool secret = recipe.path.rfind("sound/bgm/", 0) == 0;
+        EXPECT_EQ(isEncryptedSoundPath(recipe.path), secret) << recipe.path;
+        encrypted += secret;
+        std::string bytes = secret ? decryptResource(file->data) : file->data;
+        engine::DecodedAudio audio;
+        std::string error;
+        ASSERT_TRUE(
+            engine::AudioDecoder::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), audio, error))
+            << recipe.path << ": " << error;
+        EXPECT_NEAR(audio.duration(), recipe.seconds, 1e-6) << recipe.path;
+    }
+    EXPECT_GT(encrypted, 0);
+    // Every row of the sound master names a file of the pack.
+    std::vector<ZipEntry> sound = entriesOf("sound.zip");
+    for (const auto& row : vectorOf("sound.zip", "json/sound.json")) {
+        const engine::ValueMap& map = row.asValueMap();
+        std::string folder = map.at("sound_type").asString() == "BGM" ? "bgm/" : "se/";
+        EXPECT_TRUE(findEntry(sound, folder + map.at("file_name").asString())) << map.at("file_name").asString();
+    }
+}
+
 TEST_F(SamplePack, WrittenFolderHoldsArchivesAndManifest) {
     ASSERT_TRUE(ok) << buildError;
     bnetest::TempDir out;
@@ -498,6 +529,19 @@ TEST_F(BrokenContent, EachFaultIsNamed) {
              "unknown pattern \"plaid\""},
             {R"({"created_at": 5, "resources": ["sound"], "images": [)" + img + "," + img + "]}",
              "sound/a.png is given twice"},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": {}})", "\"sounds\" is not an array"},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "sound/a.wav", "seconds": 1}]})",
+             "not a relative path of an .mp3 or .ogg file"},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "sound/a.mp3", "seconds": 0}]})",
+             "\"seconds\""},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "sound/a.mp3", "seconds": 1, "notes": []}]})",
+             "\"notes\""},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "sound/a.mp3", "seconds": 1, "channels": 3}]})",
+             "\"channels\""},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "voice/a.mp3", "seconds": 1}]})",
+             "voice/a.mp3 belongs to no archive"},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "sound/json/sound.json", "seconds": 1}]})",
+             "not a relative path"},
         })
         EXPECT_NE(build(c.pack).find(c.message), std::string::npos) << c.pack << "\n  gave: " << build(c.pack);
 }
