@@ -16,6 +16,7 @@
 //                             debug-tool builds only.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "QVHttpRequest.h"
@@ -51,6 +52,10 @@ public:
     void send(QVHttpRequest* request, QVHttpRequest::ThreadType threadType = QVHttpRequest::ThreadType::MAIN);
     // Starts the worker on first use.
     bool lazyInitThreadSemphore();
+    // Blocks until the worker has done everything sent so far (the transfers, the callbacks
+    // on the worker, the posts of main-thread answers, which run in the coming frames) or the
+    // timeout passes; true when it is idle. Requests sent meanwhile are waited for too.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
     // Delivers one queued response; the worker calls it after each transfer.
     void dispatchResponseCallbacks();
 

@@ -13,6 +13,8 @@
 #include "contentpack/ContentPack.h"
 #include "contentpack/Synthetic.h"
 #include "engine/AudioDecoder.h"
+#include "engine/Director.h"
+#include "engine/GLProgram.h"
 
 using namespace contentpack;
 
@@ -454,6 +456,24 @@ TEST_F(SamplePack, SoundsDecodeToTheirLengthWhereTheGameReadsThem) {
     }
 }
 
+TEST_F(SamplePack, PackageShadersLinkWithTheEnginesVertexShader) {
+    ASSERT_TRUE(ok) << buildError;
+    engine::Director::getInstance();
+    int shaders = 0;
+    for (const auto& [path, text] : pack->package) {
+        if (!path.ends_with(".fsh")) continue;
+        ++shaders;
+        auto* program = engine::GLProgram::createWithByteArrays(engine::positionTextureColorVert, text.c_str());
+        ASSERT_TRUE(program) << path;
+        EXPECT_TRUE(program->link()) << path << ": " << program->getLog();
+        if (path.find("UvOffset") != std::string::npos) {
+            EXPECT_NE(program->getUniformLocation("u_uvOffset"), -1) << path;
+        }
+    }
+    EXPECT_GT(shaders, 0);
+    engine::Director::destroyInstance();
+}
+
 TEST_F(SamplePack, WrittenFolderHoldsArchivesAndManifest) {
     ASSERT_TRUE(ok) << buildError;
     bnetest::TempDir out;
@@ -463,6 +483,8 @@ TEST_F(SamplePack, WrittenFolderHoldsArchivesAndManifest) {
     std::string manifest = bnetest::readFile(out / "pack/manifest.json");
     EXPECT_EQ(manifest, manifestJson(pack->archives, "http://127.0.0.1:9/resource/"));
     EXPECT_EQ(decryptResource(bnetest::readFile(out / "pack/version.json")), manifest);
+    ASSERT_FALSE(pack->package.empty());
+    for (const auto& [path, bytes] : pack->package) EXPECT_EQ(bnetest::readFile(out / ("pack/package/" + path)), bytes);
 }
 
 // A content folder of the test's own, to break one thing at a time.
