@@ -15,7 +15,7 @@
 LayoutInterface::LayoutInterface() = default;
 LayoutInterface::~LayoutInterface() = default;
 
-void LayoutInterface::loadLayoutInfo(engine::Node* node, bool fromLayoutServer) {
+void LayoutInterface::loadLayoutInfo([[maybe_unused]] engine::Node* node, bool fromLayoutServer) {
     if (_layoutId.empty()) {
         engine::emitLine(engine::LogSink::Assert, engine::ANDROID_LOG_FATAL, "assert", "LayoutIDが設定されていません");
     }
