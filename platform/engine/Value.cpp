@@ -256,13 +256,6 @@ std::string Value::getDescription() const {
     }
 }
 
-const Value& ValueMap::operator[](const std::string& key) const noexcept { return at(key); }
-
-const Value& ValueMap::at(const std::string& key) const noexcept {
-    auto it = find(key);
-    return it == end() ? Value::Null : it->second;
-}
-
 const Value& ValueMapIntKey::operator[](int key) const noexcept { return at(key); }
 
 const Value& ValueMapIntKey::at(int key) const noexcept {

@@ -130,18 +130,6 @@ public:
     const Value& at(size_t index) const noexcept { return index < size() ? data()[index] : Value::Null; }
 };
 
-class ValueMap : public std::unordered_map<std::string, Value> {
-public:
-    using base = std::unordered_map<std::string, Value>;
-    using base::base;
-    ValueMap() = default;
-
-    using base::operator[];
-    // Reads never insert: a missing key gives NONE.
-    const Value& operator[](const std::string& key) const noexcept;
-    const Value& at(const std::string& key) const noexcept;
-};
-
 class ValueMapIntKey : public std::unordered_map<int, Value> {
 public:
     using base = std::unordered_map<int, Value>;
@@ -154,3 +142,6 @@ public:
 };
 
 } // namespace engine
+
+// The map needs the whole value; either header may be included first.
+#include "engine/ValueMap.h"
