@@ -5,11 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -181,7 +180,7 @@ public:
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         if (_skipping) return true;
-        return add(engine::Value(std::string(text, upToNul(text, length))));
+        return add(engine::Value(std::string_view(text, upToNul(text, length))));
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         if (!_skipping) _keys.emplace_back(text, upToNul(text, length));
@@ -209,9 +208,16 @@ private:
         Fill fault;
     };
 
+    // Most names and texts are short, and a NUL in them rare.
     static size_t upToNul(const char* text, size_t length) {
-        const void* nul = std::memchr(text, '\0', length);
-        return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+        if (length > 64) {
+            const void* nul = std::memchr(text, '\0', length);
+            return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
+        }
+        for (size_t n = 0; n < length; ++n) {
+            if (text[n] == '\0') return n;
+        }
+        return length;
     }
 
     bool add(engine::Value&& value) {
@@ -250,13 +256,15 @@ private:
         engine::Value container;
         if (frame.object) {
             ValueMap map;
-            map.reserve(count);
-            auto key = _keys.begin() + static_cast<std::ptrdiff_t>(frame.firstKey);
-            for (size_t i = 0; i < count; ++i, ++key, ++value) {
-                bool kept = map.try_emplace(std::move(*key), std::move(*value)).second;
-                if (faults != _faults.end() && faults->index == frame.firstValue + i) {
-                    if (kept && !fault) fault = faults->fault;
-                    ++faults;
+            if (_keptCapacity < count) {
+                _keptCapacity = std::max(count, 2 * _keptCapacity);
+                _kept = std::make_unique<bool[]>(_keptCapacity);
+            }
+            map.emplaceReserved(_keys.data() + frame.firstKey, &*value, count, _kept.get());
+            for (; faults != _faults.end(); ++faults) {
+                if (_kept[faults->index - frame.firstValue]) {
+                    fault = faults->fault;
+                    break;
                 }
             }
             _keys.resize(frame.firstKey);
@@ -279,22 +287,29 @@ private:
 
     std::vector<Frame> _frames;
     std::vector<engine::Value> _values;
-    std::vector<std::string> _keys;
+    std::vector<std::string_view> _keys; // into the text, which is parsed in place
     std::vector<Fault> _faults;
+    std::unique_ptr<bool[]> _kept; // which members of the object closing are kept
+    size_t _keptCapacity = 0;
     size_t _skipping = 0; // the depth inside a container nested too deep to be read
 };
 
-// Parses text into root, which must come out as an object (wantObject) or an array. Iterative,
-// so that deep nesting cannot overflow the stack; a BOM is skipped as by a document's parse.
+// Parses text, in place, into root, which must come out as an object (wantObject) or an array.
+// Iterative, so that deep nesting cannot overflow the stack. The text reads as a document's parse
+// of its bytes reads it: the bytes of a byte order mark skipped, the text ending at its first NUL.
 // False, root untouched, when the text does not parse or has the other kind of root; a fault of
 // the conversion is logged for function.
-bool parseInto(const std::string& text, bool wantObject, engine::Value& root, const char* function) {
-    rapidjson::MemoryStream bytes(text.data(), text.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+bool parseInto(std::string& text, bool wantObject, engine::Value& root, const char* function) {
+    size_t start = 0;
+    for (unsigned char mark : {0xEF, 0xBB, 0xBF}) {
+        if (start < text.size() && static_cast<unsigned char>(text[start]) == mark) ++start;
+    }
+    rapidjson::InsituStringStream stream(text.data() + start);
     rapidjson::Reader reader;
     TreeBuilder builder;
-    if (reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, builder).IsError())
-        return false;
+    constexpr unsigned kFlags =
+        rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    if (reader.Parse<kFlags>(stream, builder).IsError()) return false;
     engine::Value parsed;
     Fill fill = builder.result(parsed);
     // A root of the other kind is refused before anything is read from it.

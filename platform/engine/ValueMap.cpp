@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -289,6 +291,38 @@ void ValueMap::rehashTo(size_t count, Link** fresh) {
     _buckets = fresh;
     _bucketCount = static_cast<uint32_t>(count);
     _beginBucket = static_cast<uint32_t>(beginBucket);
+}
+
+void ValueMap::emplaceReserved(const std::string_view* keys, Value* values, size_t count, bool* kept) {
+    reserve(count);
+    if (!empty() || _free || !_chunks || _chunks->capacity - _chunks->used < count) {
+        for (size_t i = 0; i < count; ++i) kept[i] = try_emplace(std::string(keys[i]), std::move(values[i])).second;
+        return;
+    }
+    // The entries take the reserved slots in order; each one's bucket is kept aside for the
+    // bucket walks, so no key is hashed twice.
+    Node* const firstSlot = _chunks->slot(_chunks->used);
+    thread_local std::vector<uint32_t> slotBuckets;
+    slotBuckets.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        size_t bucket = std::hash<std::string_view>()(keys[i]) % _bucketCount;
+        bool repeated = false;
+        if (Link* previous = _buckets[bucket]) {
+            for (auto* node = static_cast<Node*>(previous->next); node && !repeated;
+                 node = static_cast<Node*>(node->next)) {
+                if (slotBuckets[static_cast<size_t>(node - firstSlot)] != bucket) break;
+                repeated = node->value.first == keys[i];
+            }
+        }
+        kept[i] = !repeated;
+        if (repeated) continue;
+        void* slot = allocateNode();
+        slotBuckets[static_cast<size_t>(static_cast<Node*>(slot) - firstSlot)] = static_cast<uint32_t>(bucket);
+        Node* node = new (slot)
+            Node(std::piecewise_construct, std::forward_as_tuple(keys[i]), std::forward_as_tuple(std::move(values[i])));
+        linkAtBucketBegin(bucket, node);
+        ++_size;
+    }
 }
 
 // ---- Erasure ----

@@ -193,6 +193,11 @@ public:
 
     void swap(ValueMap& other) noexcept;
 
+    // What reserve(count) and then try_emplace of each entry in order make of an empty map, with
+    // no lookup through the map: keys[i] with values[i] (moved from), the first of repeated keys
+    // kept; kept[i] tells whether entry i was.
+    void emplaceReserved(const std::string_view* keys, Value* values, size_t count, bool* kept);
+
     Value& operator[](const key_type& key) { return try_emplace(key).first->second; }
     Value& operator[](key_type&& key) { return try_emplace(std::move(key)).first->second; }
     // Reads never insert: a missing key gives NONE.
