@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include <rapidjson/reader.h>
@@ -32,6 +33,11 @@ public:
 
     bool Double(double d) {
         if (!std::isfinite(d)) return Null();
+        // A whole number of up to six digits is what "%g" prints it as.
+        if (std::fabs(d) < 1e6 && d == std::trunc(d)) {
+            if (d == 0 && std::signbit(d)) return RawValue("-0", 2, rapidjson::kNumberType);
+            return Int(static_cast<int>(d));
+        }
         // to_chars in general form with a precision is "%g" without the locale.
         char buffer[32];
         auto result = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 6);
@@ -255,12 +261,12 @@ private:
         std::optional<Fill> fault;
         engine::Value container;
         if (frame.object) {
-            ValueMap map;
+            container = engine::Value::reservedMap(count);
             if (_keptCapacity < count) {
                 _keptCapacity = std::max(count, 2 * _keptCapacity);
                 _kept = std::make_unique<bool[]>(_keptCapacity);
             }
-            map.emplaceReserved(_keys.data() + frame.firstKey, &*value, count, _kept.get());
+            container.asValueMap().emplaceReserved(_keys.data() + frame.firstKey, &*value, count, _kept.get());
             for (; faults != _faults.end(); ++faults) {
                 if (_kept[faults->index - frame.firstValue]) {
                     fault = faults->fault;
@@ -268,7 +274,6 @@ private:
                 }
             }
             _keys.resize(frame.firstKey);
-            container = engine::Value(std::move(map));
         } else {
             ValueVector vector;
             vector.reserve(count);
@@ -532,19 +537,65 @@ std::string JsonUtils::getStringFromDocument(const rapidjson::Document* document
     return document ? _write(*document) : std::string();
 }
 
-std::string JsonUtils::getJsonStringFromMap(const ValueMap* map) {
-    rapidjson::Document document;
-    Json object(rapidjson::kObjectType);
-    convertMapToJson(&document, &object, map);
-    return _write(object);
+namespace {
+
+// A value tree written as its document would be (see getObjJson), straight from the tree. It
+// recurses, as the values' own copies and comparisons do.
+void writeValue(CompactWriter& writer, const engine::Value& value) {
+    switch (value.getType()) {
+    case engine::Value::Type::INTEGER: writer.Int(value.asInt()); break;
+    case engine::Value::Type::FLOAT:
+    case engine::Value::Type::DOUBLE: writer.Double(value.asDouble()); break;
+    case engine::Value::Type::BOOLEAN: writer.Bool(value.asBool()); break;
+    case engine::Value::Type::STRING: {
+        std::string_view text = value.asStringView();
+        writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+        break;
+    }
+    case engine::Value::Type::VECTOR:
+        writer.StartArray();
+        for (const engine::Value& element : value.asValueVector()) writeValue(writer, element);
+        writer.EndArray();
+        break;
+    case engine::Value::Type::MAP:
+        writer.StartObject();
+        for (const auto& [key, element] : value.asValueMap()) {
+            writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+            writeValue(writer, element);
+        }
+        writer.EndObject();
+        break;
+    default: writer.Null(); break; // NONE, BYTE and INT_KEY_MAP
+    }
 }
 
-std::string JsonUtils::getJsonStringFromVector(const ValueVector* vector) {
-    rapidjson::Document document;
-    Json array(rapidjson::kArrayType);
-    convertVectorToJson(&document, &array, vector);
-    return _write(array);
+template <class Container> std::string writeTree(const Container* container) {
+    rapidjson::StringBuffer buffer;
+    CompactWriter writer(buffer);
+    if constexpr (std::is_same_v<Container, ValueMap>) {
+        writer.StartObject();
+        if (container) {
+            for (const auto& [key, element] : *container) {
+                writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+                writeValue(writer, element);
+            }
+        }
+        writer.EndObject();
+    } else {
+        writer.StartArray();
+        if (container) {
+            for (const engine::Value& element : *container) writeValue(writer, element);
+        }
+        writer.EndArray();
+    }
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
+
+} // namespace
+
+std::string JsonUtils::getJsonStringFromMap(const ValueMap* map) { return writeTree(map); }
+
+std::string JsonUtils::getJsonStringFromVector(const ValueVector* vector) { return writeTree(vector); }
 
 // ---- Differences ----
 

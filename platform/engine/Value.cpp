@@ -87,9 +87,17 @@ void Value::setString(std::string_view text) {
     }
 }
 
+Value Value::reservedMap(size_t count) {
+    Value value;
+    value._kind = Type::MAP;
+    value._length = kMapWithEntries;
+    value.store(ValueMap::createReserved(count));
+    return value;
+}
+
 Value::Value(const ValueVector& v) : _kind(Type::VECTOR) { store(new ValueVector(v)); }
 Value::Value(ValueVector&& v) : _kind(Type::VECTOR) { store(new ValueVector(std::move(v))); }
-Value::Value(const ValueMap& v) : _kind(Type::MAP) { store(new ValueMap(v)); }
+Value::Value(const ValueMap& v) : _length(kMapWithEntries), _kind(Type::MAP) { store(ValueMap::createCopy(v)); }
 Value::Value(ValueMap&& v) : _kind(Type::MAP) { store(new ValueMap(std::move(v))); }
 Value::Value(const ValueMapIntKey& v) : _kind(Type::INT_KEY_MAP) { store(new ValueMapIntKey(v)); }
 Value::Value(ValueMapIntKey&& v) : _kind(Type::INT_KEY_MAP) { store(new ValueMapIntKey(std::move(v))); }
@@ -104,7 +112,10 @@ Value::Value(const Value& other) : _length(other._length), _kind(other._kind) {
         }
         break;
     case Type::VECTOR: store(new ValueVector(*other.load<ValueVector*>())); break;
-    case Type::MAP: store(new ValueMap(*other.load<ValueMap*>())); break;
+    case Type::MAP:
+        store(ValueMap::createCopy(*other.load<ValueMap*>()));
+        _length = kMapWithEntries;
+        break;
     case Type::INT_KEY_MAP: store(new ValueMapIntKey(*other.load<ValueMapIntKey*>())); break;
     default: std::memcpy(_data, other._data, sizeof _data); break;
     }
@@ -135,7 +146,13 @@ void Value::reset() noexcept {
         if (_length == kLongString) ::operator delete(load<LongString*>());
         break;
     case Type::VECTOR: delete load<ValueVector*>(); break;
-    case Type::MAP: delete load<ValueMap*>(); break;
+    case Type::MAP:
+        if (_length == kMapWithEntries) {
+            ValueMap::destroy(load<ValueMap*>());
+        } else {
+            delete load<ValueMap*>();
+        }
+        break;
     case Type::INT_KEY_MAP: delete load<ValueMapIntKey*>(); break;
     default: break;
     }

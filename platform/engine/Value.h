@@ -50,6 +50,10 @@ public:
     explicit Value(const ValueMapIntKey& v);
     explicit Value(ValueMapIntKey&& v);
 
+    // A MAP whose map has room for count entries in its own allocation, as reserve(count) leaves
+    // a new map.
+    static Value reservedMap(size_t count);
+
     Value(const Value& other);
     Value(Value&& other) noexcept : _length(other._length), _kind(other._kind) {
         std::memcpy(_data, other._data, sizeof _data);
@@ -112,6 +116,8 @@ private:
     // A string this short is held inside the value; a longer one in one allocation of its own.
     static constexpr size_t kShortString = 14;
     static constexpr uint8_t kLongString = 0xff;
+    // A MAP made with its first entries in the same allocation, freed by ValueMap::destroy.
+    static constexpr uint8_t kMapWithEntries = 1;
     struct LongString;
 
     template <class T> T load() const noexcept {
@@ -126,7 +132,7 @@ private:
 
     // A number or a pointer in the first bytes, or the bytes of a short string.
     alignas(8) char _data[kShortString] = {};
-    uint8_t _length = 0; // of a short string; kLongString when the string is held apart
+    uint8_t _length = 0; // of a short string, kLongString when it is held apart; kMapWithEntries
     Type _kind : 8 = Type::NONE;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/ValueMap.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -10,25 +12,97 @@ namespace engine {
 
 // A block of entries; the first block of a map whose size was known may hold its first bucket
 // array too, after the entries.
+//
+// The first block of a map made by createReserved or createCopy shares one allocation with the
+// map itself, after it. Such a block can still leave the map (a move takes the blocks along), so
+// the allocation has two holders: the map object in it, and the map whose blocks include it. It
+// is freed when both are done with it.
 struct ValueMap::Chunk {
-    Chunk* next;
+    Chunk(size_t slots, bool inBlock) : capacity(static_cast<uint32_t>(slots)), sharesMapAllocation(inBlock) {}
+
+    Chunk* next = nullptr;
     uint32_t capacity;
-    uint32_t used;
-    Link** buckets; // the bucket array kept in this block, or null
+    uint32_t used = 0;
+    Link** buckets = nullptr; // the bucket array kept in this block, or null
+    bool sharesMapAllocation;
+    std::atomic<uint32_t> holders{2};
 
     Node* slot(size_t index) { return reinterpret_cast<Node*>(this + 1) + index; }
 
-    static Chunk* make(size_t capacity, size_t buckets) {
+    static size_t bytes(size_t slots, size_t buckets) {
         static_assert(sizeof(Chunk) % alignof(Node) == 0);
-        void* memory = ::operator new(sizeof(Chunk) + capacity * sizeof(Node) + buckets * sizeof(Link*));
-        auto* chunk = new (memory) Chunk{nullptr, static_cast<uint32_t>(capacity), 0, nullptr};
+        return sizeof(Chunk) + slots * sizeof(Node) + buckets * sizeof(Link*);
+    }
+
+    static Chunk* make(void* memory, size_t slots, size_t buckets, bool inBlock) {
+        auto* chunk = new (memory) Chunk(slots, inBlock);
         if (buckets) {
-            chunk->buckets = reinterpret_cast<Link**>(chunk->slot(capacity));
+            chunk->buckets = reinterpret_cast<Link**>(chunk->slot(slots));
             std::memset(static_cast<void*>(chunk->buckets), 0, buckets * sizeof(Link*));
         }
         return chunk;
     }
+    static Chunk* make(size_t slots, size_t buckets) {
+        return make(::operator new(bytes(slots, buckets)), slots, buckets, false);
+    }
+
+    // One holder is done with the allocation of a block made with its map.
+    void release() {
+        if (holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            this->~Chunk();
+            ::operator delete(reinterpret_cast<char*>(this) - sizeof(ValueMap));
+        }
+    }
 };
+
+
+
+void ValueMap::dropChunk(Chunk* chunk) noexcept {
+    if (chunk->sharesMapAllocation) {
+        chunk->release();
+    } else {
+        chunk->~Chunk();
+        ::operator delete(chunk);
+    }
+}
+
+ValueMap* ValueMap::createReserved(size_t count) {
+    static_assert(sizeof(ValueMap) % alignof(Chunk) == 0);
+    // What reserve(count) makes of a new map.
+    Policy p;
+    size_t buckets = p._M_next_bkt(std::max(p._M_bkt_for_elements(1), p._M_bkt_for_elements(count)));
+    void* memory = ::operator new(sizeof(ValueMap) + Chunk::bytes(count, buckets));
+    auto* map = new (memory) ValueMap();
+    map->_chunks = Chunk::make(map + 1, count, buckets, true);
+    map->setPolicy(p);
+    map->rehashTo(buckets, map->_chunks->buckets);
+    return map;
+}
+
+ValueMap* ValueMap::createCopy(const ValueMap& other) {
+    const bool buckets = other._bucketCount > 1 || other._buckets != &s_noBucket;
+    const size_t bucketCount = buckets ? other._bucketCount : 0;
+    void* memory = ::operator new(sizeof(ValueMap) + Chunk::bytes(other._size, bucketCount));
+    auto* map = new (memory) ValueMap();
+    map->_chunks = Chunk::make(map + 1, other._size, bucketCount, true);
+    map->copyFrom(other, map->_chunks->buckets);
+    return map;
+}
+
+void ValueMap::destroy(ValueMap* map) noexcept {
+    auto* own = reinterpret_cast<Chunk*>(map + 1);
+    // Still among the map's blocks, the allocation has no other holder.
+    bool held = false;
+    for (Chunk* chunk = map->_chunks; chunk && !held; chunk = chunk->next) held = chunk == own;
+    map->release(held ? own : nullptr);
+    map->~ValueMap();
+    if (held) {
+        own->~Chunk();
+        ::operator delete(map);
+    } else {
+        own->release();
+    }
+}
 
 // The empty bucket of a map that has none yet; never written.
 ValueMap::Link* ValueMap::s_noBucket = nullptr;
@@ -54,16 +128,25 @@ ValueMap::ValueMap(const ValueMap& other) { copyFrom(other); }
 
 ValueMap::ValueMap(ValueMap&& other) noexcept { stealFrom(other); }
 
-ValueMap::~ValueMap() { release(); }
+ValueMap::~ValueMap() { release(nullptr); }
 
-void ValueMap::release() noexcept {
+// Frees everything but the block kept, leaving a map the destructor has nothing to do for.
+void ValueMap::release(Chunk* kept) noexcept {
     for (Node* node = first(); node;) {
         Node* next = static_cast<Node*>(node->next);
         node->~Node();
         node = next;
     }
+    _beforeBegin.next = nullptr;
     freeBuckets();
-    freeStorage();
+    _buckets = &s_noBucket;
+    for (Chunk* chunk = _chunks; chunk;) {
+        Chunk* next = chunk->next;
+        if (chunk != kept) dropChunk(chunk);
+        chunk = next;
+    }
+    _chunks = nullptr;
+    _free = nullptr;
 }
 
 ValueMap& ValueMap::operator=(const ValueMap& other) {
@@ -76,7 +159,7 @@ ValueMap& ValueMap::operator=(const ValueMap& other) {
 
 ValueMap& ValueMap::operator=(ValueMap&& other) noexcept {
     if (this != &other) {
-        release();
+        release(nullptr);
         stealFrom(other);
     }
     return *this;
@@ -93,11 +176,13 @@ ValueMap& ValueMap::operator=(std::initializer_list<value_type> list) {
 }
 
 // The same bucket count, state and order as other, built as the standard map copies.
-void ValueMap::copyFrom(const ValueMap& other) {
+void ValueMap::copyFrom(const ValueMap& other, Link** buckets) {
     _maxLoadFactor = other._maxLoadFactor;
     _nextResize = other._nextResize;
     _bucketCount = other._bucketCount;
-    if (_bucketCount > 1 || other._buckets != &s_noBucket) {
+    if (buckets) {
+        _buckets = buckets;
+    } else if (_bucketCount > 1 || other._buckets != &s_noBucket) {
         if (other._size) {
             Link** inlineBuckets = makeRoom(other._size, _bucketCount);
             _buckets = inlineBuckets;
@@ -428,7 +513,7 @@ void ValueMap::clear() noexcept {
         if (chunk->buckets && chunk->buckets == _buckets) {
             kept = chunk;
         } else {
-            ::operator delete(chunk);
+            dropChunk(chunk);
         }
         chunk = next;
     }
@@ -490,14 +575,5 @@ void ValueMap::freeBuckets() noexcept {
     delete[] _buckets;
 }
 
-void ValueMap::freeStorage() noexcept {
-    for (Chunk* chunk = _chunks; chunk;) {
-        Chunk* next = chunk->next;
-        ::operator delete(chunk);
-        chunk = next;
-    }
-    _chunks = nullptr;
-    _free = nullptr;
-}
 
 } // namespace engine

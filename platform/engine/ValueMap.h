@@ -193,6 +193,12 @@ public:
 
     void swap(ValueMap& other) noexcept;
 
+    // A map on the heap with its first entries in the same allocation: one with room for count
+    // entries, as reserve(count) leaves a new map, or a copy of other. Only destroy frees them.
+    static ValueMap* createReserved(size_t count);
+    static ValueMap* createCopy(const ValueMap& other);
+    static void destroy(ValueMap* map) noexcept;
+
     // What reserve(count) and then try_emplace of each entry in order make of an empty map, with
     // no lookup through the map: keys[i] with values[i] (moved from), the first of repeated keys
     // kept; kept[i] tells whether entry i was.
@@ -269,12 +275,12 @@ private:
     // Entry storage.
     void* allocateNode();
     void releaseNode(Node* node) noexcept;
-    void freeStorage() noexcept;
-    void release() noexcept;
+    void release(Chunk* kept) noexcept;
     Link** makeRoom(size_t nodes, size_t buckets);
     Link** allocateBuckets(size_t count);
     void freeBuckets() noexcept;
-    void copyFrom(const ValueMap& other);
+    void copyFrom(const ValueMap& other, Link** buckets = nullptr);
+    static void dropChunk(Chunk* chunk) noexcept;
     void stealFrom(ValueMap& other) noexcept;
 
     static Link* s_noBucket;

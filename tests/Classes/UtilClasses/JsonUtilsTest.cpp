@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -218,6 +219,14 @@ TEST(JsonUtilsTest, WritesCompactTextWithPercentGDoubles) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(write(M({{"n", c.value}})), "{\"n\":" + c.expected + "}") << c.name;
+    }
+    // Every double as "%g" prints it, whole numbers up to six digits included.
+    for (double n : {0.0,           1.0,  -1.0, 9.0,      10.0,     99999.0,  999999.0,
+                     -999999.0,     1e6,  -1e6, 999999.5, 999999.4, 123456.7, 4294967296.0,
+                     -2147483649.0, 1e15, 0.25, -7.0,     65536.0,  100000.0, 1e5 + 1}) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%g", n);
+        EXPECT_EQ(write(M({{"n", d(n)}})), std::string("{\"n\":") + expected + "}") << n;
     }
     ValueMap empty;
     EXPECT_EQ(JsonUtils::getJsonStringFromMap(&empty), "{}");

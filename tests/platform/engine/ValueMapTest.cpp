@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -228,4 +229,52 @@ TEST(ValueMap, ReferencesStayValidAsTheMapGrows) {
     EXPECT_EQ(*key, "first");
     EXPECT_EQ(first->asInt(), 1);
     EXPECT_EQ(map.size(), 1u + 2500u + 5000u);
+}
+
+// A value's map may share its allocation with its first entries; a map moved or swapped out of
+// the value takes them along, and the two may end in either order, on either thread.
+TEST(ValueMap, AMapTakenOutOfItsValueOutlivesOrPrecedesIt) {
+    ValueMap source;
+    for (unsigned n = 0; n < 40; ++n) source[keyFor(n)] = Value(static_cast<int>(n));
+    const auto expected = contents(source);
+    for (int order = 0; order < 6; ++order) {
+        Value value(source);
+        ASSERT_EQ(contents(value.asValueMap()), expected);
+        ValueMap taken;
+        if (order % 2) {
+            taken = std::move(value.asValueMap());
+        } else {
+            taken.swap(value.asValueMap());
+        }
+        value.asValueMap()["left"] = Value(1);
+        if (order < 2) {
+            value = Value();
+            EXPECT_EQ(contents(taken), expected);
+        } else if (order < 4) {
+            taken = ValueMap();
+            EXPECT_EQ(value.asValueMap().size(), 1u);
+        } else {
+            std::thread other([moved = std::move(taken), &expected]() mutable {
+                EXPECT_EQ(contents(moved), expected);
+                moved.clear();
+            });
+            value = Value();
+            other.join();
+        }
+        // Back into a value and out again.
+        Value again(ValueMap{});
+        again.asValueMap() = std::move(taken);
+        Value copy = again;
+        EXPECT_EQ(copy, again);
+    }
+    // A reserved map filled in place keeps what the reservation and the inserts would make.
+    Value reserved = Value::reservedMap(3);
+    ValueMap plain;
+    plain.reserve(3);
+    for (const char* k : {"a", "b", "c", "d"}) {
+        reserved.asValueMap()[k] = Value(1);
+        plain[k] = Value(1);
+    }
+    EXPECT_EQ(contents(reserved.asValueMap()), contents(plain));
+    EXPECT_EQ(reserved.asValueMap().bucket_count(), plain.bucket_count());
 }
