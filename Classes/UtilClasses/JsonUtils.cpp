@@ -266,7 +266,8 @@ private:
                 _keptCapacity = std::max(count, 2 * _keptCapacity);
                 _kept = std::make_unique<bool[]>(_keptCapacity);
             }
-            container.asValueMap().emplaceReserved(_keys.data() + frame.firstKey, &*value, count, _kept.get());
+            container.asValueMap().emplaceReserved(_keys.data() + frame.firstKey, _values.data() + frame.firstValue,
+                                                   count, _kept.get());
             for (; faults != _faults.end(); ++faults) {
                 if (_kept[faults->index - frame.firstValue]) {
                     fault = faults->fault;
