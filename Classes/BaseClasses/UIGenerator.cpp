@@ -1,12 +1,15 @@
 #include "UIGenerator.h"
 
+#include "BaseClasses/ASyncSprite.h"
 #include "BaseClasses/BaseLabel.h"
 #include "BaseClasses/BaseSprite.h"
+#include "BaseClasses/Buttons/ButtonToggle.h"
 #include "BaseClasses/Buttons/ExpandTouchableSprite.h"
 #include "BaseClasses/Buttons/NinePatchButtonToggle.h"
 #include "BaseClasses/Buttons/NinePatchTouchableSprite.h"
 #include "BaseClasses/Buttons/TNXButton.h"
 #include "BaseClasses/Buttons/TouchableSprite.h"
+#include "BaseClasses/ThumbnailSprite.h"
 #include "Models/BaseItemModel.h"
 #include "UtilClasses/FontUtils.h"
 #include "UtilClasses/JsonUtils.h"
@@ -25,6 +28,10 @@ SEButtonTypeManager::SEButtonType seTypeOf(const engine::ValueMap& part) {
     if (se == "Cancel") return SEButtonTypeManager::Cancel;
     if (se == "Tab") return SEButtonTypeManager::Tab;
     return SEButtonTypeManager::OK;
+}
+
+engine::Size sizeOf(const engine::ValueMap& part) {
+    return engine::Size(part.at("width").asFloat(), part.at("height").asFloat());
 }
 
 engine::TextHAlignment alignmentOf(const engine::ValueMap& part) {
@@ -159,6 +166,12 @@ void UIGenerator::drawParts(const engine::ValueVector& parts) {
                                                   part.at("imgDisabled").asString(), 0, se);
             attachAndPlace(button);
             configBtnLabel(button, part);
+        } else if (name == "button_toggle" || number == 4) {
+            ButtonToggle* toggle =
+                ButtonToggle::create(part.at("imgOff").asString(), part.at("imgOn").asString(),
+                                     part.at("imgDisabled").asString(), part.at("status").asInt() == 1, 0, se);
+            attachAndPlace(toggle);
+            configBtnLabel(toggle, part);
         } else if (name == "image_9patch" || number == 5) {
             attachSizeAndPlace(engine::Scale9Sprite::create(replacePlaceholders(part.at("imageName").asString())));
         } else if (name == "button_9patch" || number == 6) {
@@ -172,10 +185,24 @@ void UIGenerator::drawParts(const engine::ValueVector& parts) {
                                               part.at("imgDisabled").asString(), part.at("status").asInt() == 1, 0, se);
             if (toggle && has(part, "imgDisabled")) toggle->setDisabledFileName(part.at("imgDisabled").asString());
             attachSizeAndPlace(toggle);
+        } else if (name == "button_value_map" || number == 7) {
+            ButtonWithData* record = ButtonWithData::create();
+            TNXButton* button = TNXButton::create(part.at("imgNormal").asString(), part.at("imgClicked").asString(),
+                                                  part.at("imgDisabled").asString(), 0, SEButtonTypeManager::OK);
+            attachAndPlace(button);
+            configBtnLabel(button, part);
+            if (record) {
+                record->setButtonData(part.at("data").asValueMap());
+                _buttonWithDataVector.pushBack(record);
+            }
         } else if (name == "touchable_image") {
             attachAndPlace(renderTouchableSprite(part));
         } else if (name == "expand_touchable_sprite") {
             attachAndPlace(renderExpandTouchableSprite(part));
+        } else if (name == "async_image" || number == 8) {
+            attachAndPlace(renderAsyncSprite(part));
+        } else if (name == "thumbnail_image") {
+            attachAndPlace(renderThumbnailSprite(part));
         } else if (name == "item_thumbnail_image") {
             attachAndPlace(renderItemThumbnailSprite(part));
         } else {
@@ -205,6 +232,14 @@ engine::Node* UIGenerator::renderTouchableSprite(const engine::ValueMap& part) {
 engine::Node* UIGenerator::renderExpandTouchableSprite(const engine::ValueMap& part) {
     return ExpandTouchableSprite::create(replacePlaceholders(part.at("imageName").asString()), true, "", 0,
                                          SEButtonTypeManager::OK);
+}
+
+engine::Node* UIGenerator::renderAsyncSprite(const engine::ValueMap& part) {
+    return ASyncSprite::create(replacePlaceholders(part.at("imageName").asString()), sizeOf(part), true);
+}
+
+engine::Node* UIGenerator::renderThumbnailSprite(const engine::ValueMap& part) {
+    return ThumbnailSprite::createWithUrl(replacePlaceholders(part.at("imageName").asString()), sizeOf(part), true, "");
 }
 
 engine::Node* UIGenerator::renderItemThumbnailSprite(const engine::ValueMap& part) {

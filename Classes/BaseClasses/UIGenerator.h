@@ -1,7 +1,8 @@
 #pragma once
 
 // Builds the node tree a JSON layout file describes: plain nodes, images, labels, buttons,
-// toggles, nine-patch images and buttons, touchable and URL pictures, each placed, tagged and
+// toggles, value-carrying buttons, nine-patch images and buttons, touchable, URL, thumbnail and
+// item pictures, each placed, tagged and
 // scaled as the file says. Positions in (0, 1] are
 // fractions of the parent's size (of the caller's "changeableWidth" / "changeableHeight" for
 // parts of the generator itself), negative ones offsets from the far edge of the changeable
@@ -15,9 +16,11 @@
 
 #include <string>
 
+#include "BaseClasses/Buttons/ButtonWithData.h"
 #include "BaseClasses/UIGeneratorInterface.h"
 #include "Debug/LayoutInterface.h"
 #include "engine/Node.h"
+#include "engine/RefVector.h"
 #include "engine/Value.h"
 
 namespace engine {
@@ -55,6 +58,9 @@ public:
     int getChangeableWidth() const { return _changeableWidth; }
     int getChangeableHeight() const { return _changeableHeight; }
     bool isFromLayoutServer() const { return _isFromLayoutServer; }
+    // One record per "button_value_map" part drawn, holding its "data"; the records are not in
+    // the node tree and do not refer to their buttons.
+    engine::RefVector<ButtonWithData*> getButtonWithDataVector() const { return _buttonWithDataVector; }
 
 protected:
     bool checkValueMapAndRender(const engine::ValueMap& layout);
@@ -64,6 +70,8 @@ protected:
     engine::Node* renderLabel(const engine::ValueMap& part);
     engine::Node* renderTouchableSprite(const engine::ValueMap& part);
     engine::Node* renderExpandTouchableSprite(const engine::ValueMap& part);
+    engine::Node* renderAsyncSprite(const engine::ValueMap& part);
+    engine::Node* renderThumbnailSprite(const engine::ValueMap& part);
     engine::Node* renderItemThumbnailSprite(const engine::ValueMap& part);
     void addNode(engine::Node* node, const engine::ValueMap& part);
     void configNodeAttribute(engine::Node* node, const engine::ValueMap& part);
@@ -83,5 +91,6 @@ private:
     int _changeableWidth = -1;
     engine::ValueVector _placeholders;
     UIGeneratorInterface* _delegate = nullptr;
+    engine::RefVector<ButtonWithData*> _buttonWithDataVector;
     engine::Node* _targetNode = nullptr; // not owned; set only by addByJSON
 };

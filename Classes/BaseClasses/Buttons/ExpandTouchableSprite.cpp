@@ -26,6 +26,17 @@ ExpandTouchableSprite* ExpandTouchableSprite::createWithTexture(engine::Texture2
     });
 }
 
+ExpandTouchableSprite* ExpandTouchableSprite::createWithUrl(const std::string& url, const engine::Size& size,
+                                                            bool useCache,
+                                                            SEButtonTypeManager::SEButtonType seButtonType) {
+    return engine::createAutoreleasedBy<ExpandTouchableSprite>([&](ExpandTouchableSprite* sprite) {
+        if (!sprite->TouchableSprite::initWithUrl(url, size, useCache)) return false;
+        sprite->loadConfig();
+        sprite->setSEButtonType(seButtonType);
+        return true;
+    });
+}
+
 ExpandTouchableSprite::ExpandTouchableSprite() = default;
 ExpandTouchableSprite::~ExpandTouchableSprite() = default;
 

@@ -21,6 +21,9 @@ public:
                                          int priority, SEButtonTypeManager::SEButtonType seButtonType);
     static ExpandTouchableSprite* createWithTexture(engine::Texture2D* texture,
                                                     SEButtonTypeManager::SEButtonType seButtonType);
+    // A picture downloaded from the URL, scaled to size.
+    static ExpandTouchableSprite* createWithUrl(const std::string& url, const engine::Size& size, bool useCache,
+                                                SEButtonTypeManager::SEButtonType seButtonType);
 
     ExpandTouchableSprite();
     ~ExpandTouchableSprite() override;

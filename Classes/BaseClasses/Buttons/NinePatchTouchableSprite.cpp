@@ -235,6 +235,29 @@ void NinePatchTouchableSprite::setString(const std::string& text) {
     label->setString(text);
 }
 
+Batch* NinePatchTouchableSprite::_ensureBatch() {
+    if (_batch) return _batch;
+    _batch = Batch::create(0, false);
+    _batch->setVisible(false);
+    addChild(_batch);
+    _batch->setPosition(getContentSize().width - BADGE_INSET, getContentSize().height - BADGE_INSET);
+    return _batch;
+}
+
+void NinePatchTouchableSprite::showBatch(int count, bool numberForm) {
+    Batch* batch = _ensureBatch();
+    if (count <= 0) {
+        batch->setVisible(false);
+        return;
+    }
+    batch->set(count, numberForm);
+    batch->setVisible(true);
+}
+
+void NinePatchTouchableSprite::hideBatch() { _ensureBatch()->setVisible(false); }
+
+void NinePatchTouchableSprite::setBatchPosition(const engine::Vec2& position) { _ensureBatch()->setPosition(position); }
+
 void NinePatchTouchableSprite::changeTextureWithFile(const std::string& path, float insetX, float insetY,
                                                      float insetWidth, float insetHeight) {
     const engine::Size size = getContentSize();

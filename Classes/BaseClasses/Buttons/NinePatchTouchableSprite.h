@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "BaseClasses/Batch.h"
 #include "BaseClasses/Buttons/SEButtonTypeManager.h"
 #include "engine/Color.h"
 #include "engine/EventListener.h"
@@ -86,6 +87,14 @@ public:
     // Without a label the call is reported and ignored.
     void setString(const std::string& text);
 
+    // The badge is made, hidden, at (width - 12, height - 12) by the first of these. A count of
+    // 0 or less hides it.
+    void showBatch(int count, bool numberForm);
+    void hideBatch();
+    void setBatchPosition(const engine::Vec2& position);
+    // Null before the first badge call.
+    Batch* getBatch() const { return _batch; }
+
     // Another picture with the same size and anchor; the cap insets are set when all four are
     // above 0. Children that are not sprites (the label, the badge) stay.
     void changeTextureWithFile(const std::string& path, float insetX, float insetY, float insetWidth,
@@ -104,8 +113,10 @@ protected:
     void finishTouch(bool inside);
     // Gives up the held touch without reporting it.
     void releaseTouch();
+    Batch* _ensureBatch();
 
     SEButtonTypeManager::SEButtonType _seButtonType = SEButtonTypeManager::OK;
+    Batch* _batch = nullptr; // a child of the button
     engine::Vec2 _savedAnchorPoint = engine::Vec2::ANCHOR_MIDDLE;
     engine::Vec2 _savedPosition;
     bool _touchEnable = true;
