@@ -2,16 +2,21 @@
 
 #include <string>
 
+#include "BaseClasses/ASyncSprite.h"
 #include "BaseClasses/BaseLabel.h"
 #include "BaseClasses/BaseSprite.h"
+#include "BaseClasses/Buttons/ButtonToggle.h"
+#include "BaseClasses/Buttons/ButtonWithData.h"
 #include "BaseClasses/Buttons/ExpandTouchableSprite.h"
 #include "BaseClasses/Buttons/NinePatchButtonToggle.h"
 #include "BaseClasses/Buttons/NinePatchTouchableSprite.h"
 #include "BaseClasses/Buttons/TNXButton.h"
 #include "BaseClasses/Buttons/TouchableSprite.h"
+#include "BaseClasses/ThumbnailSprite.h"
 #include "BaseClasses/UIGenerator.h"
 #include "EngineTest.h"
 #include "UiFixtures.h"
+#include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/Print.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -74,6 +79,13 @@ TEST_F(UIGeneratorTest, PartTypesByNameOrNumber) {
         {"9", "NinePatchButtonToggle"},
         {R"("expand_touchable_sprite")", "ExpandTouchableSprite"},
         {R"("item_thumbnail_image")", "BaseSprite"},
+        {R"("button_toggle")", "ButtonToggle"},
+        {"4", "ButtonToggle"},
+        {R"("button_value_map")", "TNXButton"},
+        {"7", "TNXButton"},
+        {R"("async_image")", "ASyncSprite"},
+        {"8", "ASyncSprite"},
+        {R"("thumbnail_image")", "ThumbnailSprite"},
         {"0", ""},
         {R"("Button")", ""},
         {R"("sprite")", ""},
@@ -449,4 +461,71 @@ TEST_F(UIGeneratorTest, ANewLayoutReplacesEveryChildAndTellsTheDelegate) {
     generator->updateLayoutInfo(sizeOnly);
     EXPECT_EQ(generator->getContentSize(), Size(10, 20));
     EXPECT_EQ(listener.layouts.size(), 2u);
+}
+
+TEST_F(UIGeneratorTest, ValueMapButtonsKeepTheirDataInRecordsBesideTheTree) {
+    UIGenerator* generator = build(R"({"parts": [
+        {"type": "button_value_map", "tag": 1, "imgNormal": "img/a.png", "se": "Cancel", "lblText": "A",
+         "data": {"id": 17, "name": "first"}},
+        {"type": "node", "tag": 9},
+        {"type": 7, "tag": 2, "imgNormal": "img/a.png"},
+        {"type": 7, "tag": 3, "imgNormal": "img/a.png", "data": [1, 2]}
+    ]})");
+    const engine::RefVector<ButtonWithData*> records = generator->getButtonWithDataVector();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records.at(0)->getButtonData().at("id").asInt(), 17);
+    EXPECT_EQ(records.at(0)->getButtonData().at("name").asString(), "first");
+    // Absent or not an object: empty.
+    EXPECT_TRUE(records.at(1)->getButtonData().empty());
+    EXPECT_TRUE(records.at(2)->getButtonData().empty());
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records.at(i)->getParent(), nullptr);
+        EXPECT_EQ(records.at(i)->getDisplayButton(), nullptr);
+    }
+    auto* button = dynamic_cast<TNXButton*>(generator->getChildByTag(1));
+    ASSERT_NE(button, nullptr);
+    // Always kind 0; the label as for buttons.
+    EXPECT_EQ(button->getSEButtonType(), SEButtonTypeManager::OK);
+    EXPECT_EQ(button->getChildrenCount(), 1u);
+    EXPECT_EQ(generator->getChildrenCount(), 4u);
+
+    // The records outlive the frame and carry over to the next drawing.
+    generator->retain();
+    engine::test::runFrames(1);
+    generator->updateLayoutInfo(
+        JsonUtils::getMapFromJsonString(R"({"parts": [{"type": 7, "imgNormal": "img/a.png", "data": {"id": 18}}]})"));
+    ASSERT_EQ(generator->getButtonWithDataVector().size(), 4u);
+    EXPECT_EQ(generator->getButtonWithDataVector().at(3)->getButtonData().at("id").asInt(), 18);
+    generator->release();
+}
+
+TEST_F(UIGeneratorTest, TogglesAndUrlPictures) {
+    bnetest::writePicture(_package, "img/on.png", 50, 30);
+    ValueMap arguments;
+    arguments["placeholders"] = ValueVector{Value("7")};
+    UIGenerator* generator = build(R"({"parts": [
+        {"type": "button_toggle", "tag": 1, "imgOff": "img/a.png", "imgOn": "img/on.png", "status": 1, "se": "Tab",
+         "lblText": "on", "lblSize": 18},
+        {"type": 4, "tag": 2, "imgOff": "img/a.png", "imgOn": "img/on.png"},
+        {"type": "async_image", "tag": 3, "imageName": "http://127.0.0.1:9/%PLACEHOLDER0%.png", "width": 64,
+         "height": 48},
+        {"type": "thumbnail_image", "tag": 4, "imageName": "http://127.0.0.1:9/t%PLACEHOLDER0%.png", "width": 90,
+         "height": 90, "x": 5}
+    ]})",
+                                   arguments);
+    auto* on = dynamic_cast<ButtonToggle*>(generator->getChildByTag(1));
+    ASSERT_NE(on, nullptr);
+    EXPECT_TRUE(on->getStatus());
+    EXPECT_EQ(on->getContentSize(), Size(50, 30));
+    EXPECT_EQ(on->getSEButtonType(), SEButtonTypeManager::Tab);
+    EXPECT_EQ(on->getChildrenCount(), 1u);
+    EXPECT_FALSE(static_cast<ButtonToggle*>(generator->getChildByTag(2))->getStatus());
+    auto* picture = dynamic_cast<ASyncSprite*>(generator->getChildByTag(3));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getImageUrl(), "http://127.0.0.1:9/7.png");
+    auto* thumbnail = dynamic_cast<ThumbnailSprite*>(generator->getChildByTag(4));
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->getContentSize(), Size(90, 90));
+    EXPECT_EQ(thumbnail->getPosition(), Vec2(5, 0));
+    EXPECT_EQ(thumbnail->getSprite()->getImageUrl(), "http://127.0.0.1:9/t7.png");
 }

@@ -171,6 +171,13 @@ TEST_F(ExpandTouchableSpriteTest, MadeFromATextureOrAMissingPicture) {
     EXPECT_EQ(sprite->getSEButtonType(), SEButtonTypeManager::Cancel);
     EXPECT_FLOAT_EQ(sprite->getExpandScale(), 1.08f);
     EXPECT_EQ(sprite->getNormalImagePath(), "");
+    // From a URL: the spinner of the requested size until the picture arrives.
+    ExpandTouchableSprite* fromUrl = ExpandTouchableSprite::createWithUrl(
+        "http://127.0.0.1:9/a.png", engine::Size(64, 48), false, SEButtonTypeManager::Tab);
+    ASSERT_NE(fromUrl, nullptr);
+    EXPECT_EQ(fromUrl->getImageUrl(), "http://127.0.0.1:9/a.png");
+    EXPECT_EQ(fromUrl->getSEButtonType(), SEButtonTypeManager::Tab);
+    EXPECT_FLOAT_EQ(fromUrl->getShrinkDuration(), 0.1f);
     // A picture that cannot be loaded still makes an (empty) sprite.
     ExpandTouchableSprite* empty = ExpandTouchableSprite::create("none.png", true, "", 0, SEButtonTypeManager::OK);
     ASSERT_NE(empty, nullptr);

@@ -399,3 +399,40 @@ TEST_F(NinePatchTouchableSpriteTest, TheToggleShowsItsStateAndReenablesToItsFirs
     InputInjector::tap({375, 600});
     EXPECT_FALSE(asked);
 }
+
+TEST_F(NinePatchTouchableSpriteTest, TheBadgeSitsAtTheTopRightAndHidesAtZero) {
+    NinePatchTouchableSprite* button = addButton();
+    EXPECT_EQ(button->getBatch(), nullptr);
+    button->showBatch(0, true);
+    Batch* badge = button->getBatch();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->isVisible());
+    EXPECT_EQ(badge->getPosition(), Vec2(188, 68));
+    button->showBatch(3, true);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_EQ(badge->getLabel()->getString(), "3");
+    // Unlike a TNXButton's, 0 hides the heart form too.
+    button->showBatch(0, false);
+    EXPECT_FALSE(badge->isVisible());
+    button->showBatch(-2, true);
+    EXPECT_FALSE(badge->isVisible());
+    button->showBatch(2, false);
+    EXPECT_TRUE(badge->isVisible());
+    button->hideBatch();
+    EXPECT_FALSE(badge->isVisible());
+    button->setBatchPosition(Vec2(10, 20));
+    EXPECT_EQ(badge->getPosition(), Vec2(10, 20));
+    EXPECT_EQ(button->getBatch(), badge);
+    // The grey of the press reaches the badge.
+    button->showBatch(5, true);
+    InputInjector::touchBegan(0, {375, 600});
+    EXPECT_EQ(badge->getDisplayedColor(), engine::Color3B::GRAY);
+    InputInjector::touchEnded(0, {375, 600});
+
+    // A picture swap keeps it, once.
+    button->setDisabledFileName("np/disabled.png");
+    button->setTouchEnable(false);
+    EXPECT_EQ(textureOf(button), "disabled.png");
+    EXPECT_EQ(badge->getParent(), button);
+    EXPECT_EQ(button->getChildrenCount(), 1u);
+}
