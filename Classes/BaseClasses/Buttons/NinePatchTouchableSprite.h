@@ -28,7 +28,6 @@ public:
 
     static constexpr int LABEL_TAG = 100;
     static constexpr float PRESSED_SCALE = 0.92f;
-    static constexpr float BADGE_INSET = 12;
 
     // Null when the picture cannot be loaded. A priority of 0 registers the listener in drawing
     // order, any other value with that fixed priority.

@@ -17,8 +17,6 @@ public:
     static constexpr float PRESSED_SCALE = 0.92f;
     static constexpr float ANIMATED_PRESSED_SCALE = 0.97f;
     static constexpr float PRESS_ANIMATION_SECONDS = 0.1f;
-    // From the top right corner.
-    static constexpr float BADGE_INSET = 12;
     static constexpr const char* PLUS_SOUND = SEButtonTypeManager::PLUS_SOUND;
     static constexpr const char* MINUS_SOUND = SEButtonTypeManager::MINUS_SOUND;
 
