@@ -30,6 +30,12 @@ bool TNXButton::init(const std::string& normalPath, const std::string& pressedPa
     return true;
 }
 
+void TNXButton::changeSprite(const std::string& normalPath, const std::string& pressedPath,
+                             const std::string& disabledPath) {
+    TouchableSprite::changeSprite(normalPath, disabledPath);
+    _pressedImagePath = pressedPath;
+}
+
 void TNXButton::setLabel(const std::string& text, int fontSize) {
     engine::Label* label = engine::Label::createWithTTF(FontUtils::getConfig(fontSize, FontUtils::REGULAR), text,
                                                         engine::TextHAlignment::LEFT);

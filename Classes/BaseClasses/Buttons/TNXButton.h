@@ -27,6 +27,9 @@ public:
     virtual SEButtonTypeManager::SEButtonType getSEButtonType() { return _seButtonType; }
     virtual void setSEButtonType(SEButtonTypeManager::SEButtonType seButtonType) { _seButtonType = seButtonType; }
 
+    // TouchableSprite::changeSprite with the normal and disabled paths, then the pressed one.
+    void changeSprite(const std::string& normalPath, const std::string& pressedPath, const std::string& disabledPath);
+
     const std::string& getPressedImagePath() const { return _pressedImagePath; }
 
     // A label of the game font with the text, centred on the button.

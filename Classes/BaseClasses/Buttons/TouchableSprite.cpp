@@ -62,6 +62,14 @@ bool TouchableSprite::initWithTexture(engine::Texture2D* texture, int priority) 
     return true;
 }
 
+void TouchableSprite::changeSprite(const std::string& normalPath, const std::string& disabledPath) {
+    if (normalPath.empty() && disabledPath.empty()) return;
+    _normalImagePath = normalPath;
+    _isInSpriteSheet = true;
+    changeTo(normalPath);
+    _disabledImagePath = disabledPath;
+}
+
 void TouchableSprite::onEnter() {
     BaseSprite::onEnter();
     auto* listener = engine::EventListenerTouchOneByOne::create();

@@ -70,6 +70,9 @@ public:
     // The node's world rectangle now.
     void setEffectiveNode(engine::Node* node);
 
+    // New pictures from the sprite sheet; nothing when both paths are empty.
+    void changeSprite(const std::string& normalPath, const std::string& disabledPath);
+
     const std::string& getNormalImagePath() const { return _normalImagePath; }
     const std::string& getDisabledImagePath() const { return _disabledImagePath; }
     int getTouchPriority() const { return _touchPriority; }
