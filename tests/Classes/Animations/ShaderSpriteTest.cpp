@@ -30,13 +30,14 @@ namespace {
 
 const char* const kPicture = "story_image/image/bg/bg_test.png";
 
-// The sample pack's shaders in the package, a 40 x 30 picture and a running scene.
+// The sample pack's shaders in the package, a 40 x 30 story picture (stored encrypted) and a
+// running scene.
 class ShaderSpriteTest : public bnetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         bnetest::writePackageFiles(_package, "shader/");
-        bnetest::writePicture(_package, kPicture, 40, 30);
+        bnetest::writeGamePicture(_package, kPicture, 40, 30);
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
     }
