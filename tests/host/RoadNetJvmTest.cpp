@@ -205,6 +205,22 @@ TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
     EXPECT_EQ(sends, 4u);
 }
 
+// The sample pack is built once into the cache; the next road serves it from there, alike.
+TEST_F(RoadTest, TheSamplePackIsBuiltOnceIntoTheCache) {
+    bnetest::TempDir cache;
+    host::Options options;
+    options.cacheDir = cache / "bne-host";
+    Outcome first = run(options);
+    ASSERT_EQ(first.status, 0) << first.failure;
+    EXPECT_TRUE(first.has("sample pack: built and kept in " + options.cacheDir + "/sample-pack"));
+    bnetest::TempDir other;
+    Outcome second = runIn(other, options);
+    ASSERT_EQ(second.status, 0) << second.failure;
+    EXPECT_TRUE(second.has("sample pack: read from " + options.cacheDir + "/sample-pack"));
+    EXPECT_TRUE(second.has("  resources: done, 10/10 archives"));
+    EXPECT_EQ(installed(other), installed(_data)) << "the same pack served";
+}
+
 TEST_F(RoadTest, NoServerEndsTheRoadWithTheResponseCode) {
     gameserver::GameServer refusing;
     host::Options options;
