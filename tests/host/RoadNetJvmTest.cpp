@@ -239,9 +239,11 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
          {"splash: download type 3 (the whole queue): 10 archives", "  resources: done, 10/10 archives",
           "  unpacked sound.zip (", ") into sound/", "  unpacked story_image.zip (", "  manifest hash ",
           "story: chapters 1, 2 of the list \"story\": 2 archives", "  chapters: done, 2/2 archives",
-          "  unpacked story_2.zip (", ") into story/2/", "  chapter 1: update time 1735689600",
-          "  pictures: 11 decoded as the game decodes them"})
+          "  unpacked story_2.zip (", ") into story/2/", "  chapter 1: update time 1735689600"})
         EXPECT_TRUE(first.has(line)) << line;
+    const std::string pictures =
+        "  pictures: " + std::to_string(pack.images.size()) + " decoded as the game decodes them";
+    EXPECT_TRUE(first.has(pictures)) << pictures;
     EXPECT_FALSE(first.has("does not decode"));
 
     // Every archive's entries where the game reads them, as they were packed.
@@ -287,8 +289,7 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
         }
         EXPECT_GT(encrypted, 0);
         EXPECT_LT(encrypted, int(pack.images.size()));
-        EXPECT_TRUE(first.has("  pictures: 11 decoded as the game decodes them, " + std::to_string(encrypted) +
-                              " of them decrypted first"));
+        EXPECT_TRUE(first.has(pictures + ", " + std::to_string(encrypted) + " of them decrypted first"));
         engine::FileUtils::destroyInstance();
     }
 
