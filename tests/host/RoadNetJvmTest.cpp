@@ -121,7 +121,9 @@ protected:
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             if (!entry.is_regular_file()) continue;
             std::string relative = entry.path().lexically_relative(root).generic_string();
-            if (relative == "version.json" || entry.path().extension() == ".db") continue;
+            const std::string extension = entry.path().extension().string();
+            if (relative == "version.json" || extension == ".db" || extension == ".db-wal" || extension == ".db-shm")
+                continue;
             in.files[relative] = bnetest::readFile(entry.path());
         }
         return in;
@@ -201,6 +203,22 @@ TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
     for (const auto& call : server.envelope().calls())
         sends += call.actions() == std::vector<std::string>{"loginstamp", "status"};
     EXPECT_EQ(sends, 4u);
+}
+
+// The sample pack is built once into the cache; the next road serves it from there, alike.
+TEST_F(RoadTest, TheSamplePackIsBuiltOnceIntoTheCache) {
+    bnetest::TempDir cache;
+    host::Options options;
+    options.cacheDir = cache / "bne-host";
+    Outcome first = run(options);
+    ASSERT_EQ(first.status, 0) << first.failure;
+    EXPECT_TRUE(first.has("sample pack: built and kept in " + options.cacheDir + "/sample-pack"));
+    bnetest::TempDir other;
+    Outcome second = runIn(other, options);
+    ASSERT_EQ(second.status, 0) << second.failure;
+    EXPECT_TRUE(second.has("sample pack: read from " + options.cacheDir + "/sample-pack"));
+    EXPECT_TRUE(second.has("  resources: done, 10/10 archives"));
+    EXPECT_EQ(installed(other), installed(_data)) << "the same pack served";
 }
 
 TEST_F(RoadTest, NoServerEndsTheRoadWithTheResponseCode) {
