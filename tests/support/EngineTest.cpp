@@ -3,6 +3,7 @@
 #include "BaseClasses/EventControl.h"
 #include "UtilClasses/PlaySound.h"
 #include "UtilClasses/SoundManager.h"
+#include "UtilClasses/ZVVoiceManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
@@ -52,6 +53,13 @@ void dropSound() {
     PlaySound::destroyInstance();
 }
 
+// Voice handles are process-wide and hold their Java players: each test starts without one, at
+// the volume a process starts with.
+void dropVoices() {
+    if (ZVVoiceManager::getListSize() > 0) ZVVoiceManager::getInstance()->discardAll();
+    ZVVoiceManager::getInstance()->setVolume(100);
+}
+
 } // namespace
 
 void EngineTest::SetUp() {
@@ -72,10 +80,12 @@ void EngineTest::SetUp() {
     files->setWritablePath(_writable);
     files->setSearchPaths({_writable, "sdcard", "md"});
     engine::Director::getInstance();
+    dropVoices();
 }
 
 void EngineTest::TearDown() {
     openTouchGate();
+    dropVoices();
     dropSound();
     engine::Director::destroyInstance();
     engine::Settings::destroyInstance();
