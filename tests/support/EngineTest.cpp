@@ -1,7 +1,10 @@
 #include "EngineTest.h"
 
+#include "Animations/ParticleEffectManager.h"
+#include "Animations/TapEffect.h"
 #include "BaseClasses/EventControl.h"
 #include "UtilClasses/PlaySound.h"
+#include "UtilClasses/ProductionManager/SSEffectManager.h"
 #include "UtilClasses/SoundManager.h"
 #include "UtilClasses/ZVVoiceManager.h"
 #include "engine/Director.h"
@@ -60,11 +63,20 @@ void dropVoices() {
     ZVVoiceManager::getInstance()->setVolume(100);
 }
 
+// The effect masters and the tap textures are read once per process in the game; each test
+// reads its own package.
+void dropEffects() {
+    TapEffect::releaseTextures();
+    ParticleEffectManager::destroyInstance();
+    SSEffectManager::destroyInstance();
+}
+
 } // namespace
 
 void EngineTest::SetUp() {
     openTouchGate();
     dropSound();
+    dropEffects();
     engine::Director::destroyInstance();
     engine::FileUtils::destroyInstance();
     engine::Settings::destroyInstance();
@@ -87,6 +99,7 @@ void EngineTest::TearDown() {
     openTouchGate();
     dropVoices();
     dropSound();
+    dropEffects();
     engine::Director::destroyInstance();
     engine::Settings::destroyInstance();
     engine::FileUtils::destroyInstance();
