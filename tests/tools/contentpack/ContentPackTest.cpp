@@ -595,6 +595,8 @@ TEST_F(SamplePack, AKeptPackReadsBackWholeForItsVersionOnly) {
     }
     EXPECT_EQ(read.package, pack->package);
     EXPECT_EQ(read.answers, pack->answers);
+    EXPECT_FALSE(read.voices.empty());
+    EXPECT_EQ(read.voices, pack->voices);
 
     // Another version, a cut or damaged file, or none: nothing read, the pack untouched.
     Pack untouched;
