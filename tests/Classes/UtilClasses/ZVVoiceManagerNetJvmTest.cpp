@@ -72,11 +72,11 @@ protected:
             },
             maxSeconds);
     }
-    const bnetest::VoiceReport* report(ZVVoicePlayer* player, const std::string& kind) {
-        _reports = _delegate.reports();
-        for (const auto& r : _reports)
-            if (r.player == player && r.kind == kind) return &r;
-        return nullptr;
+    // When the delegate heard it about the player, on the engine's clock; -1 when it did not.
+    double timeOf(ZVVoicePlayer* player, const std::string& kind) const {
+        for (const auto& r : _delegate.reports())
+            if (r.player == player && r.kind == kind) return r.time;
+        return -1;
     }
     // The paths and actions the double was asked for, in order.
     std::vector<std::string> asked() const {
@@ -94,7 +94,6 @@ protected:
     static inline std::string s_short;
     static inline std::string s_long;
     bnetest::RecordingVoiceDelegate _delegate;
-    std::vector<bnetest::VoiceReport> _reports;
 };
 
 } // namespace
@@ -113,7 +112,7 @@ TEST_F(ZVVoiceManagerNetJvmTest, AVoiceKnownByItsCodeIsFoundFetchedDecryptedAndP
     EXPECT_EQ(_delegate.kinds(), (std::vector<std::string>{"ready", "start", "finish"}));
     for (const auto& r : _delegate.reports()) EXPECT_TRUE(r.onMainThread) << r.kind;
     // It played for the file's length on the engine's clock (the encoder pads a frame or two).
-    const double played = report(player, "finish")->time - report(player, "start")->time;
+    const double played = timeOf(player, "finish") - timeOf(player, "start");
     EXPECT_GE(played, kShort - 1.0 / 60);
     EXPECT_LE(played, kShort + 0.25);
     EXPECT_EQ(voices()->getStatus(player), 4);
@@ -179,7 +178,7 @@ TEST_F(ZVVoiceManagerNetJvmTest, StopAllStopsOnlyWhatPlays) {
     EXPECT_EQ(ZVVoiceManager::getListSize(), 3);
     // The stopped voice ends now, not after its length.
     ASSERT_TRUE(heard(playing, "finish"));
-    EXPECT_LT(report(playing, "finish")->time - stoppedAt, 0.5);
+    EXPECT_LT(timeOf(playing, "finish") - stoppedAt, 0.5);
     EXPECT_EQ(voices()->getStatus(playing), 4);
     EXPECT_EQ(voices()->getStatus(idle), 0);
 }
@@ -194,8 +193,8 @@ TEST_F(ZVVoiceManagerNetJvmTest, PlayingWithStopOthersStopsTheVoiceThatPlays) {
     voices()->play(second, true);
     ASSERT_TRUE(heard(second, "finish"));
     ASSERT_TRUE(heard(first, "finish"));
-    EXPECT_LT(report(first, "finish")->time, report(second, "finish")->time);
-    EXPECT_LT(report(first, "finish")->time - report(first, "start")->time, kLong / 2);
+    EXPECT_LT(timeOf(first, "finish"), timeOf(second, "finish"));
+    EXPECT_LT(timeOf(first, "finish") - timeOf(first, "start"), kLong / 2);
 }
 
 TEST_F(ZVVoiceManagerNetJvmTest, APreDownloadFetchesOnceAndPreparesComeFromItsCache) {

@@ -1,5 +1,5 @@
-// The voice URL lookup without a Java side or a server: what it does before it sends, and how a
-// waiting thread gets its failure when the engine drops the request unrun. Runs under tsan.
+// The voice URL lookup without a Java side or a server: what it does before it sends, callers on
+// other threads waiting for the main loop, and a call without an engine. Runs under tsan.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "GameServerTest.h"
 #include "UtilClasses/ZvVoiceUrlProvider.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
@@ -65,7 +66,7 @@ TEST_F(ZvVoiceUrlProviderTest, OnTheMainThreadItFailsAtOnce) {
     EXPECT_EQ(scheduler()->pendingMainThreadFunctions(), 0u) << "nothing was posted";
 }
 
-TEST_F(ZvVoiceUrlProviderTest, WaitingThreadsFailWhenTheEngineDropsTheirRequests) {
+TEST_F(ZvVoiceUrlProviderTest, WaitingThreadsGetTheirAnswersFromTheMainLoop) {
     std::atomic<int> finished{0};
     std::vector<Outcome> outcomes(2);
     std::vector<std::thread> callers;
@@ -73,6 +74,7 @@ TEST_F(ZvVoiceUrlProviderTest, WaitingThreadsFailWhenTheEngineDropsTheirRequests
         callers.emplace_back([i, &outcomes, &finished] {
             outcomes[static_cast<size_t>(i)] = lookUp({"v" + std::to_string(i)});
             ++finished;
+            bnetest::wakeMainLoop();
         });
     }
     // Both requests wait in the main thread's queue; nothing answers them until a frame runs.
@@ -82,17 +84,23 @@ TEST_F(ZvVoiceUrlProviderTest, WaitingThreadsFailWhenTheEngineDropsTheirRequests
     ASSERT_EQ(scheduler()->pendingMainThreadFunctions(), 2u);
     EXPECT_EQ(finished.load(), 0);
 
-    engine::Director::destroyInstance();
+    // Without a Java side there is no server address: each request fails, and each caller hears
+    // its own failure from the completion, not the time-out.
+    ASSERT_TRUE(bnetest::runUntilAnswered([&] { return finished.load() == 2; }));
     for (auto& caller : callers) caller.join();
     for (const Outcome& o : outcomes) {
         EXPECT_FALSE(o.success);
-        EXPECT_EQ(o.message, ZvVoiceUrlProvider::ERROR_TIMEOUT);
+        EXPECT_NE(o.message, ZvVoiceUrlProvider::ERROR_TIMEOUT);
         EXPECT_TRUE(o.urls.empty());
     }
+    ASSERT_TRUE(bnetest::drainHttpWorker());
+}
 
-    // With no engine at all a call ends at once.
+TEST_F(ZvVoiceUrlProviderTest, WithoutAnEngineACallEndsAtOnce) {
+    engine::Director::destroyInstance();
     Outcome late;
     std::thread([&late] { late = lookUp({"v"}); }).join();
     EXPECT_FALSE(late.success);
     EXPECT_EQ(late.message, ZvVoiceUrlProvider::ERROR_TIMEOUT);
+    EXPECT_TRUE(late.urls.empty());
 }
