@@ -207,6 +207,10 @@ public:
         if (!setOption(CURLOPT_ERRORBUFFER, static_cast<void*>(transfer.errorBuffer))) return false;
         if (!setOption(CURLOPT_TIMEOUT, options.timeout)) return false;
         if (!setOption(CURLOPT_CONNECTTIMEOUT, options.connectTimeout)) return false;
+        // Every method: a server that trickles an answer must not hold the worker for the
+        // whole-transfer limit.
+        if (!setOption(CURLOPT_LOW_SPEED_LIMIT, 1L) || !setOption(CURLOPT_LOW_SPEED_TIME, options.lowSpeedTime))
+            return false;
         // Verification is never optional: a libcurl that refuses it gets no transfer.
         if (!setOption(CURLOPT_SSL_VERIFYPEER, true)) return false;
         if (!setOption(CURLOPT_SSL_VERIFYHOST, 2L)) return false;
@@ -297,9 +301,7 @@ int performGetRequest(Transfer& transfer, long* responseCode) {
     if (!curl.init(transfer, writeResponseData, &transfer.body, writeResponseHeader, &transfer)) return 1;
     if (!curl.setOption(CURLOPT_FOLLOWLOCATION, true) || !curl.setOption(CURLOPT_NOPROGRESS, false) ||
         !curl.setOption(CURLOPT_XFERINFOFUNCTION, getProgressValueCallBack) ||
-        !curl.setOption(CURLOPT_XFERINFODATA, nullptr) || !curl.setOption(CURLOPT_NOSIGNAL, true) ||
-        !curl.setOption(CURLOPT_LOW_SPEED_LIMIT, 1L) ||
-        !curl.setOption(CURLOPT_LOW_SPEED_TIME, transfer.options.lowSpeedTime))
+        !curl.setOption(CURLOPT_XFERINFODATA, nullptr) || !curl.setOption(CURLOPT_NOSIGNAL, true))
         return 1;
     return curl.perform(responseCode) ? 0 : 1;
 }
@@ -516,7 +518,7 @@ QVHttpResponse* QVHttpClient::getHttpResponse(QVHttpRequest* request) {
 }
 
 void QVHttpClient::enableCookies(const char* cookieFile) {
-    std::string path = cookieFile ? cookieFile : CommonUtility::getWritablePath() + "cookieFile.txt";
+    std::string path = cookieFile ? cookieFile : CommonUtility::getWritablePath() + COOKIE_FILE_NAME;
     std::lock_guard<std::mutex> lock(state().requestMutex);
     state().cookieFile = path;
 }
