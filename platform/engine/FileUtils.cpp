@@ -46,6 +46,74 @@ bool makeDirectory(const std::string& path) {
     return errno == EEXIST && statIs(path, S_IFDIR);
 }
 
+// Empties the open folder (the descriptor is taken) depth first, with one folder open at a time
+// and no path kept, so that neither descriptors nor memory grow with the depth of the tree. A
+// folder emptied is left through "..", where it is found again by its inode and removed; links
+// are removed as links, never followed. Stops at the first entry that cannot be removed.
+bool emptyFolder(int current) {
+    size_t depth = 0;
+    bool childLeft = false; // the folder just emptied, still to remove from this one
+    struct stat child {};
+    for (;;) {
+        int listing = ::dup(current);
+        DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+        if (!dir) {
+            if (listing >= 0) ::close(listing);
+            ::close(current);
+            return false;
+        }
+        std::string next;
+        bool ok = true;
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (!entry) {
+                ok = errno == 0;
+                break;
+            }
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+            struct stat st;
+            if (::fstatat(current, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT) continue;
+                ok = false;
+                break;
+            }
+            if (!S_ISDIR(st.st_mode)) {
+                if (::unlinkat(current, name, 0) != 0 && errno != ENOENT) ok = false;
+            } else if (childLeft && st.st_ino == child.st_ino && st.st_dev == child.st_dev) {
+                ok = ::unlinkat(current, name, AT_REMOVEDIR) == 0;
+                childLeft = false;
+            } else if (next.empty()) {
+                next = name;
+            }
+            // Entries before these were dealt with on earlier passes: the folder is read again
+            // only as far as the next one to go into.
+            if (!ok || (!childLeft && !next.empty())) break;
+        }
+        ::closedir(dir);
+        if (ok && !next.empty()) {
+            int inner = ::openat(current, next.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::close(current);
+            if (inner < 0) return false;
+            current = inner;
+            ++depth;
+            childLeft = false;
+            continue;
+        }
+        if (!ok || depth == 0) {
+            ::close(current);
+            return ok;
+        }
+        int parent = ::fstat(current, &child) == 0 ? ::openat(current, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        ::close(current);
+        if (parent < 0) return false;
+        current = parent;
+        --depth;
+        childLeft = true;
+    }
+}
+
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -60,6 +128,17 @@ bool writeAll(int fd, const char* data, size_t size) {
 }
 
 } // namespace
+
+bool removeTree(const std::string& path) {
+    const std::string target = withoutTrailingSlash(path);
+    struct stat st;
+    // Nothing there is nothing to remove.
+    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+    // A link (or a file) in the folder's place goes itself.
+    if (!S_ISDIR(st.st_mode)) return ::unlink(target.c_str()) == 0;
+    int folder = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return folder >= 0 && emptyFolder(folder) && ::rmdir(target.c_str()) == 0;
+}
 
 std::string defaultDataRoot() {
     if (const char* dir = std::getenv("BNE_DATA_DIR"); dir && *dir) return withSlash(dir);
@@ -259,12 +338,9 @@ bool FileUtils::createDirectory(const std::string& dirPath) const {
 }
 
 bool FileUtils::removeDirectory(const std::string& dirPath) const {
-    std::error_code ec;
-    // remove_all never follows links: a link inside, or the path itself when it is a link, is
-    // removed as a link.
-    fs::remove_all(withoutTrailingSlash(dirPath), ec);
-    if (ec) log("removeDirectory: %s: %s", dirPath.c_str(), ec.message().c_str());
-    return !ec;
+    if (removeTree(dirPath)) return true;
+    log("removeDirectory: %s: %s", dirPath.c_str(), std::strerror(errno));
+    return false;
 }
 
 bool FileUtils::removeFile(const std::string& path) const { return ::unlink(path.c_str()) == 0; }
