@@ -73,7 +73,7 @@ void DownloadClient::callback(std::string, long code, std::vector<char>* body) {
     std::string fileName = getCreateFileName();
     bool fromUrl = fileName.empty();
     if (fromUrl) fileName = CommonUtility::getFileNameFromPath(url);
-    if (fromUrl && !isAllowedFileName(fileName)) {
+    if (fromUrl && (_directory.empty() ? !isAllowedFileName(fileName) : !isPlainName(fileName))) {
         Print::error("%s / ダウンロードしたファイルの名前が使えません: %s", __PRETTY_FUNCTION__, fileName.c_str());
         didFailDownload(-1);
         return;
@@ -87,7 +87,8 @@ void DownloadClient::callback(std::string, long code, std::vector<char>* body) {
 
 bool DownloadClient::createFile(const std::string& fileName, std::vector<char>* body) {
     if (!isPlainName(fileName)) return false;
-    if (!CommonUtility::writeFileInDirectory(body, fileName, CommonUtility::getWritablePath())) {
+    const std::string directory = _directory.empty() ? CommonUtility::getWritablePath() : _directory;
+    if (!CommonUtility::writeFileInDirectory(body, fileName, directory)) {
         Print::error("%s / ファイルを書き込めませんでした: %s", __PRETTY_FUNCTION__, fileName.c_str());
         return false;
     }
