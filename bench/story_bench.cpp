@@ -1,20 +1,32 @@
 // The story player's data: a ticket of 2,000 scenes read into scene records (each character's
 // sheets found in a character folder of 60 sheets), against a bare RapidJSON parse of the same
-// file.
+// file; and scene changes through a ticket of 200 scenes whose characters' sheets are encrypted
+// 256 x 256 pictures: the main thread's time per change (the change, then its frames) with the
+// preload worker decoding two scenes ahead, against decoding the same sheets on the main thread.
 
 #include <benchmark/benchmark.h>
 
 #include <rapidjson/document.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "ImageFixtures.h"
+#include "Models/Story/StoryModelManager.h"
 #include "Models/Story/StorySceneModel.h"
+#include "StoryFixtures.h"
 #include "TempDir.h"
 #include "UtilClasses/F.h"
 #include "UtilClasses/JsonUtils.h"
+#include "contentpack/Manifest.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
@@ -113,5 +125,112 @@ void BM_TicketIntoSceneRecords(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(json.size()));
 }
 BENCHMARK(BM_TicketIntoSceneRecords)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// ---- Scene changes ----
+
+constexpr int kTicketScenes = 200;
+
+struct Chapter {
+    bnetest::TempDir temp;
+
+    // Scene k shows sheet k / 4 and, every third scene, sheet 60 + k / 10.
+    static std::vector<int> sheetsOf(int scene) {
+        std::vector<int> sheets{scene / 4 % 60};
+        if (scene % 3 == 0) sheets.push_back(60 + scene / 10 % 20);
+        return sheets;
+    }
+
+    Chapter() {
+        const std::string files = temp / "files/";
+        uint32_t seed = 7;
+        for (int n = 0; n < 80; ++n) {
+            const std::string sheet = bnetest::story::sheetName(n);
+            bnetest::story::writeSheet(files, sheet);
+            // Noise, which no compression shrinks, so that decoding costs what a real sheet does.
+            bnetest::Pixels pixels = bnetest::makePixels(256, 256, [&](int, int) {
+                seed = seed * 1103515245u + 12345u;
+                return (seed & 0xFFFFFF00u) | 0xFF;
+            });
+            bnetest::writeFile(files + "story_image/image/chara/" + sheet + ".png",
+                               contentpack::encryptResource(bnetest::encodePng(pixels)));
+        }
+        std::string scenes;
+        for (int id = 1; id <= kTicketScenes; ++id) {
+            std::string characters;
+            for (int sheet : sheetsOf(id))
+                characters +=
+                    (characters.empty() ? "" : ", ") + bnetest::story::character(bnetest::story::sheetName(sheet));
+            scenes += (id > 1 ? "," : "") + std::string(R"({"scene_id": )") + std::to_string(id) +
+                      R"(, "next_scene_id": )" + std::to_string(id < kTicketScenes ? id + 1 : -1) +
+                      R"(, "background": {"img_hash": "bg", "extension": "png"}, "characters": [)" + characters + "]}";
+        }
+        bnetest::story::writeTicket(files, 3, 1, scenes);
+    }
+};
+
+// One pass through the ticket at a time; each benchmark iteration is one scene change, timed by
+// hand so that only the main thread's work counts, not its waits for the worker.
+void sceneChanges(benchmark::State& state, bool withWorker) {
+    static Chapter* chapter = new Chapter();
+    engine::Director::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    auto* files = engine::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(chapter->temp / "package/");
+    files->setWritablePath(chapter->temp / "files/");
+    files->setSearchPaths({chapter->temp / "files/"});
+    engine::Director* director = engine::Director::getInstance();
+    engine::TextureCache* textures = director->getTextureCache();
+    using Clock = std::chrono::steady_clock;
+    auto frame = [&] { director->mainLoop(1.0f / 60); };
+
+    std::unique_ptr<StoryModelManager> model;
+    int scene = kTicketScenes;
+    for (auto _ : state) {
+        if (scene == kTicketScenes) {
+            model.reset();
+            frame();
+            model = std::make_unique<StoryModelManager>(3, 1, 1);
+            model->parseJsonAndCheckHash();
+            if (withWorker) model->beginPreloadCharactersTextureThread();
+            scene = 0;
+        }
+        ++scene;
+        const Clock::time_point start = Clock::now();
+        model->updateCurrentSceneID(scene);
+        model->loadCurrentSceneSpriteResource();
+        if (withWorker) model->preloadCharactersTextureToCacheAsync();
+        model->clearUnusedResource();
+        frame();
+        Clock::duration busy = Clock::now() - start;
+        // The reader takes a while over each scene: the worker catches up meanwhile, and the
+        // frames that take its pictures count.
+        if (withWorker && scene + 2 <= kTicketScenes) {
+            for (int sheet : Chapter::sheetsOf(scene + 2)) {
+                const std::string path =
+                    chapter->temp / ("files/story_image/image/chara/" + bnetest::story::sheetName(sheet) + ".png");
+                while (!textures->getTextureForKey(path)) {
+                    if (!director->getScheduler()->waitForMainThreadFunctions(std::chrono::seconds(5))) break;
+                    const Clock::time_point taken = Clock::now();
+                    frame();
+                    busy += Clock::now() - taken;
+                }
+            }
+        }
+        state.SetIterationTime(std::chrono::duration<double>(busy).count());
+    }
+    model.reset();
+}
+
+void BM_SceneChangeWithPreloadWorker(benchmark::State& state) { sceneChanges(state, true); }
+BENCHMARK(BM_SceneChangeWithPreloadWorker)
+    ->UseManualTime()
+    ->Iterations(kTicketScenes * 3)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SceneChangeDecodingOnTheMainThread(benchmark::State& state) { sceneChanges(state, false); }
+BENCHMARK(BM_SceneChangeDecodingOnTheMainThread)
+    ->UseManualTime()
+    ->Iterations(kTicketScenes * 3)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -61,6 +61,31 @@ bool BaseSprite::init(engine::Texture2D* texture) {
     return initWithTexture(texture);
 }
 
+void BaseSprite::changeTo(const std::string& path) {
+    if (_isInSpriteSheet)
+        setSpriteFrame(fileNameOf(path));
+    else
+        setTexture(path);
+}
+
+void BaseSprite::setTexture(const std::string& path) {
+    engine::Texture2D* texture = getTextureFromFile(path, PixelFormat::AUTO);
+    if (!texture) return;
+    _isInSpriteSheet = false;
+    setTexture(texture);
+    setTextureRect(engine::Rect(engine::Vec2::ZERO, texture->getContentSize()));
+}
+
+void BaseSprite::setTexture(engine::Texture2D* texture) {
+    _isInSpriteSheet = false;
+    engine::Sprite::setTexture(texture);
+}
+
+void BaseSprite::setSpriteFrame(const std::string& name) {
+    _isInSpriteSheet = true;
+    engine::Sprite::setSpriteFrame(name);
+}
+
 engine::Texture2D* BaseSprite::getTextureFromFile(const std::string& path, PixelFormat pixelFormat) {
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     if (engine::Texture2D* cached = cache->getTextureForKey(path)) return cached;

@@ -25,6 +25,15 @@ public:
     virtual bool init(const std::string& path, bool useSpriteSheet, PixelFormat pixelFormat);
     virtual bool init(engine::Texture2D* texture);
 
+    // The next picture comes the way the current one came: a sprite frame named by the path's
+    // file name, or the file through setTexture.
+    void changeTo(const std::string& path);
+    // A file that yields no texture changes nothing.
+    void setTexture(const std::string& path) override;
+    void setTexture(engine::Texture2D* texture) override;
+    void setSpriteFrame(const std::string& name) override;
+    using engine::Sprite::setSpriteFrame;
+
     bool isInSpriteSheet() const { return _isInSpriteSheet; }
     void setIsInSpriteSheet(bool inSpriteSheet) { _isInSpriteSheet = inSpriteSheet; }
 

@@ -53,6 +53,5 @@ public:
 
 private:
     static std::string _readDecodedFile(const std::string& path);
-    static bool _parse(rapidjson::Document& document, const std::string& text);
     static std::string _write(const rapidjson::Value& root);
 };

@@ -4,7 +4,8 @@
 // worker thread started by the first send, and hands each QVHttpResponse to its request's
 // target on the main thread or on the worker, as the request's thread type says.
 //
-// Transfer settings (engine::Settings, read on the sending thread at every send):
+// Every transfer follows engine::TransferPolicy (verification, schemes, size limit, proxy,
+// time-outs), with these values (engine::Settings, read on the sending thread at every send):
 //   BNE_HTTP_CA_FILE          PEM bundle of the trusted authorities; "" uses libcurl's store.
 //                             Peers and host names are always verified.
 //   BNE_HTTP_BODY_LIMIT       most bytes a response body may have (int64, 256 MiB); a larger
@@ -16,6 +17,7 @@
 //                             debug-tool builds only.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "QVHttpRequest.h"
@@ -51,6 +53,10 @@ public:
     void send(QVHttpRequest* request, QVHttpRequest::ThreadType threadType = QVHttpRequest::ThreadType::MAIN);
     // Starts the worker on first use.
     bool lazyInitThreadSemphore();
+    // Blocks until the worker has done everything sent so far (the transfers, the callbacks
+    // on the worker, the posts of main-thread answers, which run in the coming frames) or the
+    // timeout passes; true when it is idle. Requests sent meanwhile are waited for too.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
     // Delivers one queued response; the worker calls it after each transfer.
     void dispatchResponseCallbacks();
 

@@ -9,8 +9,10 @@
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/EventDispatcher.h"
+#include "engine/GL.h"
 #include "engine/HttpClient.h"
 #include "engine/MainThread.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/SpriteFrameCache.h"
@@ -78,7 +80,9 @@ void Director::destroyInstance() {
 
 Director::Director()
     : _scheduler(std::make_unique<Scheduler>()), _actionManager(std::make_unique<ActionManager>()),
-      _eventDispatcher(std::make_unique<EventDispatcher>()), _textureCache(std::make_unique<TextureCache>()) {
+      _eventDispatcher(std::make_unique<EventDispatcher>()), _textureCache(std::make_unique<TextureCache>()),
+      _renderer(std::make_unique<Renderer>(_noPixels, 0, 0)) {
+    gl::resetContext();
     _clockOrigin = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     ActionManager* actions = _actionManager.get();
     _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false,
@@ -93,9 +97,26 @@ void Director::mainLoop(float dt) {
     _totalTime += dt;
     if (_ended) return;
     _deltaTime = _paused ? 0.0f : dt;
+    gl::beginFrame();
     if (!_paused) _scheduler->update(dt);
     _scheduler->drainMainThreadQueue();
+    drawScene();
     AutoreleasePool::getInstance()->clear();
+}
+
+void Director::drawScene() {
+    _renderer->clearDrawnCounts();
+    if (!_runningScene) return;
+    Renderer::push(_renderer.get());
+    _runningScene->visit(_renderer.get(), AffineTransform::IDENTITY);
+    Renderer::pop();
+    _renderer->render();
+}
+
+void Director::recreateRenderer() {
+    ENGINE_ASSERT_MAIN_THREAD();
+    gl::resetContext();
+    _eventDispatcher->dispatchCustomEvent(EVENT_RENDERER_RECREATED);
 }
 
 void Director::runWithScene(Scene* scene) {

@@ -6,13 +6,17 @@
 //   2. per-frame updates by priority;
 //   3. interval timers and keyed one-shots;
 //   4. the main-thread queue (also while paused);
-//   5. the autorelease pool is drained.
-// The clock advances by dt every frame, paused or not; tests drive it frame by frame.
+//   5. the running scene is drawn (also while paused) into the director's renderer, which has
+//      no pixels: nodes' draws run and custom render commands run and count (Renderer.h);
+//   6. the autorelease pool is drained.
+// Each frame starts a new record of GL calls (GL.h). The clock advances by dt every frame,
+// paused or not; tests drive it frame by frame.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/Geometry.h"
 
@@ -20,9 +24,14 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
+
+// Sent (as a custom event) when the renderer has been recreated: the GL context was lost, and
+// programs made before are gone.
+inline constexpr const char* EVENT_RENDERER_RECREATED = "event_renderer_recreated";
 
 enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXED_WIDTH };
 
@@ -50,6 +59,12 @@ public:
     ActionManager* getActionManager() const { return _actionManager.get(); }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
     TextureCache* getTextureCache() const { return _textureCache.get(); }
+    // The renderer each frame's drawing goes to; its counters hold the last frame's.
+    Renderer* getRenderer() const { return _renderer.get(); }
+    // What the phone does when its GL context was lost and made again (coming back from the
+    // background): a new context, then EVENT_RENDERER_RECREATED. Headless nothing loses the
+    // context, so tests and the host call this.
+    void recreateRenderer();
 
     // The first scene: it enters at once.
     void runWithScene(Scene* scene);
@@ -93,11 +108,14 @@ private:
     Director();
     ~Director();
     void updateDesignResolution();
+    void drawScene();
 
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<EventDispatcher> _eventDispatcher;
     std::unique_ptr<TextureCache> _textureCache;
+    std::vector<uint8_t> _noPixels;
+    std::unique_ptr<Renderer> _renderer;
     Scene* _runningScene = nullptr;
     bool _paused = false;
     bool _ended = false;

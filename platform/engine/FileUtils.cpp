@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "engine/AtomicFile.h"
+#include "engine/FileDescriptor.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +22,8 @@ namespace engine {
 
 namespace {
 
-FileUtils* g_fileUtils = nullptr;
+std::atomic<FileUtils*> g_fileUtils{nullptr};
+std::mutex g_instanceMutex;
 
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -46,22 +50,20 @@ bool makeDirectory(const std::string& path) {
     return errno == EEXIST && statIs(path, S_IFDIR);
 }
 
-// Empties the open folder (the descriptor is taken) depth first, with one folder open at a time
+// Empties the open folder depth first, with one folder open at a time
 // and no path kept, so that neither descriptors nor memory grow with the depth of the tree. A
 // folder emptied is left through "..", where it is found again by its inode and removed; links
 // are removed as links, never followed. Stops at the first entry that cannot be removed.
-bool emptyFolder(int current) {
+bool emptyFolder(FileDescriptor current) {
     size_t depth = 0;
     bool childLeft = false; // the folder just emptied, still to remove from this one
     struct stat child {};
     for (;;) {
-        int listing = ::dup(current);
-        DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-        if (!dir) {
-            if (listing >= 0) ::close(listing);
-            ::close(current);
-            return false;
-        }
+        // The listing reads through a descriptor of its own, which closedir closes.
+        FileDescriptor listing(::dup(current.get()));
+        DIR* dir = listing ? ::fdopendir(listing.get()) : nullptr;
+        if (!dir) return false;
+        listing.release();
         std::string next;
         bool ok = true;
         for (;;) {
@@ -74,15 +76,15 @@ bool emptyFolder(int current) {
             const char* name = entry->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
             struct stat st;
-            if (::fstatat(current, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (::fstatat(current.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno == ENOENT) continue;
                 ok = false;
                 break;
             }
             if (!S_ISDIR(st.st_mode)) {
-                if (::unlinkat(current, name, 0) != 0 && errno != ENOENT) ok = false;
+                if (::unlinkat(current.get(), name, 0) != 0 && errno != ENOENT) ok = false;
             } else if (childLeft && st.st_ino == child.st_ino && st.st_dev == child.st_dev) {
-                ok = ::unlinkat(current, name, AT_REMOVEDIR) == 0;
+                ok = ::unlinkat(current.get(), name, AT_REMOVEDIR) == 0;
                 childLeft = false;
             } else if (next.empty()) {
                 next = name;
@@ -93,38 +95,22 @@ bool emptyFolder(int current) {
         }
         ::closedir(dir);
         if (ok && !next.empty()) {
-            int inner = ::openat(current, next.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            ::close(current);
-            if (inner < 0) return false;
-            current = inner;
+            FileDescriptor inner(
+                ::openat(current.get(), next.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inner) return false;
+            current = std::move(inner);
             ++depth;
             childLeft = false;
             continue;
         }
-        if (!ok || depth == 0) {
-            ::close(current);
-            return ok;
-        }
-        int parent = ::fstat(current, &child) == 0 ? ::openat(current, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-        ::close(current);
-        if (parent < 0) return false;
-        current = parent;
+        if (!ok || depth == 0) return ok;
+        if (::fstat(current.get(), &child) != 0) return false;
+        FileDescriptor parent(::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!parent) return false;
+        current = std::move(parent);
         --depth;
         childLeft = true;
     }
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -136,8 +122,8 @@ bool removeTree(const std::string& path) {
     if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
     // A link (or a file) in the folder's place goes itself.
     if (!S_ISDIR(st.st_mode)) return ::unlink(target.c_str()) == 0;
-    int folder = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return folder >= 0 && emptyFolder(folder) && ::rmdir(target.c_str()) == 0;
+    FileDescriptor folder(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return folder && emptyFolder(std::move(folder)) && ::rmdir(target.c_str()) == 0;
 }
 
 std::string defaultDataRoot() {
@@ -147,13 +133,20 @@ std::string defaultDataRoot() {
 }
 
 FileUtils* FileUtils::getInstance() {
-    if (!g_fileUtils) g_fileUtils = new FileUtils();
-    return g_fileUtils;
+    if (FileUtils* files = g_fileUtils.load(std::memory_order_acquire)) return files;
+    // Worker and Java threads may be first: one of them makes it.
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    FileUtils* files = g_fileUtils.load(std::memory_order_relaxed);
+    if (!files) {
+        files = new FileUtils();
+        g_fileUtils.store(files, std::memory_order_release);
+    }
+    return files;
 }
 
 void FileUtils::destroyInstance() {
-    delete g_fileUtils;
-    g_fileUtils = nullptr;
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    delete g_fileUtils.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 FileUtils::FileUtils() {
@@ -161,6 +154,16 @@ FileUtils::FileUtils() {
     _defaultRoot = withSlash(fs::current_path(ec).string());
     // Made on disk by setWritablePath, which start-up calls.
     _writablePath = defaultDataRoot() + "files/";
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _writablePath;
+}
+
+std::string FileUtils::getDefaultResourceRootPath() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _defaultRoot;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
@@ -262,22 +265,20 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
     std::vector<uint8_t> out;
     std::string full = fullPathForFilename(filename);
     if (full.empty()) return out;
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    FileDescriptor fd(::open(full.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         log("getDataFromFile: cannot read %s", full.c_str());
-        if (fd >= 0) ::close(fd);
         return out;
     }
     out.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     while (got < out.size()) {
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
-    ::close(fd);
     out.resize(got);
     return out;
 }
@@ -292,17 +293,8 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 }
 
 bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) const {
-    std::string temp = fullPath + ".tmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        log("writeDataToFile: cannot create %s: %s", temp.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), fullPath.c_str()) == 0) return true;
+    if (AtomicFile::replace(fullPath, data, size)) return true;
     log("writeDataToFile: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
-    ::unlink(temp.c_str());
     return false;
 }
 

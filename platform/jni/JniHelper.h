@@ -112,6 +112,7 @@ enum class JniType : char {
     Double = 'D',
     String = 's',  // java.lang.String
     Bytes = 'b',   // byte[]
+    Longs = 'l',   // long[]
     Strings = 'a', // String[]
     Object = 'o',  // any other reference
 };
@@ -152,14 +153,16 @@ public:
     static std::string toStdString(JNIEnv* env, jstring text);
     static JniLocalRef<jbyteArray> newByteArray(JNIEnv* env, const std::vector<uint8_t>& bytes);
     static std::vector<uint8_t> toBytes(JNIEnv* env, jbyteArray array);
+    static JniLocalRef<jlongArray> newLongArray(JNIEnv* env, const std::vector<int64_t>& values);
+    static std::vector<int64_t> toLongs(JNIEnv* env, jlongArray array);
     // Null elements read as "".
     static JniLocalRef<jobjectArray> newStringArray(JNIEnv* env, const std::vector<std::string>& strings);
     static std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array);
 
     // Calls a static method. R is void, bool, int32_t, int64_t, float, double, std::string,
     // std::vector<uint8_t>, std::vector<std::string> or JniLocalRef<jobject>; the arguments
-    // are bool, int32_t, int64_t, float, double, strings, byte vectors, string vectors or Java
-    // references. The signature must fit them exactly.
+    // are bool, int32_t, int64_t, float, double, strings, byte vectors, int64_t vectors (long[]),
+    // string vectors or Java references. The signature must fit them exactly.
     template <class R = void, class... Args>
     static R callStaticMethod(const char* className, const char* methodName, const char* signature,
                               const Args&... args) {
@@ -221,6 +224,7 @@ private:
         return _toJava(env, std::string_view(v), out, keep);
     }
     static bool _toJava(JNIEnv* env, const std::vector<uint8_t>& v, jvalue& out, JniLocalRef<>& keep);
+    static bool _toJava(JNIEnv* env, const std::vector<int64_t>& v, jvalue& out, JniLocalRef<>& keep);
     static bool _toJava(JNIEnv* env, const std::vector<std::string>& v, jvalue& out, JniLocalRef<>& keep);
     static bool _toJava(JNIEnv*, jobject v, jvalue& out, JniLocalRef<>&) {
         out.l = v;
@@ -270,6 +274,7 @@ template <> struct JniArgType<std::string_view> { static constexpr JniType type 
 template <> struct JniArgType<const char*> { static constexpr JniType type = JniType::String; };
 template <> struct JniArgType<char*> { static constexpr JniType type = JniType::String; };
 template <> struct JniArgType<std::vector<uint8_t>> { static constexpr JniType type = JniType::Bytes; };
+template <> struct JniArgType<std::vector<int64_t>> { static constexpr JniType type = JniType::Longs; };
 template <> struct JniArgType<std::vector<std::string>> { static constexpr JniType type = JniType::Strings; };
 template <> struct JniArgType<std::nullptr_t> { static constexpr JniType type = JniType::Object; };
 template <> struct JniArgType<JniGlobalRef> { static constexpr JniType type = JniType::Object; };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "UtilClasses/QVHttpClient.h"
 #include "engine/Director.h"
 #include "engine/MainThread.h"
 #include "engine/Scheduler.h"
@@ -10,6 +11,8 @@ namespace bnetest {
 
 namespace {
 constexpr std::chrono::milliseconds kSlice{50};
+// Real time: the worker waits on sockets, not on the simulated clock.
+constexpr std::chrono::seconds kWorkerDrain{30};
 } // namespace
 
 bool runUntilAnswered(const std::function<bool()>& predicate, double maxSeconds) {
@@ -25,6 +28,12 @@ bool runUntilAnswered(const std::function<bool()>& predicate, double maxSeconds)
 
 void wakeMainLoop() {
     engine::postToMainThread([] {});
+}
+
+bool drainHttpWorker() {
+    bool idle = QVHttpClient::getInstance()->waitUntilIdle(kWorkerDrain);
+    engine::test::runFrames(1);
+    return idle;
 }
 
 void GameServerTest::SetUp() {

@@ -278,7 +278,7 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
             ImageRecipe asNamed = recipe;
             if (asNamed.path.rfind(kPackagePrefix, 0) == 0) asNamed.path.erase(0, strlen(kPackagePrefix));
             if (!place(recipe.path, imageFile(asNamed))) return false;
-            pack.images.push_back(std::move(recipe));
+            if (asNamed.path == recipe.path) pack.images.push_back(std::move(recipe));
         }
     }
     auto sounds = root.FindMember("sounds");
@@ -291,7 +291,7 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
             SoundRecipe asNamed = recipe;
             if (asNamed.path.rfind(kPackagePrefix, 0) == 0) asNamed.path.erase(0, strlen(kPackagePrefix));
             if (!place(recipe.path, soundFile(asNamed))) return false;
-            pack.sounds.push_back(std::move(recipe));
+            if (asNamed.path == recipe.path) pack.sounds.push_back(std::move(recipe));
         }
     }
 

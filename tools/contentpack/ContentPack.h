@@ -33,9 +33,9 @@ inline constexpr const char* kDefaultArchiveBaseUrl = "http://127.0.0.1:8080/res
 inline constexpr const char* kContentDir = BNE_CONTENT_DIR;
 
 struct Pack {
-    std::vector<Archive> archives; // the resource types in pack.json order, then the chapters
-    std::vector<ImageRecipe> images;
-    std::vector<SoundRecipe> sounds;
+    std::vector<Archive> archives;              // the resource types in pack.json order, then the chapters
+    std::vector<ImageRecipe> images;            // the pictures of the archives (the package's are files of it)
+    std::vector<SoundRecipe> sounds;            // the sounds of the archives
     std::map<std::string, std::string> package; // the application package: path -> bytes
     std::map<std::string, std::string> answers; // action -> the JSON text of its "data"
 
