@@ -58,7 +58,8 @@ bool BaseSprite::init(const std::string& path, bool useSpriteSheet, PixelFormat 
 
 bool BaseSprite::init(engine::Texture2D* texture) {
     _isInSpriteSheet = false;
-    return initWithTexture(texture);
+    // Not the virtual initialiser: a subclass's override of it comes back here.
+    return engine::Sprite::initWithTexture(texture);
 }
 
 void BaseSprite::changeTo(const std::string& path) {
@@ -72,8 +73,8 @@ void BaseSprite::setTexture(const std::string& path) {
     engine::Texture2D* texture = getTextureFromFile(path, PixelFormat::AUTO);
     if (!texture) return;
     _isInSpriteSheet = false;
-    setTexture(texture);
-    setTextureRect(engine::Rect(engine::Vec2::ZERO, texture->getContentSize()));
+    engine::Sprite::setTexture(texture);
+    setTextureRect(engine::Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
 }
 
 void BaseSprite::setTexture(engine::Texture2D* texture) {

@@ -3,6 +3,8 @@
 #include "ImageFixtures.h"
 #include "TempDir.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/Scene.h"
 
 namespace bnetest {
@@ -55,6 +57,15 @@ engine::Scene* startUiScene(const std::string& packageRoot) {
     engine::Scene* scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
     return scene;
+}
+
+void countTouchesBelow(int& count) {
+    auto* below = engine::EventListenerTouchOneByOne::create();
+    below->onTouchBegan = [&count](engine::Touch*, engine::Event*) {
+        ++count;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below, 1);
 }
 
 } // namespace bnetest

@@ -31,5 +31,8 @@ void writeUiPackage(const std::string& packageRoot);
 void writePicture(const std::string& packageRoot, const std::string& path, int width, int height);
 // writeUiPackage, then an empty scene run by the director for popups to show in.
 engine::Scene* startUiScene(const std::string& packageRoot);
+// What lies below every touchable: a listener after the scene graph that claims each touch
+// reaching it and counts it in `count`, which must outlive the running engine's listeners.
+void countTouchesBelow(int& count);
 
 } // namespace bnetest
