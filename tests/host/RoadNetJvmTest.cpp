@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <map>
 
 #include "HostRoadTest.h"
 #include "JvmTest.h"
@@ -15,8 +11,6 @@
 #include "engine/FileUtils.h"
 #include "gameserver/PackServer.h"
 #include "host/Road.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -93,6 +87,22 @@ TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
     EXPECT_EQ(sends, 4u);
 }
 
+// The sample pack is built once into the cache; the next road serves it from there, alike.
+TEST_F(RoadTest, TheSamplePackIsBuiltOnceIntoTheCache) {
+    bnetest::TempDir cache;
+    host::Options options;
+    options.cacheDir = cache / "bne-host";
+    Outcome first = run(options);
+    ASSERT_EQ(first.status, 0) << first.failure;
+    EXPECT_TRUE(first.has("sample pack: built and kept in " + options.cacheDir + "/sample-pack"));
+    bnetest::TempDir other;
+    Outcome second = runIn(other, options);
+    ASSERT_EQ(second.status, 0) << second.failure;
+    EXPECT_TRUE(second.has("sample pack: read from " + options.cacheDir + "/sample-pack"));
+    EXPECT_TRUE(second.has("  resources: done, 10/10 archives"));
+    EXPECT_EQ(installed(other), installed(_data)) << "the same pack served";
+}
+
 TEST_F(RoadTest, NoServerEndsTheRoadWithTheResponseCode) {
     gameserver::GameServer refusing;
     host::Options options;
@@ -111,9 +121,11 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
          {"splash: download type 3 (the whole queue): 10 archives", "  resources: done, 10/10 archives",
           "  unpacked sound.zip (", ") into sound/", "  unpacked story_image.zip (", "  manifest hash ",
           "story: chapters 1, 2 of the list \"story\": 2 archives", "  chapters: done, 2/2 archives",
-          "  unpacked story_2.zip (", ") into story/2/", "  chapter 1: update time 1735689600",
-          "  pictures: 11 decoded as the game decodes them"})
+          "  unpacked story_2.zip (", ") into story/2/", "  chapter 1: update time 1735689600"})
         EXPECT_TRUE(first.has(line)) << line;
+    const std::string pictures =
+        "  pictures: " + std::to_string(pack.images.size()) + " decoded as the game decodes them";
+    EXPECT_TRUE(first.has(pictures)) << pictures;
     EXPECT_FALSE(first.has("does not decode"));
 
     // Every archive's entries where the game reads them, as they were packed.
@@ -159,8 +171,7 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
         }
         EXPECT_GT(encrypted, 0);
         EXPECT_LT(encrypted, int(pack.images.size()));
-        EXPECT_TRUE(first.has("  pictures: 11 decoded as the game decodes them, " + std::to_string(encrypted) +
-                              " of them decrypted first"));
+        EXPECT_TRUE(first.has(pictures + ", " + std::to_string(encrypted) + " of them decrypted first"));
         engine::FileUtils::destroyInstance();
     }
 

@@ -82,7 +82,9 @@ Installed HostRoadTest::installed(const TempDir& data) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         std::string relative = entry.path().lexically_relative(root).generic_string();
-        if (relative == "version.json" || entry.path().extension() == ".db") continue;
+        const std::string extension = entry.path().extension().string();
+        if (relative == "version.json" || extension == ".db" || extension == ".db-wal" || extension == ".db-shm")
+            continue;
         in.files[relative] = readFile(entry.path());
     }
     return in;

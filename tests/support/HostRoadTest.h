@@ -19,7 +19,7 @@ contentpack::Pack samplePack();
 
 // What a road leaves that a later road reads: the resource database's records and every file
 // unpacked into the writable folder (the manifest, which names the server's address, and the
-// databases aside).
+// databases with their WAL files aside).
 struct Installed {
     std::vector<std::string> typeTimes;
     std::vector<std::string> chapterTimes;
