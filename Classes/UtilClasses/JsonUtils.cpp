@@ -45,12 +45,20 @@ public:
     }
 };
 
-std::string textUpToNul(const Json& json) {
-    const char* text = json.GetString();
-    size_t length = json.GetStringLength();
-    if (const void* nul = std::memchr(text, '\0', length)) length = static_cast<const char*>(nul) - text;
-    return std::string(text, length);
+// A text up to its first NUL. Most names and texts are short, and a NUL in them rare.
+std::string_view upToNul(const char* text, size_t length) {
+    if (length > 64) {
+        if (const void* nul = std::memchr(text, '\0', length))
+            length = static_cast<size_t>(static_cast<const char*>(nul) - text);
+        return std::string_view(text, length);
+    }
+    for (size_t n = 0; n < length; ++n) {
+        if (text[n] == '\0') return std::string_view(text, n);
+    }
+    return std::string_view(text, length);
 }
+
+std::string_view textUpToNul(const Json& json) { return upToNul(json.GetString(), json.GetStringLength()); }
 
 // A scalar converted; a container as an empty one of its kind, with room for its children.
 engine::Value convertShallow(const Json& json) {
@@ -65,11 +73,7 @@ engine::Value convertShallow(const Json& json) {
         vector.reserve(json.Size());
         return engine::Value(std::move(vector));
     }
-    case rapidjson::kObjectType: {
-        ValueMap map;
-        map.reserve(json.MemberCount());
-        return engine::Value(std::move(map));
-    }
+    case rapidjson::kObjectType: return engine::Value::reservedMap(json.MemberCount());
     }
     return engine::Value();
 }
@@ -103,7 +107,7 @@ Fill fillContainer(const Json& json, ValueMap* map, ValueVector* vector) {
                 continue;
             }
             const auto& member = *(frame.json->MemberBegin() + frame.next++);
-            auto [it, inserted] = frame.map->try_emplace(textUpToNul(member.name));
+            auto [it, inserted] = frame.map->try_emplace(std::string(textUpToNul(member.name)));
             if (!inserted) continue; // the first of repeated names wins; the others are not read
             if (outOfRange(member.value)) return Fill::OutOfRange;
             child = &member.value;
@@ -186,10 +190,10 @@ public:
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         if (_skipping) return true;
-        return add(engine::Value(std::string_view(text, upToNul(text, length))));
+        return add(engine::Value(upToNul(text, length)));
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
-        if (!_skipping) _keys.emplace_back(text, upToNul(text, length));
+        if (!_skipping) _keys.push_back(upToNul(text, length));
         return true;
     }
     bool StartObject() { return open(true); }
@@ -213,18 +217,6 @@ private:
         size_t index; // in _values
         Fill fault;
     };
-
-    // Most names and texts are short, and a NUL in them rare.
-    static size_t upToNul(const char* text, size_t length) {
-        if (length > 64) {
-            const void* nul = std::memchr(text, '\0', length);
-            return nul ? static_cast<size_t>(static_cast<const char*>(nul) - text) : length;
-        }
-        for (size_t n = 0; n < length; ++n) {
-            if (text[n] == '\0') return n;
-        }
-        return length;
-    }
 
     bool add(engine::Value&& value) {
         if (!_skipping) _values.push_back(std::move(value));

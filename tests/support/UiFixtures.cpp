@@ -2,6 +2,7 @@
 
 #include "ImageFixtures.h"
 #include "TempDir.h"
+#include "contentpack/Images.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
@@ -42,6 +43,14 @@ const char* const kButtonOK = R"({
 
 void writePicture(const std::string& packageRoot, const std::string& path, int width, int height) {
     writeFile(packageRoot + path, encodePng(makePixels(width, height, [](int, int) { return 0x5F3103FFu; })));
+}
+
+void writeGamePicture(const std::string& root, const std::string& path, int width, int height) {
+    contentpack::ImageRecipe recipe;
+    recipe.path = path;
+    recipe.width = width;
+    recipe.height = height;
+    writeFile(root + path, contentpack::imageFile(recipe));
 }
 
 void writeUiPackage(const std::string& packageRoot) {
