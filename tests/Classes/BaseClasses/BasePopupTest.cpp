@@ -186,6 +186,7 @@ TEST_F(BasePopupTest, WhichOutsideTapsClose) {
         SCOPED_TRACE(c.name);
         BasePopup* popup = c.make();
         ASSERT_NE(popup, nullptr);
+        popup->retain();
         enter(popup);
         // On the panel: swallowed.
         InputInjector::tap({375, 657});
@@ -198,6 +199,7 @@ TEST_F(BasePopupTest, WhichOutsideTapsClose) {
         engine::test::runFrames(10);
         EXPECT_EQ(popup->getParent() == nullptr, c.closes);
         if (!c.closes) popup->removeFromParent();
+        popup->release();
     }
     EXPECT_EQ(below, 0);
 }
@@ -255,6 +257,7 @@ TEST_F(BasePopupTest, ShowAndHideKeepOneListener) {
     BasePopup* popup = BasePopup::createEmpty(Size(200, 100));
     EXPECT_EQ(popup->getContentLayer()->getContentSize(), Size(200, 100));
     EXPECT_EQ(popup->getPosition(), Vec2(0, 0));
+    popup->retain();
     enter(popup);
     popup->hide();
     EXPECT_FALSE(popup->isVisible());
@@ -267,4 +270,5 @@ TEST_F(BasePopupTest, ShowAndHideKeepOneListener) {
     engine::test::runFrames(15);
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_EQ(below, 0);
+    popup->release();
 }
