@@ -231,16 +231,6 @@ TEST_F(StoryActionTest, MasksAndDarknessCoverTheScreenUnderTheirTags) {
 
 namespace {
 
-// An emitter description told apart by its particle limit.
-std::string emitter(int maxParticles) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
-           "<key>maxParticles</key><integer>" +
-           std::to_string(maxParticles) +
-           "</integer>\n<key>duration</key><real>-1</real>\n<key>particleLifespan</key><real>1</real>\n"
-           "<key>emissionRate</key><real>10</real>\n<key>textureFileName</key><string>dot.png</string>\n"
-           "</dict></plist>\n";
-}
-
 struct Emitted {
     int maxParticles; // 0: none
     Vec2 at;
@@ -255,7 +245,7 @@ TEST_F(StoryActionTest, ParticleKindsAddTheirEmittersUnderTwoTags) {
         {"heart_kirakira2", 66}, {"taiyo1", 7},        {"taiyo2", 77},
     };
     for (const auto& [name, limit] : files)
-        bnetest::writeFile(_package + "story/particle/" + name + ".plist", emitter(limit));
+        bnetest::writeFile(_package + "story/particle/" + name + ".plist", bnetest::particleFile(limit));
     bnetest::writePicture(_package, "story/particle/dot.png", 4, 4);
 
     const Vec2 top(375, 1334), centre(375, 667), topLeft(0, 1334);
