@@ -267,13 +267,8 @@ void CategorySortSelect::popupRemoved(Popup* popup) {
 }
 
 Popup* CategorySortSelect::_createPopup(const std::string& path) {
-    // TEMPORARY until Popup::createFromJsonFile lands.
-    auto* popup = new (std::nothrow) Popup();
-    if (!popup || !popup->initWithJson(path, true, engine::ValueMap(), false)) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
+    Popup* popup = Popup::createFromJsonFile(path, true, engine::ValueMap(), false);
+    if (!popup) return nullptr;
     popup->setDelegate(this);
     return popup;
 }

@@ -210,9 +210,9 @@ TEST_F(CategorySortSelectTest, ThePopupsContentMovesUpByTheAdjustment) {
     select->changeCategotyBtnCallback(nullptr);
     Popup* category = select->getCategoryPopup();
     ASSERT_NE(category, nullptr);
-    auto* plain = new Popup();
-    ASSERT_TRUE(plain->initWithJson(CategorySortSelect::CATEGORY_POPUP_LAYOUT, true, engine::ValueMap(), false));
-    plain->autorelease();
+    Popup* plain =
+        Popup::createFromJsonFile(CategorySortSelect::CATEGORY_POPUP_LAYOUT, true, engine::ValueMap(), false);
+    ASSERT_NE(plain, nullptr);
     EXPECT_EQ(category->getContentLayer()->getPositionY(), plain->getContentLayer()->getPositionY() + 30);
 }
 
