@@ -19,6 +19,16 @@ Batch* Batch::create(int value, bool numberForm) {
     return engine::createAutoreleasedBy<Batch>([&](Batch* b) { return b->init(value, numberForm); });
 }
 
+Batch* Batch::createAtCornerOf(engine::Node* button) {
+    Batch* batch = create(0, false);
+    if (!batch) return nullptr;
+    batch->setVisible(false);
+    button->addChild(batch);
+    const engine::Size size = button->getContentSize();
+    batch->setPosition(size.width - CORNER_INSET, size.height - CORNER_INSET);
+    return batch;
+}
+
 bool Batch::init(int value, bool numberForm) {
     if (!Node::init()) return false;
     _background = engine::Sprite::create();

@@ -13,8 +13,14 @@ public:
     static constexpr int NUMBER_FONT_SIZE = 24;
     static constexpr int LARGEST_HEART_COUNT = 5;
 
+    // From the top right corner of the button that carries it.
+    static constexpr float CORNER_INSET = 12;
+
     // numberForm true: the number form; false: the heart form.
     static Batch* create(int value, bool numberForm);
+    // The badge a button makes on first use: 0 in the heart form, hidden, a child of the button
+    // at (width - 12, height - 12) of its content size now.
+    static Batch* createAtCornerOf(engine::Node* button);
     bool init(int value, bool numberForm);
 
     // Switches freely between the forms; the hidden part keeps its last content.

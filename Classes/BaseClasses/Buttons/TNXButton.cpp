@@ -137,11 +137,7 @@ void TNXButton::setLabel(const std::string& text, int fontSize) {
 }
 
 Batch* TNXButton::_ensureBatch() {
-    if (_batch) return _batch;
-    _batch = Batch::create(0, false);
-    _batch->setVisible(false);
-    addChild(_batch);
-    _batch->setPosition(getContentSize().width - BADGE_INSET, getContentSize().height - BADGE_INSET);
+    if (!_batch) _batch = Batch::createAtCornerOf(this);
     return _batch;
 }
 

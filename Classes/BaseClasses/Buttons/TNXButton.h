@@ -17,10 +17,8 @@ public:
     static constexpr float PRESSED_SCALE = 0.92f;
     static constexpr float ANIMATED_PRESSED_SCALE = 0.97f;
     static constexpr float PRESS_ANIMATION_SECONDS = 0.1f;
-    // From the top right corner.
-    static constexpr float BADGE_INSET = 12;
-    static constexpr const char* PLUS_SOUND = "common/sound/SE/yf_SE2001_buttonplus.mp3";
-    static constexpr const char* MINUS_SOUND = "common/sound/SE/yf_SE2002_buttonminus.mp3";
+    static constexpr const char* PLUS_SOUND = SEButtonTypeManager::PLUS_SOUND;
+    static constexpr const char* MINUS_SOUND = SEButtonTypeManager::MINUS_SOUND;
 
     // The pressed picture is the normal one, the disabled one defaults to it; drawing-order
     // touch priority, sound kind OK.

@@ -2,6 +2,7 @@
 
 #include "BaseClasses/EventControl.h"
 #include "UtilClasses/Coord.h"
+#include "UtilClasses/NodeUtils.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Touch.h"
@@ -147,13 +148,7 @@ void TouchableSprite::setEffectiveNode(engine::Node* node) {
     if (node) _effectiveRect = worldRectOf(node);
 }
 
-engine::Rect TouchableSprite::worldRectOf(const engine::Node* node) {
-    const engine::Node* parent = node->getParent();
-    const engine::Vec2 anchorInWorld = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-    const engine::Size size = node->getBoundingBox().size;
-    const engine::Vec2 anchor = node->getAnchorPoint();
-    return engine::Rect(anchorInWorld - engine::Vec2(size.width * anchor.x, size.height * anchor.y), size);
-}
+engine::Rect TouchableSprite::worldRectOf(const engine::Node* node) { return NodeUtils::worldRectOf(node); }
 
 bool TouchableSprite::isWithinMaxDistance(const engine::Vec2& location) const {
     return _maxTouchesDistance == -1 ||
