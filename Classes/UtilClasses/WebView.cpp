@@ -15,6 +15,7 @@
 #include "UtilityAndroid.h"
 #include "WebTimer.h"
 #include "WebViewAndroidManager.h"
+#include "ZVVoiceManager.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -172,7 +173,11 @@ void WebView::setSeEnabled(bool enabled) {
     engine::postToMainThread([enabled] { SoundManager::getInstance()->setMasterEffectVolume(enabled ? 1.0f : 0.0f); });
 }
 
-void WebView::setVoiceEnabled(bool enabled) { UserConfig::getInstance()->setVoiceSound(enabled); }
+void WebView::setVoiceEnabled(bool enabled) {
+    UserConfig::getInstance()->setVoiceSound(enabled);
+    // Switched on as well as off: whatever plays stops.
+    engine::postToMainThread([] { ZVVoiceManager::getInstance()->stopAll(); });
+}
 
 void WebView::setLocalNotificationEnabled(bool enabled, const std::string& kind) {
     if (!enabled) LocalNotificationManager::getInstance()->cancelLocalNotification(kind);
@@ -183,7 +188,9 @@ bool WebView::getLocalNotificationEnabled(const std::string& kind) {
     return UserConfig::getInstance()->getLocalNotificationEnabled(kind);
 }
 
-void WebView::changeVoiceVolume(int) {}
+void WebView::changeVoiceVolume(int volume) {
+    engine::postToMainThread([volume] { ZVVoiceManager::getInstance()->setVolume(volume); });
+}
 
 void WebView::changeBgmVolume(int) {}
 
@@ -212,7 +219,9 @@ void WebView::stopSe() {
     engine::postToMainThread([] { SoundManager::getInstance()->stopAllEffects(); });
 }
 
-void WebView::stopAllVoice() {}
+void WebView::stopAllVoice() {
+    engine::postToMainThread([] { ZVVoiceManager::getInstance()->stopAll(); });
+}
 
 // ---- Static conveniences ----
 

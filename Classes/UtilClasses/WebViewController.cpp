@@ -20,7 +20,11 @@
 #include "UtilityAndroid.h"
 #include "VideoPlayer.h"
 #include "WebView.h"
+#include "WebviewAndroidVoiceDelegate.h"
 #include "YfSecurity.h"
+#include "ZVVoiceManager.h"
+#include "ZVVoicePlayer.h"
+#include "ZvVoiceHandleRegistry.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -167,6 +171,67 @@ JNIEXPORT void JNICALL WEBVIEW_CONTROLLER(fadeOutAllBgm)(JNIEnv*, jclass) {
 
 JNIEXPORT void JNICALL WEBVIEW_CONTROLLER(stopAllEffect)(JNIEnv*, jclass) {
     if (WebView* view = webView(__PRETTY_FUNCTION__)) view->stopSe();
+}
+
+// ---- Voices ----
+// A page names its voices by handles, ids that die with the voice: one it still holds after the
+// voice was released or discarded finds nothing. The voice manager is the main thread's, so the
+// work on a handle is posted there, after the prepare that made it.
+
+JNIEXPORT void JNICALL WEBVIEW_CONTROLLER(initVoiceDelegate)(JNIEnv*, jclass) {
+    WebviewAndroidVoiceDelegate::initVoiceDelegate();
+}
+
+// Returns the handle at once; the voice is made on the main thread.
+JNIEXPORT jlong JNICALL WEBVIEW_CONTROLLER(prepareVoiceByVoiceCodeAndURL)(JNIEnv* env, jclass, jstring voiceCode,
+                                                                          jstring url) {
+    const int64_t handle = ZvVoiceHandleRegistry::reservePlayer();
+    const bool withDelegate = WebviewAndroidVoiceDelegate::getInstance() != nullptr;
+    engine::postToMainThread([code = text(env, voiceCode), address = text(env, url), withDelegate, handle] {
+        ZVVoiceDelegate* delegate = withDelegate ? WebviewAndroidVoiceDelegate::getInstance() : nullptr;
+        ZVVoiceManager::getInstance()->prepare(code, address, delegate, handle);
+    });
+    return handle;
+}
+
+JNIEXPORT void JNICALL WEBVIEW_CONTROLLER(playVoice)(JNIEnv*, jclass, jlong handle) {
+    if (handle == 0) return;
+    engine::postToMainThread([handle = int64_t{handle}] {
+        if (ZVVoicePlayer* player = ZVVoicePlayer::getPlayerByHandle(handle))
+            ZVVoiceManager::getInstance()->play(player, true);
+    });
+}
+
+JNIEXPORT void JNICALL WEBVIEW_CONTROLLER(stopVoice)(JNIEnv*, jclass, jlong handle) {
+    if (handle == 0) return;
+    engine::postToMainThread([handle = int64_t{handle}] {
+        if (ZVVoicePlayer* player = ZVVoicePlayer::getPlayerByHandle(handle))
+            ZVVoiceManager::getInstance()->stop(player);
+    });
+}
+
+JNIEXPORT void JNICALL WEBVIEW_CONTROLLER(releaseVoice)(JNIEnv*, jclass, jlong handle) {
+    if (handle == 0) return;
+    engine::postToMainThread([handle = int64_t{handle}] {
+        if (ZVVoicePlayer* player = ZVVoicePlayer::getPlayerByHandle(handle))
+            ZVVoiceManager::getInstance()->releaseHandle(player);
+    });
+}
+
+// Main thread, through the web view.
+JNIEXPORT void JNICALL WEBVIEW_CONTROLLER(stopAllVoice)(JNIEnv*, jclass) {
+    if (WebView* view = webView(__PRETTY_FUNCTION__)) view->stopAllVoice();
+}
+
+JNIEXPORT void JNICALL WEBVIEW_CONTROLLER(clearVoiceCache)(JNIEnv*, jclass) { ZVVoiceManager::clearCache(); }
+
+// The volume given to voices prepared from now on; kept for any thread.
+JNIEXPORT jint JNICALL WEBVIEW_CONTROLLER(getVoiceVolume)(JNIEnv*, jclass) {
+    return ZVVoiceManager::getInstance()->getVolume();
+}
+
+JNIEXPORT void JNICALL WEBVIEW_CONTROLLER(setVoiceVolume)(JNIEnv*, jclass, jint volume) {
+    ZVVoiceManager::getInstance()->setVolume(volume);
 }
 
 // ---- The movie (main thread) ----

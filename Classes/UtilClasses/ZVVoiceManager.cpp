@@ -23,11 +23,12 @@ engine::RefVector<ZVVoicePlayer*>& ZVVoiceManager::_voiceList() {
     return *list;
 }
 
-ZVVoicePlayer* ZVVoiceManager::prepare(const std::string& voiceCode, const std::string& url,
-                                       ZVVoiceDelegate* delegate) {
+ZVVoicePlayer* ZVVoiceManager::prepare(const std::string& voiceCode, const std::string& url, ZVVoiceDelegate* delegate,
+                                       int64_t reservedHandle) {
     auto* player = new (std::nothrow) ZVVoicePlayer();
     if (!player) return nullptr;
-    const bool made = player->initWithVoiceCodeAndUrl(voiceCode, url, _volume, ZVVoicePlayer::MP3, delegate);
+    const bool made =
+        player->initWithVoiceCodeAndUrl(voiceCode, url, getVolume(), ZVVoicePlayer::MP3, delegate, reservedHandle);
     _voiceList().pushBack(player);
     player->release();
     if (!UserConfig::getInstance()->getVoiceSound() || !made) {

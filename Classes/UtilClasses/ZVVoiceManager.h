@@ -13,6 +13,8 @@
 // happens only when no handle is left, so overlapping voices keep the music down until the last
 // one is released.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,13 +36,16 @@ public:
     static ZVVoiceManager* getInstance();
 
     // 0 to 100; handed to each new Java player, so a change affects only voices prepared after it.
-    virtual int getVolume() const { return _volume; }
-    virtual void setVolume(int volume) { _volume = volume; }
+    // Web pages read and set it from the Java side's threads.
+    virtual int getVolume() const { return _volume.load(std::memory_order_relaxed); }
+    virtual void setVolume(int volume) { _volume.store(volume, std::memory_order_relaxed); }
 
     // Lists a new handle and starts preparing its voice. With voice switched off in the settings,
     // or no Java player, the delegate hears "not ready" before this returns; the handle is listed
     // all the same, and the caller releases it.
-    ZVVoicePlayer* prepare(const std::string& voiceCode, const std::string& url, ZVVoiceDelegate* delegate);
+    // A reserved handle (ZvVoiceHandleRegistry::reservePlayer) names the new one.
+    ZVVoicePlayer* prepare(const std::string& voiceCode, const std::string& url, ZVVoiceDelegate* delegate,
+                           int64_t reservedHandle = 0);
     // With voice off or no status (-1) the delegate hears "finished" at once and nothing else
     // happens; otherwise the music is turned down, the playing voices are stopped when asked,
     // and the voice plays. A null handle does nothing.
@@ -85,6 +90,6 @@ private:
     static engine::RefVector<ZVVoicePlayer*>& _voiceList();
     void _play(ZVVoicePlayer* player, bool stopOthers, bool turnDown);
 
-    int _volume = 100;
+    std::atomic<int> _volume{100};
     engine::RefMap<std::string, VoiceModel*> _voiceModels;
 };

@@ -16,9 +16,14 @@ void ZVVoicePlayer::unregisterHandles() {
 }
 
 bool ZVVoicePlayer::initWithVoiceCodeAndUrl(const std::string& voiceCode, const std::string& url, int volume,
-                                            PlayerType, ZVVoiceDelegate* delegate) {
+                                            PlayerType, ZVVoiceDelegate* delegate, int64_t reservedHandle) {
     if (_handle != 0) return false; // initialised once
-    _handle = ZvVoiceHandleRegistry::addPlayer(this);
+    if (reservedHandle == 0) {
+        _handle = ZvVoiceHandleRegistry::addPlayer(this);
+    } else {
+        if (!ZvVoiceHandleRegistry::bindPlayer(this, reservedHandle)) return false;
+        _handle = reservedHandle;
+    }
     _delegate = delegate;
     if (delegate) _delegateHandle = ZvVoiceHandleRegistry::addDelegate(delegate, _handle);
     _bridge = engine::createRetained<ZvMp3VoiceBridge>();

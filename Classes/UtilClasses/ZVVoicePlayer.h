@@ -22,9 +22,11 @@ public:
     ZVVoicePlayer() = default;
     ~ZVVoicePlayer() override;
 
-    // Makes the bridge and its Java player; false when the Java player could not be made.
+    // Makes the bridge and its Java player; false when the Java player could not be made. A
+    // reserved handle (ZvVoiceHandleRegistry::reservePlayer) names it in place of a new one; one
+    // that cannot be bound fails the player.
     bool initWithVoiceCodeAndUrl(const std::string& voiceCode, const std::string& url, int volume, PlayerType type,
-                                 ZVVoiceDelegate* delegate);
+                                 ZVVoiceDelegate* delegate, int64_t reservedHandle = 0);
 
     void prepare();
     void play();

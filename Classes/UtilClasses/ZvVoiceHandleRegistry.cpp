@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -14,6 +15,7 @@ struct Registry {
     std::mutex mutex;
     int64_t lastId = 0;
     std::unordered_map<int64_t, ZVVoicePlayer*> players;
+    std::unordered_set<int64_t> reserved;
     std::unordered_map<int64_t, DelegateEntry> delegates;
     std::unordered_map<int64_t, std::unique_ptr<ZvVoiceHandleRegistry::FetchCallback>> callbacks;
 };
@@ -31,6 +33,21 @@ int64_t ZvVoiceHandleRegistry::addPlayer(ZVVoicePlayer* player) {
     std::lock_guard<std::mutex> lock(r.mutex);
     r.players.emplace(++r.lastId, player);
     return r.lastId;
+}
+
+int64_t ZvVoiceHandleRegistry::reservePlayer() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.reserved.insert(++r.lastId);
+    return r.lastId;
+}
+
+bool ZvVoiceHandleRegistry::bindPlayer(ZVVoicePlayer* player, int64_t reservedId) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.reserved.erase(reservedId) == 0) return false;
+    r.players.emplace(reservedId, player);
+    return true;
 }
 
 int64_t ZvVoiceHandleRegistry::addDelegate(ZVVoiceDelegate* delegate, int64_t playerId) {
@@ -51,6 +68,7 @@ void ZvVoiceHandleRegistry::remove(int64_t id) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.players.erase(id);
+    r.reserved.erase(id);
     r.delegates.erase(id);
 }
 

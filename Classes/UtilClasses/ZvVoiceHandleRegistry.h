@@ -20,6 +20,12 @@ public:
     ZvVoiceHandleRegistry() = delete;
 
     static int64_t addPlayer(ZVVoicePlayer* player);
+    // An id taken now, on any thread, for a player made later on the main thread: web pages get
+    // their handle at once. It finds nothing until bindPlayer gives it its player.
+    static int64_t reservePlayer();
+    // Files the player under a reserved id; false (nothing filed) for an id never reserved or
+    // already given a player or forgotten.
+    static bool bindPlayer(ZVVoicePlayer* player, int64_t reservedId);
     // The delegate as one player's: it is found only together with that player's id.
     static int64_t addDelegate(ZVVoiceDelegate* delegate, int64_t playerId);
     static int64_t addCallback(FetchCallback callback);

@@ -27,7 +27,9 @@
 #include "UtilClasses/WebTimer.h"
 #include "UtilClasses/WebView.h"
 #include "UtilClasses/WebViewAndroidManager.h"
+#include "UtilClasses/WebviewAndroidVoiceDelegate.h"
 #include "UtilClasses/YfSecurity.h"
+#include "UtilClasses/ZVVoiceManager.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -109,6 +111,14 @@ Args firstArgs(const std::string& key) {
     return calls.empty() ? Args{} : calls[0].args;
 }
 
+ZVVoiceManager* voices() { return ZVVoiceManager::getInstance(); }
+
+// A native voice that the Java side reports as playing.
+void playingVoice() {
+    voices()->prepare("c01_st_0009", "", nullptr);
+    StandIns::answer("PumoMp3VoiceWrapper.getStatusInt", int32_t{3});
+}
+
 // Music of the row at full volume, its fade-in done.
 void startMusic() {
     sound()->playBgm(2, 0);
@@ -134,6 +144,10 @@ protected:
         WebView::setWebView(&_webView);
     }
     void TearDown() override {
+        voices()->discardAll();
+        voices()->setVolume(100);
+        WebviewAndroidVoiceDelegate::destroyInstance();
+        acceptJvmOutput();
         WebTimer::cancelTimer("calendar");
         WebView::setWebView(nullptr);
         CommonUtility::resetCacheUUID();
@@ -158,10 +172,13 @@ struct Export {
     std::function<bool()> onMainThread; // null: nothing is posted
     std::function<void()> before = nullptr;
     const char* javaCall = nullptr; // "<class>.<method>"
+    bool anyResult = false;         // the result is not compared
 };
 
 } // namespace
 
+// encodeId and decodeId have tests of their own below; didChangeNickNameToWeb asks the server
+// (WebViewControllerNetJvmTest).
 TEST_F(WebViewControllerJvmTest, EachExportDoesItsWorkOnItsThread) {
     const std::string chapter = _writable + "story/12/";
     const std::vector<Export> exports = {
@@ -230,7 +247,19 @@ TEST_F(WebViewControllerJvmTest, EachExportDoesItsWorkOnItsThread) {
          [] { return audio()->getEffectsVolume() == 0.0f; },
          [] { sound()->playEffect(102, -2); }},
         {"getVoiceSetting", {}, "0", [] { return true; }, nullptr, [] { config()->setVoiceSound(false); }},
-        {"setVoiceSetting", {"0"}, {}, [] { return !config()->getVoiceSound(); }, nullptr},
+        // Switching voices off or on stops whatever plays, on the main thread.
+        {"setVoiceSetting",
+         {"0"},
+         {},
+         [] { return !config()->getVoiceSound(); },
+         [] { return javaCalls("PumoMp3VoiceWrapper.stop") == 1; },
+         playingVoice},
+        {"setVoiceSetting",
+         {"1"},
+         {},
+         [] { return config()->getVoiceSound(); },
+         [] { return javaCalls("PumoMp3VoiceWrapper.stop") == 1; },
+         playingVoice},
         {"getVibrationSetting", {}, "1", [] { return true; }, nullptr},
         {"setVibrationSetting", {"0"}, {}, [] { return !config()->getVibrationFlag(); }, nullptr},
         {"getLocalNotificationSetting", {"stamina"}, "1", [] { return true; }, nullptr},
@@ -307,6 +336,37 @@ TEST_F(WebViewControllerJvmTest, EachExportDoesItsWorkOnItsThread) {
          nullptr,
          [] { return audio()->getEffectStates().empty(); },
          [] { sound()->playEffect(102, -2); }},
+
+        // Voices: made and worked on the main thread; the volume and the cache on the Java thread.
+        {"initVoiceDelegate", {}, {}, [] { return WebviewAndroidVoiceDelegate::getInstance() != nullptr; }, nullptr},
+        {"prepareVoiceByVoiceCodeAndURL",
+         {"c01_st_0001", "http://127.0.0.1:1/v.mp3"},
+         {},
+         nullptr,
+         [] { return ZVVoiceManager::getListSize() == 1 && javaCalls("PumoMp3VoiceWrapper.<init>") == 1; },
+         nullptr,
+         "PumoMp3VoiceWrapper.<init>",
+         true},
+        {"playVoice", {int64_t{0}}, {}, [] { return true; }, nullptr},
+        {"stopVoice", {int64_t{0}}, {}, [] { return true; }, nullptr},
+        {"releaseVoice", {int64_t{0}}, {}, [] { return true; }, nullptr},
+        {"stopAllVoice",
+         {},
+         {},
+         nullptr,
+         [] { return javaCalls("PumoMp3VoiceWrapper.stop") == 1; },
+         playingVoice,
+         "PumoMp3VoiceWrapper.stop"},
+        {"clearVoiceCache",
+         {},
+         {},
+         [] { return javaCalls("PumoMp3VoiceWrapper.clearCache") == 1; },
+         nullptr,
+         nullptr,
+         "PumoMp3VoiceWrapper.clearCache"},
+        {"getVoiceVolume", {}, int32_t{35}, [] { return true; }, nullptr, [] { voices()->setVolume(35); }},
+        {"setVoiceVolume", {int32_t{60}}, {}, [] { return voices()->getVolume() == 60; }, nullptr},
+        {"changeVoiceVolume", {int32_t{80}}, {}, nullptr, [] { return voices()->getVolume() == 80; }},
 
         // The movie, on the main thread, in the running scene.
         {"playOpeningMovie",
@@ -416,11 +476,15 @@ TEST_F(WebViewControllerJvmTest, EachExportDoesItsWorkOnItsThread) {
         std::filesystem::remove(_settingsFile);
         std::filesystem::remove_all(_writable);
         SetUp();
-        if (e.before) e.before();
         StandIns::reset();
         StandIns::answer("UtilityAndroid.getUUID", std::string("4f6a-uuid"));
+        StandIns::fail("PumoMp3VoiceWrapper.prepare", "not loaded in this test");
+        if (e.before) e.before();
 
-        EXPECT_EQ(call(e.method, e.args), e.result);
+        const JavaValue result = call(e.method, e.args);
+        if (!e.anyResult) {
+            EXPECT_EQ(result, e.result);
+        }
         if (e.onJavaThread) {
             EXPECT_TRUE(e.onJavaThread()) << "done on the Java thread";
         }

@@ -93,3 +93,29 @@ TEST(ZvVoiceHandleRegistryTest, ThreadsRegisterLookUpAndTakeAtOnce) {
     EXPECT_EQ(all.size(), size_t{kThreads * kRounds * 3}) << "every id is new";
     EXPECT_EQ(all.count(0), 0u);
 }
+
+TEST(ZvVoiceHandleRegistryTest, AReservedIdFindsItsPlayerOnceBoundAndOnlyOnce) {
+    int64_t reserved = 0;
+    // Taken on another thread, as a web page's prepare takes it.
+    std::thread([&] { reserved = ZvVoiceHandleRegistry::reservePlayer(); }).join();
+    EXPECT_NE(reserved, 0);
+    EXPECT_EQ(ZvVoiceHandleRegistry::findPlayer(reserved), nullptr) << "nothing before it is bound";
+    EXPECT_GT(ZvVoiceHandleRegistry::addPlayer(fakePlayer(3)), reserved) << "never handed out again";
+
+    EXPECT_TRUE(ZvVoiceHandleRegistry::bindPlayer(fakePlayer(4), reserved));
+    EXPECT_EQ(ZvVoiceHandleRegistry::findPlayer(reserved), fakePlayer(4));
+    EXPECT_FALSE(ZvVoiceHandleRegistry::bindPlayer(fakePlayer(5), reserved)) << "bound once";
+    EXPECT_EQ(ZvVoiceHandleRegistry::findPlayer(reserved), fakePlayer(4));
+    ZvVoiceHandleRegistry::remove(reserved);
+    EXPECT_EQ(ZvVoiceHandleRegistry::findPlayer(reserved), nullptr);
+
+    // Ids never reserved, and a reservation forgotten before its player came, bind nothing.
+    const int64_t forgotten = ZvVoiceHandleRegistry::reservePlayer();
+    ZvVoiceHandleRegistry::remove(forgotten);
+    const int64_t player = ZvVoiceHandleRegistry::addPlayer(fakePlayer(6));
+    for (int64_t id : {int64_t{0}, forgotten, player, player + 1000}) {
+        EXPECT_FALSE(ZvVoiceHandleRegistry::bindPlayer(fakePlayer(7), id)) << id;
+    }
+    EXPECT_EQ(ZvVoiceHandleRegistry::findPlayer(player), fakePlayer(6));
+    ZvVoiceHandleRegistry::remove(player);
+}
