@@ -189,7 +189,9 @@ void SceneMain::setCommonLayerConfig(BaseLayerMain* layer) {
     if (layer) layer->setContentRect(_contentRect);
 }
 
-bool SceneMain::_isStillRunning(const std::weak_ptr<void>& token) const { return !token.expired() && isRunning(); }
+bool SceneMain::_isStillRunning(const std::weak_ptr<void>& token, const SceneMain* scene) {
+    return !token.expired() && scene->isRunning();
+}
 
 // ---- Screen factory and music ----
 
@@ -310,7 +312,7 @@ void SceneMain::_requestPendingSwitch() {
     client->post(
         requests,
         [this, token](TNXHttpClientApi::UpdateType type, RequestError* error) {
-            if (!_isStillRunning(token)) return;
+            if (!_isStillRunning(token, this)) return;
             if (type == TNXHttpClientApi::UPDATE_TYPE_FAILURE) {
                 const std::string message = error ? error->getErrorMessage() : "";
                 Print::log("%s / responseError:%s", __PRETTY_FUNCTION__, message.c_str());
@@ -319,7 +321,7 @@ void SceneMain::_requestPendingSwitch() {
                 // A transport failure has no text: the preset message stays.
                 if (!message.empty()) dialog->setMessage(message);
                 dialog->setRetryCallback([this, token] {
-                    if (_isStillRunning(token) && _apiClient) _apiClient->retry();
+                    if (_isStillRunning(token, this) && _apiClient) _apiClient->retry();
                 });
                 dialog->show();
                 return;
@@ -363,7 +365,7 @@ void SceneMain::_downloadPendingSwitch() {
         [this, token, progress] {
             // On the download worker.
             engine::postToMainThread([this, token] {
-                if (!_isStillRunning(token)) return;
+                if (!_isStillRunning(token, this)) return;
                 hideLoadingLayer(false);
                 _carryOutPendingSwitch();
             });

@@ -133,9 +133,10 @@ private:
     void _popTo(size_t index, bool animated, TransitionAnimationType animation);
     void _runTransition(BaseLayerMain* layer, bool animated, TransitionAnimationType animation);
     void _onKeyReleased(engine::KeyCode keyCode);
-    // Whether a completion that may come after the scene has gone may still act on it.
+    // Whether a completion that may come after the scene has gone may still act on it: the
+    // scene is touched only while its token lives.
     std::weak_ptr<void> _lifetimeToken() const { return _lifetime; }
-    bool _isStillRunning(const std::weak_ptr<void>& token) const;
+    static bool _isStillRunning(const std::weak_ptr<void>& token, const SceneMain* scene);
 
     TNXHttpClientApi* _apiClient = nullptr; // the latest switch request's, one reference
     BaseLayerMain::LayerType _pendingLayerType = 1;
