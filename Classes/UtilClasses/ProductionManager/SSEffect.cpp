@@ -82,6 +82,15 @@ void SSEffect::play(const std::string& animationName) {
     _player->play(name, _loopCount, 0);
 }
 
+void SSEffect::skip() {
+    if (!_player) {
+        Print::error("%s / エフェクトが正しく設定されていません", __PRETTY_FUNCTION__);
+        return;
+    }
+    const int last = _player->getMaxFrame() - 1;
+    if (!_isPlayEnd && _player->getFrameNo() < last) _player->setFrameNo(last);
+}
+
 void SSEffect::playEnd() {
     _isPlayEnd = true;
     if (_playEndCallback) {

@@ -43,6 +43,10 @@ public:
 
     // From frame 0: the argument, else the effect's own animation, else "anime_1".
     void play(const std::string& animationName);
+    // Jumps a running animation to its last frame; the player goes on from there and ends in
+    // the ordinary way (or, in an earlier loop, wraps to the first frame). Nothing after the
+    // end or at the last frame.
+    void skip();
     bool isPlayEnd() const { return _isPlayEnd; }
 
     animkit::Player* getPlayer() const { return _player; }

@@ -223,3 +223,34 @@ TEST_F(SSEffectManagerTest, AnEffectRemovesItsProjectUnlessTold) {
     runFrames(1);
     EXPECT_NE(ResourceManager::getInstance()->getProject("storyeffect"), nullptr);
 }
+
+TEST_F(SSEffectManagerTest, SkipJumpsARunningAnimationToItsLastFrame) {
+    SSEffect* effect = shown(101, false);
+    int ends = 0;
+    effect->setPlayEndCallback([&] { ++ends; });
+    effect->play("");
+    runFrames(5);
+    effect->skip();
+    EXPECT_EQ(effect->getPlayer()->getFrameNo(), 23);
+    EXPECT_FALSE(effect->isPlayEnd()) << "the player reaches the end itself";
+    ASSERT_TRUE(engine::test::runUntil([&] { return ends > 0; }, 0.1));
+    EXPECT_TRUE(effect->isPlayEnd());
+    // After the end, and at the last frame, nothing changes.
+    effect->skip();
+    runFrames(10);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(effect->getPlayer()->getFrameNo(), 23);
+
+    // Without end the animation wraps to its first frame and plays on.
+    SSEffect* endless = shown(104, false);
+    endless->setPlayEndCallback([&] { ++ends; });
+    endless->play("");
+    runFrames(5);
+    endless->skip();
+    EXPECT_EQ(endless->getPlayer()->getFrameNo(), 23);
+    runFrames(3);
+    EXPECT_LT(endless->getPlayer()->getFrameNo(), 23);
+    EXPECT_TRUE(endless->getPlayer()->isPlaying());
+    EXPECT_FALSE(endless->isPlayEnd());
+    EXPECT_EQ(ends, 1);
+}
