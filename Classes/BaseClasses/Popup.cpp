@@ -48,35 +48,27 @@ constexpr int kSpaceBottom = 40;
 constexpr int kSpaceBottomShort = 10;
 constexpr float kShortTitleRaise = 10;
 
-template <class Init> Popup* createPopup(Init&& init) {
-    auto* popup = new (std::nothrow) Popup();
-    if (popup && init(popup)) {
-        popup->autorelease();
-        return popup;
-    }
-    delete popup;
-    return nullptr;
-}
-
 } // namespace
 
 Popup* Popup::createFromJsonFile(const std::string& path, bool isCentered, const engine::ValueMap& arguments,
                                  bool isLayoutFromServer) {
     Print::log("%s / %s", __PRETTY_FUNCTION__, path.c_str());
-    return createPopup(
+    return engine::createAutoreleasedBy<Popup>(
         [&](Popup* popup) { return popup->initWithJson(path, isCentered, arguments, isLayoutFromServer); });
 }
 
 Popup* Popup::createByTemplate(const engine::Size& size, const std::string& title, CloseButtonType closeButtonType) {
-    return createPopup([&](Popup* popup) { return popup->initByTemplate(size, title, closeButtonType); });
+    return engine::createAutoreleasedBy<Popup>(
+        [&](Popup* popup) { return popup->initByTemplate(size, title, closeButtonType); });
 }
 
 Popup* Popup::createByTemplate(int height, const std::string& title, CloseButtonType closeButtonType) {
-    return createPopup([&](Popup* popup) { return popup->initByTemplate(height, title, closeButtonType); });
+    return engine::createAutoreleasedBy<Popup>(
+        [&](Popup* popup) { return popup->initByTemplate(height, title, closeButtonType); });
 }
 
 Popup* Popup::createEmpty(const engine::Size& size) {
-    return createPopup([&](Popup* popup) { return popup->initEmpty(size); });
+    return engine::createAutoreleasedBy<Popup>([&](Popup* popup) { return popup->initEmpty(size); });
 }
 
 Popup* Popup::createPrompt(const std::string& message) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "BaseClasses/PopupDelegate.h"
+
 namespace engine {
 class Scene;
 }
@@ -16,6 +18,15 @@ namespace bnetest {
 struct UiPicture {
     const char* path;
     int width, height;
+};
+
+// What a popup's delegate hears, in order: "shown ", "willRemove ", "removed ".
+class PopupTrace : public PopupDelegate {
+public:
+    void popupWillRemove(Popup*) override { trace += "willRemove "; }
+    void popupRemoved(Popup*) override { trace += "removed "; }
+    void popupShown(Popup*) override { trace += "shown "; }
+    std::string trace;
 };
 
 // Every picture written by writeUiPackage, with its size in points.

@@ -24,14 +24,6 @@ using engine::Vec2;
 
 namespace {
 
-class Recorder : public PopupDelegate {
-public:
-    void popupWillRemove(Popup*) override { trace += "willRemove "; }
-    void popupRemoved(Popup*) override { trace += "removed "; }
-    void popupShown(Popup*) override { trace += "shown "; }
-    std::string trace;
-};
-
 class PopupTest : public bnetest::EngineTest {
 protected:
     void SetUp() override {
@@ -146,7 +138,7 @@ TEST_F(PopupTest, ShowingAnimatesInBehindATouchBlocker) {
     below->setTouchEndCallback([&](engine::Ref*) { ++belowTaps; });
 
     Popup* popup = Popup::createByTemplate(500, "t", Popup::CLOSE);
-    Recorder delegate;
+    bnetest::PopupTrace delegate;
     popup->setDelegate(&delegate);
     popup->show();
     EXPECT_FALSE(EventControl::touchEnabled);
@@ -202,7 +194,7 @@ TEST_F(PopupTest, WithoutDarkeningTheBackdropStaysClear) {
 
 TEST_F(PopupTest, HidingTwiceRemovesOnce) {
     Popup* popup = Popup::createByTemplate(500, "t", Popup::CLOSE);
-    Recorder delegate;
+    bnetest::PopupTrace delegate;
     popup->setDelegate(&delegate);
     popup->show();
     finishAnimation();
@@ -217,7 +209,7 @@ TEST_F(PopupTest, HidingTwiceRemovesOnce) {
 
 TEST_F(PopupTest, AHiddenCloseButtonClosesNothing) {
     Popup* popup = Popup::createByTemplate(500, "t", Popup::CLOSE);
-    Recorder delegate;
+    bnetest::PopupTrace delegate;
     popup->setDelegate(&delegate);
     popup->hideCloseButton();
     EXPECT_FALSE(popup->getCloseButton()->isVisible());
@@ -232,7 +224,7 @@ TEST_F(PopupTest, AHiddenCloseButtonClosesNothing) {
 
 TEST_F(PopupTest, AnOutsideTapClosesOnlyWhenAskedTo) {
     Popup* popup = Popup::createByTemplate(500, "t", Popup::CLOSE);
-    Recorder delegate;
+    bnetest::PopupTrace delegate;
     popup->setDelegate(&delegate);
     popup->show();
     finishAnimation();
@@ -270,7 +262,7 @@ TEST_F(PopupTest, APromptShowsItsMessageAndClosesWithOK) {
     EXPECT_EQ(ok->getPosition(), Vec2(316, 24));
     EXPECT_EQ(popup->getParent(), nullptr);
 
-    Recorder delegate;
+    bnetest::PopupTrace delegate;
     popup->setDelegate(&delegate);
     popup->show();
     finishAnimation();
@@ -312,7 +304,7 @@ TEST_F(PopupTest, APopupWithoutAFrameStillOpensTheGate) {
     popup->autorelease();
     EXPECT_EQ(popup->getFrameNode(), nullptr);
     EXPECT_EQ(popup->getCloseButton(), nullptr);
-    Recorder delegate;
+    bnetest::PopupTrace delegate;
     popup->setDelegate(&delegate);
     popup->show();
     finishAnimation();
@@ -414,7 +406,7 @@ TEST_F(PopupTest, AButtonTurnedIntoACloseButtonClosesWithTheCancelSound) {
     }
     popup->changeToCloseBtn("1000.1300");
     EXPECT_EQ(button->getSEButtonType(), SEButtonTypeManager::Cancel);
-    Recorder delegate;
+    bnetest::PopupTrace delegate;
     popup->setDelegate(&delegate);
     popup->show();
     finishAnimation();
@@ -447,7 +439,7 @@ TEST_F(PopupTest, AnEmptyPopupIsAFrameAlone) {
     EXPECT_EQ(popup->getColor(), engine::Color3B(10, 31, 41));
     EXPECT_EQ(popup->getContentLayer(), frame);
 
-    Recorder delegate;
+    bnetest::PopupTrace delegate;
     popup->setDelegate(&delegate);
     popup->show();
     finishAnimation();
@@ -505,7 +497,7 @@ TEST_F(PopupTest, TheSpaceLayerTakesTheContentInsideTheFrame) {
 
 TEST_F(PopupTest, TheLifecycleOverTime) {
     Popup* popup = Popup::createByTemplate(500, "t", Popup::CLOSE);
-    Recorder delegate;
+    bnetest::PopupTrace delegate;
     popup->setDelegate(&delegate);
     popup->retain();
     // An outside tap after each step shows who takes touches: the blocker while the popup
