@@ -89,7 +89,7 @@ void StoryController::startStory(int chapterId, int ticketId, const ValueMap& ar
         _storyLayer->loadStoryWithArguments(arguments);
         return;
     }
-    _scene->replaceLayerAsRootLayer(STORY_LAYER_TYPE, arguments, animated, SceneMain::TRANSITION_FADE_OUT);
+    _scene->replaceLayer(STORY_LAYER_TYPE, arguments, animated, SceneMain::TRANSITION_FADE_OUT);
 }
 
 bool StoryController::_recordRunningScene() {
@@ -156,7 +156,7 @@ void StoryController::goToMissionByType(int missionGroupId, int missionMstId) {
         {"mission_group_id", Value(missionGroupId)},
         {"need_resource_download", Value(missionGroupId == MISSION_GROUP_WITH_DOWNLOAD)},
     };
-    _scene->replaceLayerAsRootLayer(MISSION_LAYER_TYPE, arguments, false, SceneMain::TRANSITION_FADE_OUT);
+    _scene->replaceLayer(MISSION_LAYER_TYPE, arguments, false, SceneMain::TRANSITION_FADE_OUT);
 }
 
 void StoryController::continueStoryAfterSelectedPrince() {

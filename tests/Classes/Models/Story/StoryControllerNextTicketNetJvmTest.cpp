@@ -15,6 +15,7 @@
 #include "Models/ModelManager.h"
 #include "Models/Story/StoryController.h"
 #include "Models/UserModel.h"
+#include "SceneFixtures.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/ModelDataBase.h"
 #include "UtilClasses/SystemDialogAndroid.h"
@@ -39,7 +40,7 @@ protected:
         if (HasFatalFailure()) return;
         ModelDataBase::createDatabase();
         serveApi();
-        _scene = SceneMain::create(kMyPage, {});
+        _scene = bnetest::RecordingScene::create(kMyPage);
         engine::Director::getInstance()->runWithScene(_scene);
         engine::test::runFrames(1);
         finishTutorial(true);
@@ -89,7 +90,7 @@ protected:
         return layer ? Value(layer->getArguments()).getDescription() : "no screen";
     }
 
-    SceneMain* _scene = nullptr;
+    bnetest::RecordingScene* _scene = nullptr;
 };
 
 constexpr const char* kNoChapter = R"({"chapter_mst_id": -1, "next_chapter_list": []})";
@@ -126,6 +127,7 @@ TEST_F(StoryControllerNextTicketNetJvmTest, AMissionOfTheAnswerOpensTheMissionPa
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group);
         _scene->replaceLayerAsRootLayer(kMyPage, false, SceneMain::TRANSITION_NONE);
+        const size_t heard = _scene->log.size();
         answer("{\"ticket_mst_id\": -1, \"mission_mst_id\": " + std::to_string(c.mission) +
                    ", \"mission_group_id\": " + std::to_string(c.group) + "}",
                kNoChapter);
@@ -137,6 +139,9 @@ TEST_F(StoryControllerNextTicketNetJvmTest, AMissionOfTheAnswerOpensTheMissionPa
                         {"mission_group_id", v::i(c.group)},
                         {"need_resource_download", v::b(c.download)}}))
             << describeCurrent();
+        // At once, without animation, in place of the current screen.
+        EXPECT_EQ(_scene->texts(heard), (std::vector<std::string>{"349 didFinish(false)", "351 didFinish(true)"}));
+        EXPECT_EQ(_scene->getLayerStackSize(), 1u);
     }
 }
 
@@ -153,8 +158,11 @@ TEST_F(StoryControllerNextTicketNetJvmTest, AnAnswerWithoutMissionOrTicketChange
 TEST_F(StoryControllerNextTicketNetJvmTest, TheNamedTicketStartsAsANormalStoryWithSaveData) {
     answer(R"({"ticket_mst_id": 3, "selected_selection_ids": []})",
            R"({"chapter_mst_id": 12, "next_chapter_list": [{"next_chapter_mst_id": 13}]})");
+    const size_t heard = _scene->log.size();
     ask(Story::TYPE_SPECIAL);
+    engine::test::runFrames(40);
     EXPECT_EQ(_scene->getCurrentLayerType(), StoryController::STORY_LAYER_TYPE);
+    EXPECT_EQ(_scene->texts(heard).back(), "150 didFinishAnim(true)");
     EXPECT_EQ(Value(_scene->getCurrentMainLayer()->getArguments()), v::M({{"will_load_history", v::b(true)},
                                                                           {"story_type", v::i(1)},
                                                                           {"chapter_id", v::i(12)},

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "EngineTest.h"
+#include "Layers/LayerStoryV2.h"
 #include "Layers/SceneMain.h"
 #include "Models/Story/StoryController.h"
+#include "SceneFixtures.h"
 #include "Values.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -18,16 +21,50 @@ namespace v = bnetest::values;
 namespace {
 
 constexpr int kCalendar = 332;
+constexpr int kMyPage = 349;
+
+// A story screen that writes down every story it is handed in place.
+class HandedStory : public LayerStoryV2 {
+public:
+    static HandedStory* create(ValueMap& args, SceneMain* scene) {
+        return engine::createAutoreleasedBy<HandedStory>(
+            [&](HandedStory* layer) { return layer->initWithArguments(args, scene); });
+    }
+    void loadStoryWithArguments(const ValueMap& args) override { handed.push_back(args); }
+    std::vector<ValueMap> handed;
+};
+
+// A recording scene whose story screens are story screens.
+class StoryScene : public bnetest::RecordingScene {
+public:
+    static StoryScene* create(int type) {
+        return engine::createAutoreleasedBy<StoryScene>(
+            [&](StoryScene* scene) { return scene->initWithLayerType(type, {}); });
+    }
+    BaseLayerMain* createMainLayer(BaseLayerMain::LayerType type, ValueMap& args) override {
+        if (type != StoryController::STORY_LAYER_TYPE) return RecordingScene::createMainLayer(type, args);
+        HandedStory* story = HandedStory::create(args, this);
+        story->setLayerType(type);
+        story->setTag(TAG_MAIN_LAYER);
+        story->setLocalZOrder(Z_ORDER_MAIN_LAYER);
+        stories.push_back(story);
+        return story;
+    }
+    std::vector<HandedStory*> stories; // not retained
+};
 
 class StoryControllerTest : public bnetest::EngineTest {
 protected:
-    // A new game scene on the calendar, in place of the running one.
-    SceneMain* runScene() {
-        SceneMain* scene = SceneMain::create(kCalendar, {});
+    // A new game scene on my page over the calendar, in place of the running one.
+    template <class Scene = bnetest::RecordingScene> Scene* runScene() {
+        Scene* scene = Scene::create(kCalendar);
         if (Director::getInstance()->getRunningScene())
             Director::getInstance()->replaceScene(scene);
         else
             Director::getInstance()->runWithScene(scene);
+        engine::test::runFrames(1);
+        scene->pushLayer(kMyPage, false, SceneMain::TRANSITION_NONE);
+        engine::test::runFrames(1);
         return scene;
     }
     static StoryController* controller() { return StoryController::getInstance(); }
@@ -82,55 +119,71 @@ TEST_F(StoryControllerTest, EveryFormOfLoadStoryGivesTheStoryScreenItsArguments)
         for (int type = 1; type <= 4; ++type) {
             for (Caller caller : {ABSENT, GIVEN_FALSE, GIVEN_TRUE}) {
                 if (form != MAP && caller != ABSENT) continue;
-                SCOPED_TRACE(testing::Message() << "form " << form << ", type " << type << ", caller " << caller);
-                SceneMain* scene = runScene();
-                ValueMap expected;
-                switch (form) {
-                case MAP: {
-                    ValueMap args = v::map({{"story_type", v::i(type)},
-                                            {"chapter_id", v::i(12)},
-                                            {"ticket_id", v::i(3)},
-                                            {"disp_present", v::s("5")},
-                                            {"callback_url", v::s("#calendar/c01")}});
-                    if (caller != ABSENT) args["will_load_history"] = v::b(caller == GIVEN_TRUE);
-                    expected = args;
-                    controller()->loadStory(args, true);
-                    break;
+                for (bool animated : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << "form " << form << ", type " << type << ", caller " << caller
+                                                    << ", animated " << animated);
+                    bnetest::RecordingScene* scene = runScene();
+                    const size_t heard = scene->log.size();
+                    ValueMap expected;
+                    switch (form) {
+                    case MAP: {
+                        ValueMap args = v::map({{"story_type", v::i(type)},
+                                                {"chapter_id", v::i(12)},
+                                                {"ticket_id", v::i(3)},
+                                                {"disp_present", v::s("5")},
+                                                {"callback_url", v::s("#calendar/c01")}});
+                        if (caller != ABSENT) args["will_load_history"] = v::b(caller == GIVEN_TRUE);
+                        expected = args;
+                        controller()->loadStory(args, animated);
+                        break;
+                    }
+                    case WEB:
+                        expected = v::map({{"story_type", v::i(type)},
+                                           {"chara_mst_id", v::i(5)},
+                                           {"callback_url", v::s("#story/list")},
+                                           {"chapter_id", v::i(12)},
+                                           {"ticket_id", v::i(3)}});
+                        controller()->loadStory(Story::Type(type), 5, 12, 3, "#story/list", animated);
+                        break;
+                    case TICKET_END:
+                        expected = v::map({{"story_type", v::i(type)},
+                                           {"ticket_end_type", v::i(1001)},
+                                           {"chapter_id", v::i(12)},
+                                           {"ticket_id", v::i(3)}});
+                        controller()->loadStory(Story::Type(type), 12, 3,
+                                                StoryController::TYPE_TICKET_END_TUTORIAL_SKIP, animated);
+                        break;
+                    }
+                    if (type == 1 || type == 2) expected["will_load_history"] = v::b(true);
+                    ASSERT_EQ(scene->made.size(), 3u) << "one story screen";
+                    BaseLayerMain* story = scene->made.back();
+                    EXPECT_EQ(story->getLayerType(), StoryController::STORY_LAYER_TYPE);
+                    EXPECT_EQ(Value(story->getArguments()), Value(expected))
+                        << describe(story->getArguments()) << "\nexpected " << describe(expected);
+                    // It takes the place of the current screen, fading that out when animated.
+                    engine::test::runFrames(40);
+                    EXPECT_EQ(scene->getCurrentMainLayer(), story);
+                    EXPECT_EQ(scene->getLayerStackSize(), 2u);
+                    EXPECT_EQ(scene->getLayerInStack(0)->getLayerType(), kCalendar);
+                    // What the story screen heard of its arrival.
+                    std::vector<std::string> arrival;
+                    for (const std::string& text : scene->texts(heard))
+                        if (text.rfind("150 ", 0) == 0) arrival.push_back(text);
+                    const std::vector<std::string> expectedArrival =
+                        animated ? std::vector<std::string>{"150 willStart(true)", "150 didFinishAnim(true)"}
+                                 : std::vector<std::string>{"150 didFinish(true)"};
+                    EXPECT_EQ(arrival, expectedArrival);
                 }
-                case WEB:
-                    expected = v::map({{"story_type", v::i(type)},
-                                       {"chara_mst_id", v::i(5)},
-                                       {"callback_url", v::s("#story/list")},
-                                       {"chapter_id", v::i(12)},
-                                       {"ticket_id", v::i(3)}});
-                    controller()->loadStory(Story::Type(type), 5, 12, 3, "#story/list", true);
-                    break;
-                case TICKET_END:
-                    expected = v::map({{"story_type", v::i(type)},
-                                       {"ticket_end_type", v::i(1001)},
-                                       {"chapter_id", v::i(12)},
-                                       {"ticket_id", v::i(3)}});
-                    controller()->loadStory(Story::Type(type), 12, 3, StoryController::TYPE_TICKET_END_TUTORIAL_SKIP,
-                                            true);
-                    break;
-                }
-                if (type == 1 || type == 2) expected["will_load_history"] = v::b(true);
-                EXPECT_EQ(scene->getCurrentLayerType(), StoryController::STORY_LAYER_TYPE);
-                BaseLayerMain* story = scene->getCurrentMainLayer();
-                ASSERT_NE(story, nullptr);
-                EXPECT_EQ(story->getLayerType(), StoryController::STORY_LAYER_TYPE);
-                EXPECT_EQ(Value(story->getArguments()), Value(expected))
-                    << describe(story->getArguments()) << "\nexpected " << describe(expected);
             }
         }
     }
 }
 
 TEST_F(StoryControllerTest, TheIdsGivenOverwriteThoseOfTheArguments) {
-    SceneMain* scene = runScene();
+    bnetest::RecordingScene* scene = runScene();
     controller()->startStory(
         40, 7, v::map({{"chapter_id", v::i(12)}, {"ticket_id", v::s("3")}, {"story_type", v::i(3)}}), false);
-    const ValueMap& args = scene->getCurrentMainLayer()->getArguments();
+    const ValueMap& args = scene->made.back()->getArguments();
     EXPECT_EQ(Value(args), v::M({{"chapter_id", v::i(40)}, {"ticket_id", v::i(7)}, {"story_type", v::i(3)}}))
         << describe(args);
 }
@@ -139,12 +192,12 @@ TEST_F(StoryControllerTest, WhatCannotStartAStoryIsRefused) {
     // A prepared map without one of the three keys it must hold.
     for (const char* missing : {"story_type", "chapter_id", "ticket_id"}) {
         SCOPED_TRACE(missing);
-        SceneMain* scene = runScene();
+        bnetest::RecordingScene* scene = runScene();
         ValueMap args = v::map({{"story_type", v::i(1)}, {"chapter_id", v::i(12)}, {"ticket_id", v::i(3)}});
         args.erase(missing);
         controller()->loadStory(args, true);
-        EXPECT_EQ(scene->getCurrentLayerType(), kCalendar);
-        EXPECT_EQ(scene->getCurrentMainLayer()->getLayerType(), kCalendar);
+        EXPECT_EQ(scene->made.size(), 2u);
+        EXPECT_EQ(scene->getCurrentLayerType(), kMyPage);
     }
     // A running scene that is no game scene, and none at all.
     auto* plain = engine::Scene::create();
@@ -154,4 +207,27 @@ TEST_F(StoryControllerTest, WhatCannotStartAStoryIsRefused) {
     EXPECT_EQ(plain->getChildrenCount(), 0u);
     Director::destroyInstance();
     controller()->startStory(12, 3, {}, true);
+}
+
+TEST_F(StoryControllerTest, ACurrentStoryScreenLoadsTheNewStoryInPlace) {
+    StoryScene* scene = runScene<StoryScene>();
+    controller()->loadStory(Story::TYPE_NORMAL, 5, 12, 3, "#story/list", true);
+    engine::test::runFrames(40);
+    ASSERT_EQ(scene->stories.size(), 1u);
+    HandedStory* story = scene->stories.front();
+    ASSERT_EQ(scene->getCurrentMainLayer(), story);
+    const size_t heard = scene->log.size();
+
+    controller()->loadStory(v::map({{"story_type", v::i(4)}, {"chapter_id", v::i(13)}, {"ticket_id", v::i(1)}}), true);
+    // No new screen, no switch, the stack as it was.
+    EXPECT_EQ(scene->stories.size(), 1u);
+    EXPECT_EQ(scene->made.size(), 2u);
+    EXPECT_EQ(scene->getCurrentMainLayer(), story);
+    EXPECT_EQ(scene->getLayerStackSize(), 2u);
+    ASSERT_EQ(story->handed.size(), 1u);
+    EXPECT_EQ(Value(story->handed[0]),
+              v::M({{"story_type", v::i(4)}, {"chapter_id", v::i(13)}, {"ticket_id", v::i(1)}}))
+        << describe(story->handed[0]);
+    engine::test::runFrames(40);
+    EXPECT_EQ(scene->log.size(), heard);
 }
