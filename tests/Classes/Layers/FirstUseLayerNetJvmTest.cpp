@@ -46,8 +46,10 @@ protected:
         FirstUseServerTest::SetUp();
         if (HasFatalFailure()) return;
         ZVVoiceManager::getInstance()->discardAll();
-        // The Java players load nothing here; their status is programmed.
+        // The Java players load nothing here, nor play (else they would report the end of
+        // nothing at once, racing the test's own reports); their status is programmed.
         StandIns::fail(std::string(kVoice) + "prepare", "not loaded in this test");
+        StandIns::fail(std::string(kVoice) + "play", "not played in this test");
         StandIns::answer(std::string(kVoice) + "getStatusInt", 3);
         bnetest::writePackageFiles(_package, "const/first_use/");
         _scene = bnetest::startUiScene(_package);
