@@ -117,6 +117,7 @@ TEST_F(FirstUseLayerNetJvmTest, EachGuideShowsItsPopupsInOrderAndRecordsItselfWh
         Owner owner;
         FirstUseLayer* layer = FirstUseManager::getInstance()->createLayer(c.page, &owner);
         ASSERT_NE(layer, nullptr);
+        layer->retain(); // held to be looked at once it has removed itself
         EXPECT_EQ(layer->getKey(), c.key);
         ASSERT_EQ(layer->getPopupQueue().size(), c.popups);
         EXPECT_EQ(layer->getLastPopup(), layer->getPopupQueue().back());
@@ -154,6 +155,7 @@ TEST_F(FirstUseLayerNetJvmTest, EachGuideShowsItsPopupsInOrderAndRecordsItselfWh
         EXPECT_TRUE(flag(c.key));
         EXPECT_FALSE(FirstUseManager::getInstance()->isVirgin(c.key));
         EXPECT_EQ(layer->getParent(), nullptr) << "the layer removed itself";
+        layer->release();
         if (voice) {
             EXPECT_EQ(ZVVoicePlayer::getPlayerByHandle(voice), nullptr) << "the voice is let go for good";
             EXPECT_EQ(codesOf("stop").back(), c.voice);
