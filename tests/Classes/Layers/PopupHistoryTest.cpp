@@ -185,6 +185,8 @@ TEST_F(PopupHistoryTest, BackReopensTheSettingsAndCloseResumesTyping) {
     ASSERT_NE(screen, nullptr);
     PopupHistory* popup = opened("葵:早安<>");
     ASSERT_NE(popup, nullptr);
+    bnetest::PopupTrace trace;
+    popup->setDelegate(&trace);
     popup->show();
     runFrames(30);
     const engine::Node* back = popup->getBackButton();
@@ -192,7 +194,7 @@ TEST_F(PopupHistoryTest, BackReopensTheSettingsAndCloseResumesTyping) {
     engine::InputInjector::tap(back->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
     EXPECT_EQ(screen->calls, "settings ");
     runFrames(30);
-    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_EQ(trace.trace, "shown willRemove removed ");
 
     PopupHistory* other = opened("");
     ASSERT_NE(other, nullptr);

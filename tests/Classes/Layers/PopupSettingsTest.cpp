@@ -32,8 +32,12 @@ constexpr float kTrackWidth = 400;
 // Records the task as the delegate finds it when the popup has gone.
 class TaskReader : public PopupDelegate {
 public:
-    void popupRemoved(Popup* popup) override { task = static_cast<PopupSettings*>(popup)->getTask(); }
+    void popupRemoved(Popup* popup) override {
+        task = static_cast<PopupSettings*>(popup)->getTask();
+        ++removed;
+    }
     int task = 0;
+    int removed = 0;
 };
 
 class PopupSettingsTest : public bnetest::EngineTest {
@@ -219,6 +223,7 @@ TEST_F(PopupSettingsTest, TheButtonsLeaveTheirTaskBeforeTheScreenHears) {
         ASSERT_TRUE(engine::test::runUntil([] { return engine::AudioEngine::getInstance()->getMusicState().playing; }))
             << c.name;
         reader.task = 0;
+        reader.removed = 0;
         PopupSettings* popup = shown();
         ASSERT_NE(popup, nullptr) << c.name;
         EXPECT_EQ(labelOf(popup->getLeftButton()), c.leftText) << c.name;
@@ -229,7 +234,7 @@ TEST_F(PopupSettingsTest, TheButtonsLeaveTheirTaskBeforeTheScreenHears) {
         tap(target);
         EXPECT_EQ(engine::AudioEngine::getInstance()->getMusicState().playing, !c.musicStops) << c.name;
         runFrames(30);
-        EXPECT_EQ(popup->getParent(), nullptr) << c.name;
+        EXPECT_EQ(reader.removed, 1) << c.name;
         EXPECT_EQ(reader.task, c.task) << c.name;
     }
 }
