@@ -75,9 +75,13 @@ std::string encodePng(const Pixels& pixels) {
 std::string imageFile(const ImageRecipe& recipe) {
     std::string png = encodePng(renderImage(recipe));
     if (png.empty()) return {};
-    return isEncryptedPath(recipe.path) ? encryptResource(png) : png;
+    return isEncryptedPicture(recipe.path) ? encryptResource(png) : png;
 }
 
 bool isEncryptedPath(const std::string& path) { return BaseImage::isEncryptedPath(path); }
+
+bool isEncryptedPicture(const std::string& path) {
+    return isEncryptedPath(path) || path.rfind("spritestudio/", 0) == 0;
+}
 
 } // namespace contentpack
