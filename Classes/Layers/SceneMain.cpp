@@ -22,6 +22,7 @@
 #include "Layers/LayerNotice.h"
 #include "Layers/LayerSplash.h"
 #include "Layers/LayerSpriteStudio.h"
+#include "Layers/LayerStoryV2.h"
 #include "Layers/LayerTop.h"
 #include "Layers/LayerVSLesson.h"
 #include "Layers/LayerWebViewBackground.h"
@@ -290,8 +291,7 @@ BaseLayerMain* SceneMain::createMainLayer(LayerType type, ValueMap& args) {
     case 5: layer = LayerNotice::createWithParentScene(this); break;
     case 141: layer = LayerGacha::createWithArguments(args, this); break;
     case 150:
-        // The story screen comes with the story player; until then a bare screen holds its place.
-        layer = BaseLayerMain::createWithArguments(args, this);
+        layer = LayerStoryV2::createWithArguments(args, this);
         if (layer) layer->setTapEffectEventListener();
         break;
     case 260: layer = LayerSplash::createWithParentScene(this); break;

@@ -115,9 +115,13 @@ std::string imageFile(const ImageRecipe& recipe) {
     const Pixels pixels = renderImage(recipe);
     std::string picture = isJpegPath(recipe.path) ? encodeJpeg(pixels) : encodePng(pixels);
     if (picture.empty()) return {};
-    return isEncryptedPath(recipe.path) ? encryptResource(picture) : picture;
+    return isEncryptedPicture(recipe.path) ? encryptResource(picture) : picture;
 }
 
 bool isEncryptedPath(const std::string& path) { return BaseImage::isEncryptedPath(path); }
+
+bool isEncryptedPicture(const std::string& path) {
+    return isEncryptedPath(path) || path.rfind("spritestudio/", 0) == 0;
+}
 
 } // namespace contentpack

@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the content pack, made here: a pattern of two colours, written as PNG, and
-// encrypted with the resource key and IV when the game's encrypted-path patterns name the path.
+// encrypted with the resource key and IV when the game decrypts the picture (isEncryptedPicture).
 
 #include <cstdint>
 #include <string>
@@ -39,5 +39,9 @@ bool isJpegPath(const std::string& path);
 std::string imageFile(const ImageRecipe& recipe);
 // The game's own test (the path as the game passes it, before search paths).
 bool isEncryptedPath(const std::string& path);
+// Whether the pack's file of the picture is encrypted: where the game's own test says so, and
+// every picture of an animation project (under "spritestudio/"), which the animation kit's
+// decoder always decrypts.
+bool isEncryptedPicture(const std::string& path);
 
 } // namespace contentpack

@@ -23,6 +23,7 @@
 #include "Layers/LayerNotice.h"
 #include "Layers/LayerSplash.h"
 #include "Layers/LayerSpriteStudio.h"
+#include "Layers/LayerStoryV2.h"
 #include "Layers/LayerTop.h"
 #include "Layers/LayerVSLesson.h"
 #include "Layers/LayerWebViewBackground.h"
@@ -66,7 +67,7 @@ std::vector<Row> rows() {
         {1, {}, "", typeid(LayerTop)},
         {5, {}, "", typeid(LayerNotice)},
         {141, {{"rarity", Value(3)}}, "", typeid(LayerGacha)},
-        {150, {{"chapter_id", Value(1)}}, "", typeid(BaseLayerMain), true},
+        {150, {{"chapter_id", Value(1)}}, "", typeid(LayerStoryV2), true},
         {260, {}, "", typeid(LayerSplash)},
         {330, {}, w + "#takeoverChecking", kWebScreen},
         {332, {{"char_cd", Value("7")}}, "", typeid(LayerCalendar), true},

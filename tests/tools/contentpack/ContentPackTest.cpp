@@ -389,6 +389,8 @@ TEST_F(SamplePack, EveryPictureATicketNamesIsInThePack) {
     int tickets = 0;
     for (const char* chapter : {"story_1.zip", "story_2.zip"}) {
         for (const ZipEntry& file : entriesOf(chapter)) {
+            // A ticket's title-call pictures lie beside the ticket files.
+            if (file.name.rfind("story/subtitle/", 0) == 0) continue;
             ASSERT_EQ(file.name.rfind("json/", 0), 0u) << file.name;
             engine::ValueMap ticket = JsonUtils::getMapFromJsonString(file.data);
             const engine::ValueVector& scenes = ticket["tickets"].asValueMap()["scenes"].asValueVector();
@@ -419,12 +421,18 @@ TEST_F(SamplePack, PicturesDecryptToWhatWasDrawn) {
     ASSERT_FALSE(pack->images.empty());
     int encrypted = 0;
     for (const ImageRecipe& recipe : pack->images) {
+        // A type's archive unpacks into "<type>/", a chapter's into "story/<id>/".
         std::string folder = recipe.path.substr(0, recipe.path.find('/'));
-        std::vector<ZipEntry> entries = entriesOf(folder + ".zip");
+        std::string archive = folder + ".zip";
+        if (folder == "story") {
+            folder = recipe.path.substr(0, recipe.path.find('/', folder.size() + 1));
+            archive = "story_" + folder.substr(6) + ".zip";
+        }
+        std::vector<ZipEntry> entries = entriesOf(archive);
         const ZipEntry* file = findEntry(entries, recipe.path.substr(folder.size() + 1));
         ASSERT_TRUE(file) << recipe.path;
-        std::string picture = isEncryptedPath(recipe.path) ? decryptResource(file->data) : file->data;
-        encrypted += isEncryptedPath(recipe.path);
+        std::string picture = isEncryptedPicture(recipe.path) ? decryptResource(file->data) : file->data;
+        encrypted += isEncryptedPicture(recipe.path);
         if (isJpegPath(recipe.path)) {
             // Lossy: the engine's decoder gives the drawn colours within a few steps.
             auto* image = new engine::Image();
