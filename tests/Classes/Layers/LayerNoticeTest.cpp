@@ -53,6 +53,7 @@ TEST_F(LayerNoticeTest, BlackThenEachNoticeFadesInStaysAndFadesOutThenTheTitle) 
     runFrames(1);
     engine::Node* first = picture(notice);
     ASSERT_NE(first, nullptr);
+    first->retain(); // looked at after the screen has let it go
     EXPECT_EQ(first->getLocalZOrder(), LayerNotice::NOTICE_Z_ORDER);
     const engine::Size window = Director::getInstance()->getWinSize();
     EXPECT_EQ(first->getPosition(), engine::Vec2(window.width / 2, window.height / 2));
@@ -83,6 +84,7 @@ TEST_F(LayerNoticeTest, BlackThenEachNoticeFadesInStaysAndFadesOutThenTheTitle) 
     EXPECT_NE(dynamic_cast<LayerTop*>(_scene->getCurrentMainLayer()), nullptr);
     EXPECT_EQ(_scene->getLayerStackSize(), 1u);
     EXPECT_EQ(notice->getParent(), nullptr);
+    first->release();
     notice->release();
 }
 
