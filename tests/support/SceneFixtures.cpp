@@ -80,22 +80,4 @@ std::vector<std::string> RecordingScene::texts(size_t from) const {
     return out;
 }
 
-FactoryScene* FactoryScene::create(int type, Maker maker, const engine::ValueMap& args) {
-    return engine::createAutoreleasedBy<FactoryScene>([&](FactoryScene* scene) {
-        scene->_type = type;
-        scene->_maker = std::move(maker);
-        return scene->initWithLayerType(type, args);
-    });
-}
-
-BaseLayerMain* FactoryScene::createMainLayer(BaseLayerMain::LayerType type, engine::ValueMap& args) {
-    if (type != _type) return SceneMain::createMainLayer(type, args);
-    BaseLayerMain* layer = _maker(args, this);
-    if (!layer) return nullptr;
-    layer->setLayerType(type);
-    layer->setTag(TAG_MAIN_LAYER);
-    layer->setLocalZOrder(Z_ORDER_MAIN_LAYER);
-    return layer;
-}
-
 } // namespace bnetest

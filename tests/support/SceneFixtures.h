@@ -3,7 +3,6 @@
 // the frame it came in, into the scene's log; one LayerType (kNoScreen) makes no screen.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,21 +54,6 @@ public:
     std::vector<std::string> texts(size_t from = 0) const;
     // Screens made by the factory, in order (not retained).
     std::vector<RecordingScreen*> made;
-};
-
-// A SceneMain whose factory makes one LayerType with the given function (each other type as
-// the scene's own factory does), for a screen the factory does not know yet.
-class FactoryScene : public SceneMain {
-public:
-    using Maker = std::function<BaseLayerMain*(engine::ValueMap& args, SceneMain* scene)>;
-
-    // The first screen is of that type.
-    static FactoryScene* create(int type, Maker maker, const engine::ValueMap& args = {});
-    BaseLayerMain* createMainLayer(BaseLayerMain::LayerType type, engine::ValueMap& args) override;
-
-private:
-    int _type = 0;
-    Maker _maker;
 };
 
 } // namespace bnetest

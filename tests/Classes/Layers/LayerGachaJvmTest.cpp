@@ -8,7 +8,7 @@
 #include "GameServerTest.h"
 #include "JvmTest.h"
 #include "Layers/LayerGacha.h"
-#include "SceneFixtures.h"
+#include "Layers/SceneMain.h"
 #include "UiFixtures.h"
 #include "UtilClasses/ProductionManager/GachaSSEffect.h"
 #include "animkit/Player.h"
@@ -29,7 +29,7 @@ protected:
         bnetest::writePicture(_package, LayerGacha::SKIP_BUTTON_IMAGE, 120, 60);
         engine::ValueMap args;
         args[LayerGacha::KEY_RARITY] = engine::Value(engine::ValueVector{engine::Value(4)});
-        _scene = bnetest::FactoryScene::create(kGacha, &LayerGacha::createWithArguments, args);
+        _scene = SceneMain::create(kGacha, args);
         ASSERT_NE(_scene, nullptr);
         engine::Director::getInstance()->runWithScene(_scene);
         engine::test::runFrames(1);
@@ -41,7 +41,7 @@ protected:
     }
     LayerGacha* current() const { return dynamic_cast<LayerGacha*>(_scene->getCurrentMainLayer()); }
 
-    bnetest::FactoryScene* _scene = nullptr;
+    SceneMain* _scene = nullptr;
 };
 
 } // namespace

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "BaseClasses/BaseLayerWebView.h"
 #include "BaseClasses/Buttons/TNXButton.h"
 #include "BaseClasses/EventControl.h"
 #include "EffectFixtures.h"
 #include "EngineTest.h"
 #include "Layers/LayerGacha.h"
 #include "Layers/SceneMain.h"
-#include "SceneFixtures.h"
 #include "SoundFixtures.h"
 #include "TempDir.h"
 #include "UiFixtures.h"
@@ -54,9 +54,7 @@ engine::ValueMap drawOf(const std::vector<int>& rarities) {
     return args;
 }
 
-bnetest::FactoryScene* gachaScene(const engine::ValueMap& args) {
-    return bnetest::FactoryScene::create(kGacha, &LayerGacha::createWithArguments, args);
-}
+SceneMain* gachaScene(const engine::ValueMap& args) { return SceneMain::create(kGacha, args); }
 
 // Seeds the C generator so that the screen's coin toss comes out as asked.
 void seedDoorFlag(bool doorFlag) {
@@ -147,9 +145,12 @@ protected:
         animkit::Project::CellMap* map = project ? project->findCellMap(cellMap) : nullptr;
         return map && map->texture ? map->texture->getPixelsWide() : 0;
     }
+    // The web-view screen on the route, as the only screen.
     bool leftForResult() const {
-        return _scene->getCurrentLayerType() == 0 &&
-               _scene->getCurrentMainLayer()->getArguments().at("url").asString() == LayerGacha::RESULT_ROUTE;
+        auto* web = dynamic_cast<BaseLayerWebView*>(_scene->getCurrentMainLayer());
+        const std::string route = std::string("/") + LayerGacha::RESULT_ROUTE;
+        return _scene->getCurrentLayerType() == 0 && _scene->getLayerStackSize() == 1 && web &&
+               web->getURL().ends_with(route);
     }
     static std::vector<std::string> effects() {
         std::vector<std::string> playing;
@@ -157,7 +158,7 @@ protected:
         return playing;
     }
 
-    bnetest::FactoryScene* _scene = nullptr;
+    SceneMain* _scene = nullptr;
 };
 
 const std::string kOk = "sound/se/se_ok.mp3";
