@@ -131,6 +131,17 @@ protected:
         return layer;
     }
 
+    // The answer at the place confirmed, its send failed, the dialog up.
+    StoryChoiceLayer* failedSend(int position) {
+        startManager(R"(["nStoryChoicesFlg"])");
+        ActionAnswer down;
+        down.httpStatus = 503;
+        _script->enqueue("answerScene", down);
+        StoryChoiceLayer* layer = confirmed(position);
+        if (!layer || !runUntilAnswered([] { return retryCancelDialogs() == 1; })) return nullptr;
+        return layer;
+    }
+
     engine::Node* _screen = nullptr;
     StorySceneModel* _scene = nullptr;
     ScreenStub _delegate;
@@ -216,13 +227,8 @@ TEST_F(StoryChoiceLayerNetJvmTest, AConfirmedAnswerIsSentOnceByItsPlaceAndTheSto
 }
 
 TEST_F(StoryChoiceLayerNetJvmTest, AFailedSendAsksAndRetrySendsTheSameAgain) {
-    startManager(R"(["nStoryChoicesFlg"])");
-    ActionAnswer down;
-    down.httpStatus = 503;
-    _script->enqueue("answerScene", down);
-    StoryChoiceLayer* layer = confirmed(1);
+    StoryChoiceLayer* layer = failedSend(1);
     ASSERT_NE(layer, nullptr);
-    ASSERT_TRUE(runUntilAnswered([] { return retryCancelDialogs() == 1; }));
     EXPECT_TRUE(_delegate.chosen.empty());
     EXPECT_TRUE(onScreen());
     pressDialog(1); // "重試"
@@ -233,13 +239,8 @@ TEST_F(StoryChoiceLayerNetJvmTest, AFailedSendAsksAndRetrySendsTheSameAgain) {
 }
 
 TEST_F(StoryChoiceLayerNetJvmTest, CancelOnAFailedSendBringsTheAnswersBack) {
-    startManager(R"(["nStoryChoicesFlg"])");
-    ActionAnswer down;
-    down.httpStatus = 503;
-    _script->enqueue("answerScene", down);
-    StoryChoiceLayer* layer = confirmed(2);
+    StoryChoiceLayer* layer = failedSend(2);
     ASSERT_NE(layer, nullptr);
-    ASSERT_TRUE(runUntilAnswered([] { return retryCancelDialogs() == 1; }));
     pressDialog(0); // "取消"
     EXPECT_FALSE(layer->isSendingAnswer());
     EXPECT_EQ(layer->getConfirmationNode(), nullptr);
