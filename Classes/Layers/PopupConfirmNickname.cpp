@@ -42,9 +42,9 @@ bool PopupConfirmNickname::init(const std::string& nickname) {
         content->addChild(question);
     }
 
-    auto makeButton = [&](const char* text, float bx, bool retry) {
+    auto makeButton = [&](const char* text, float bx, bool retry) -> TNXButton* {
         TNXButton* button = TNXButton::create(BUTTON_IMAGE, BUTTON_IMAGE, "", 0, SEButtonTypeManager::OK);
-        if (!button) return;
+        if (!button) return nullptr;
         button->setLabel(text, kButtonFontSize);
         button->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
         button->setPosition(bx, 0.4f * y);
@@ -54,9 +54,10 @@ bool PopupConfirmNickname::init(const std::string& nickname) {
             if (!retry) setNickNameToServer(nickname);
         });
         content->addChild(button);
+        return button;
     };
-    makeButton(YES_TEXT, 1.45f * x, false);
-    makeButton(NO_TEXT, 0.55f * x, true);
+    _yesButton = makeButton(YES_TEXT, 1.45f * x, false);
+    _noButton = makeButton(NO_TEXT, 0.55f * x, true);
     return true;
 }
 

@@ -24,7 +24,11 @@ public:
     // True when the player answered "否" and wants to type again.
     virtual bool getIsRetryInputOfNickname() { return _isRetryInputOfNickname; }
     void setNickNameToServer(const std::string& nickname);
+    TNXButton* getYesButton() const { return _yesButton; }
+    TNXButton* getNoButton() const { return _noButton; }
 
 private:
     bool _isRetryInputOfNickname = false;
+    TNXButton* _yesButton = nullptr; // child of the content layer
+    TNXButton* _noButton = nullptr;  // child of the content layer
 };

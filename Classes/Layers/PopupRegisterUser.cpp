@@ -57,6 +57,7 @@ bool PopupRegisterUser::initWithJson(const std::string& path, bool isCentered, c
     const float h = _contentLayer->getContentSize().height;
 
     if (TNXButton* ok = TNXButton::create(BUTTON_IMAGE)) {
+        _okButton = ok;
         ok->setLabel(OK_TEXT, kButtonFontSize);
         ok->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
         ok->setPosition(w / 2, 0.1f * h);

@@ -47,6 +47,7 @@ public:
     void editBoxReturn(engine::EditBox* editBox) override;
 
     engine::EditBox* getEditBox() const { return _editBox; }
+    TNXButton* getOkButton() const { return _okButton; }
     const std::string& getNickname() const { return _nickname; }
 
 private:
@@ -57,5 +58,6 @@ private:
     TNXHttpClientApi* _apiClient = nullptr; // one reference
     std::string _nickname;
     engine::EditBox* _editBox = nullptr;   // child of the content layer
+    TNXButton* _okButton = nullptr;        // child of the content layer
     engine::Node* _contentLayer = nullptr; // not owned
 };

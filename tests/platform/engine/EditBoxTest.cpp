@@ -48,7 +48,7 @@ TEST_F(EditBoxTest, ATapOpensTheKeyboardWhichTypesUntilReturn) {
     EXPECT_EQ(_box->getText(), "") << "typing with the keyboard closed";
     EXPECT_TRUE(_box->getPlaceholderLabel()->isVisible());
 
-    engine::InputInjector::tap(engine::Vec2(120, 400));
+    engine::InputInjector::tap(engine::Vec2(50, 417.5f));
     EXPECT_FALSE(_box->isEditing()) << "a tap beside the box";
     engine::InputInjector::tap(engine::Vec2(315, 417.5f));
     ASSERT_TRUE(_box->isEditing());
