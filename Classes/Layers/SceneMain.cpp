@@ -232,6 +232,16 @@ void SceneMain::playBgmOnTransitionLayer(LayerType type) {
 
 void SceneMain::playBgm(int soundId) { SoundManager::getInstance()->playBgm(soundId, 0.0f); }
 
+void SceneMain::playBgmByUnionType(int unionType) {
+    switch (unionType) {
+    case 1: playBgm(1001); return;
+    case 2: playBgm(1005); return;
+    case 3: playBgm(1019); return;
+    case 4: playBgm(1022); return;
+    default: SoundManager::getInstance()->fadeOutBgm(); return;
+    }
+}
+
 // ---- Switch requests ----
 
 void SceneMain::replaceLayer(LayerType type, bool animated, TransitionAnimationType animation) {

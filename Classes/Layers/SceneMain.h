@@ -75,6 +75,8 @@ public:
     // Starts, keeps, stops or fades the music for the screen that arrives.
     void playBgmOnTransitionLayer(BaseLayerMain::LayerType type);
     void playBgm(int soundId);
+    // The music of a character union (1 to 4); any other value fades the music out.
+    void playBgmByUnionType(int unionType);
 
     BaseLayerMain::LayerType getCurrentLayerType() const { return _currentLayerType; }
     // The child tagged 2, or null.
