@@ -125,6 +125,9 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground(double secondsAway);
 
+    // Expires when the scene is destroyed: what may outlive the scene holds it to know.
+    std::weak_ptr<void> getLifetimeToken() const { return _lifetime; }
+
 private:
     void _storePendingSwitch(bool isPush, BaseLayerMain::LayerType type, const engine::ValueMap& args, bool animated,
                              TransitionAnimationType animation);
@@ -137,7 +140,7 @@ private:
     void _onKeyReleased(engine::KeyCode keyCode);
     // Whether a completion that may come after the scene has gone may still act on it: the
     // scene is touched only while its token lives.
-    std::weak_ptr<void> _lifetimeToken() const { return _lifetime; }
+    std::weak_ptr<void> _lifetimeToken() const { return getLifetimeToken(); }
     static bool _isStillRunning(const std::weak_ptr<void>& token, const SceneMain* scene);
 
     TNXHttpClientApi* _apiClient = nullptr; // the latest switch request's, one reference
