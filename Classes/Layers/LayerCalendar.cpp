@@ -522,10 +522,10 @@ void LayerCalendar::_startStory() { StoryController::getInstance()->loadStory(_s
 
 // ---- Requests ----
 
-bool LayerCalendar::_isCurrent(const std::weak_ptr<void>& token) const {
+bool LayerCalendar::_isCurrent(const std::weak_ptr<void>& token, const LayerCalendar* screen) {
     if (token.expired()) return false;
     SceneMain* scene = SceneMain::getRunningSceneMain();
-    return scene && scene->getCurrentMainLayer() == this;
+    return scene && scene->getCurrentMainLayer() == screen;
 }
 
 void LayerCalendar::_post(const char* action, const ValueMap& data, LayerLoading::LoadingType loadingType,
@@ -542,7 +542,7 @@ void LayerCalendar::_post(const char* action, const ValueMap& data, LayerLoading
         requests,
         [this, token = std::weak_ptr<void>(_lifetime), completion](TNXHttpClientApi::UpdateType type,
                                                                    RequestError* error) {
-            if (_isCurrent(token)) (this->*completion)(type, error);
+            if (_isCurrent(token, this)) (this->*completion)(type, error);
         },
         true, loadingType, QVHttpRequest::ThreadType::MAIN);
 }
@@ -593,13 +593,13 @@ void LayerCalendar::_showFailure(RequestError* error, bool withCancel) {
     dialog->setMessage(message);
     const std::weak_ptr<void> token = _lifetime;
     dialog->setRetryCallback([this, token] {
-        if (!_isCurrent(token)) return;
+        if (!_isCurrent(token, this)) return;
         _apiClient->retry();
         enableMenu(false);
     });
     if (withCancel) {
         dialog->setCancelCallback([this, token] {
-            if (_isCurrent(token)) _setTableTouchEnabled(true);
+            if (_isCurrent(token, this)) _setTableTouchEnabled(true);
         });
     }
     dialog->show();

@@ -145,8 +145,8 @@ private:
     // The failure dialog: retry only, or cancel (the table back) and retry.
     void _showFailure(RequestError* error, bool withCancel);
     // Whether work that may come late (a completion, a dialog button) may act: the screen lives
-    // and is still the current one.
-    bool _isCurrent(const std::weak_ptr<void>& token) const;
+    // and is still the current one. Static: the screen may be gone.
+    static bool _isCurrent(const std::weak_ptr<void>& token, const LayerCalendar* screen);
 
     TNXTableView* _tableView = nullptr; // child
     int _currentIndex = -1;

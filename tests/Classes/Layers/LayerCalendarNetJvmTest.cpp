@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,42 @@ std::string calendarState(const std::string& extra = "") {
 }
 constexpr const char* kNoRoute = R"(, "need_love_p1": -1, "need_love_p2": -1)";
 constexpr const char* kRouteA = R"(, "need_love_p1": 10, "need_love_p2": 30)";
+
+// Holds every "readMainStory" on the server until released.
+class HeldReads : public gameserver::ScriptedApi {
+public:
+    ActionAnswer answer(const std::string& action, const std::string& dataJson) override {
+        if (action == "readMainStory") {
+            std::unique_lock lock(_mutex);
+            _reached = true;
+            bnetest::wakeMainLoop();
+            _released.wait(lock, [&] { return !_held; });
+        }
+        return ScriptedApi::answer(action, dataJson);
+    }
+    bool reached() {
+        const std::lock_guard lock(_mutex);
+        return _reached;
+    }
+    void release() {
+        {
+            const std::lock_guard lock(_mutex);
+            _held = false;
+        }
+        _released.notify_all();
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _released;
+    bool _held = true;
+    bool _reached = false;
+};
+
+struct ReleaseOnExit {
+    HeldReads* reads;
+    ~ReleaseOnExit() { reads->release(); }
+};
 
 class LayerCalendarNetJvmTest : public bnetest::ApiServerJvmTest {
 protected:
@@ -522,18 +561,24 @@ TEST_F(LayerCalendarNetJvmTest, FailuresOfferRetryAndTheOthersCancelToo) {
 }
 
 TEST_F(LayerCalendarNetJvmTest, ACompletionForAGoneCalendarDoesNothing) {
+    auto held = std::make_shared<HeldReads>();
+    _script = held;
+    serveApi();
+    const ReleaseOnExit release{held.get()};
     open(calendarState(kNoRoute));
     touchRow(kCurrent);
     tapText(popup(LayerCalendar::TAG_STORY_POPUP), "閱讀故事");
+    ASSERT_TRUE(runUntilAnswered([&] { return held->reached(); }));
     // The calendar is rebuilt (as after the background) before the read is answered.
     calendar()->applicationWillEnterForeground(5);
     runFrames(2);
+    held->release();
     ASSERT_TRUE(bnetest::drainHttpWorker());
     runFrames(5);
     auto* rebuilt = dynamic_cast<SceneMain*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_NE(rebuilt, _scene);
-    EXPECT_EQ(rebuilt->getCurrentLayerType(), kCalendar);
+    EXPECT_EQ(rebuilt->getCurrentLayerType(), kCalendar) << "the old calendar's read started no story";
     _scene = nullptr;
     EXPECT_EQ(StandIns::calls("UtilityAndroid.showRetryAndCancelDialog").size(), 0u);
 }
