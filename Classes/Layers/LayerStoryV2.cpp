@@ -12,6 +12,9 @@
 #include "Layers/FirstUseLayer.h"
 #include "Layers/FirstUseManager.h"
 #include "Layers/GlobalMenu.h"
+#include "Layers/PopupHistory.h"
+#include "Layers/PopupSettings.h"
+#include "Layers/PopupSkipTutorial.h"
 #include "Layers/ProgressCurrentIcon.h"
 #include "Layers/SceneMain.h"
 #include "Layers/ScriptAreaLayer.h"
@@ -790,7 +793,21 @@ void LayerStoryV2::onSettingsTask(int task) {
 void LayerStoryV2::popupRemoved(Popup* popup) {
     switch (popup ? popup->getTag() : 0) {
     case TAG_POPUP_SETTINGS:
-    case TAG_POPUP_SKIP_TUTORIAL:
+        if (auto* settings = dynamic_cast<PopupSettings*>(popup)) onSettingsTask(settings->getTask());
+        break;
+    case TAG_POPUP_SKIP_TUTORIAL: {
+        auto* skip = dynamic_cast<PopupSkipTutorial*>(popup);
+        if (!skip || !skip->getIsSkipTutorial() || !_storyModel) {
+            resumeTypingInScriptArea();
+            break;
+        }
+        _storyModel->setCurrentSID(-1);
+        _arguments[KEY_TICKET_END_TYPE] =
+            engine::Value(static_cast<int>(StoryController::TYPE_TICKET_END_TUTORIAL_SKIP));
+        _isFlowLocked = true;
+        ticketEndFlow();
+        break;
+    }
     case TAG_POPUP_HISTORY: resumeTypingInScriptArea(); break;
     default: Print::error("予想外の値"); break;
     }
@@ -835,10 +852,6 @@ void LayerStoryV2::checkAutoTypingFlag() {
 void LayerStoryV2::checkBgmInStory() {
     const int bgmId = UserConfig::getInstance()->getStoryBgmID();
     if (bgmId != -1) SoundManager::getInstance()->playBgm(bgmId, 0);
-}
-
-int LayerStoryV2::clampValidTextAreaOffsetIndex(int index) {
-    return std::clamp(index, TEXT_AREA_OFFSET_INDEX_MIN, TEXT_AREA_OFFSET_INDEX_MAX);
 }
 
 void LayerStoryV2::setScriptAreaPositionByOffsetIndex(int index) {

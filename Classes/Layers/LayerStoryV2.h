@@ -22,6 +22,7 @@
 #include "BaseClasses/BaseLayerMain.h"
 #include "BaseClasses/PopupDelegate.h"
 #include "Layers/FirstUseDelegate.h"
+#include "Layers/StoryPopupDelegate.h"
 #include "UtilClasses/ZVVoiceDelegate.h"
 #include "engine/RefVector.h"
 #include "engine/Value.h"
@@ -47,7 +48,11 @@ class MenuItem;
 class Touch;
 } // namespace engine
 
-class LayerStoryV2 : public BaseLayerMain, public PopupDelegate, public ZVVoiceDelegate, public FirstUseDelegate {
+class LayerStoryV2 : public BaseLayerMain,
+                     public PopupDelegate,
+                     public ZVVoiceDelegate,
+                     public FirstUseDelegate,
+                     public StoryPopupDelegate {
 public:
     // The story arguments.
     static constexpr const char* KEY_CHAPTER_ID = "chapter_id";
@@ -85,8 +90,6 @@ public:
     static constexpr int MY_PAGE_LAYER_TYPE = 349;
     // The ticket whose first scene shows the story's first-use guide.
     static constexpr int FIRST_USE_TICKET_ID = 645;
-    static constexpr int TEXT_AREA_OFFSET_INDEX_MIN = 0;
-    static constexpr int TEXT_AREA_OFFSET_INDEX_MAX = 4;
     // The visible height the buttons' line is laid out for.
     static constexpr double DESIGN_VISIBLE_HEIGHT = 1314;
     static constexpr float DEBUG_AUTO_PLAY_WAIT = 0.75f;
@@ -158,20 +161,20 @@ public:
     void hideScriptAreaBtnCallback(engine::Ref* sender);
     void setScriptAreaVisible(bool visible);
     void settingsBtnCallback(engine::Ref* sender);
-    virtual void showSettingpPopup();
+    void showSettingpPopup() override;
     virtual void showHistoryLayer();
     virtual void showSkipTutorialPopup();
-    virtual void resumeTypingInScriptArea();
+    void resumeTypingInScriptArea() override;
     // What the settings popup asked for when it went (its "task").
     void onSettingsTask(int task);
     void popupRemoved(Popup* popup) override;
     void popupShown(Popup* popup) override { (void)popup; }
     void voicePlayerDidFinishPlaying(ZVVoicePlayer* player) override;
     void didFinishFirstUseFlow(FirstUsePage page) override;
-    virtual void checkAutoTypingFlag();
+    void checkAutoTypingFlag() override;
     void checkBgmInStory();
-    static int clampValidTextAreaOffsetIndex(int index);
-    virtual void setScriptAreaPositionByOffsetIndex(int index);
+    // The index is used as given: the caller clamps it (clampValidTextAreaOffsetIndex).
+    void setScriptAreaPositionByOffsetIndex(int index) override;
     void saveCurrentSceneID(int sceneId);
 
     // ---- State ----
