@@ -1,7 +1,12 @@
 #include "StoryScreenFixtures.h"
 
 #include "Layers/ScriptAreaLayer.h"
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "JavaThreadCall.h"
 #include "Manifest.h"
+#include "StandIns.h"
 #include "StoryFixtures.h"
 #include "TempDir.h"
 #include "UiFixtures.h"
@@ -79,6 +84,36 @@ engine::ValueMap storyArguments(int chapter, int ticket, int type, bool willLoad
 
 std::string textScene(int id, int next, const std::string& text, const std::string& extra) {
     return scene(id, next, {}, R"("story_text": ")" + text + "\"" + (extra.empty() ? "" : ", " + extra));
+}
+
+namespace {
+constexpr const char* kFetch = "PumoMp3VoiceWrapper.fetchMultipleFiles";
+} // namespace
+
+void holdStoryVoices() {
+    StandIns::fail(kFetch, "the test answers");
+    StandIns::fail("PumoMp3VoiceWrapper.prepare", "the test reports");
+    StandIns::fail("PumoMp3VoiceWrapper.play", "the test reports");
+    StandIns::answer("PumoMp3VoiceWrapper.getStatusInt", 2);
+}
+
+RecordingStoryScreen* openStory(StoryScreenScene* scene, const engine::ValueMap& args) {
+    const size_t fetches = StandIns::calls(kFetch).size();
+    const size_t made = scene->stories.size();
+    scene->replaceLayer(LayerStoryV2::LAYER_TYPE, args, false, SceneMain::TRANSITION_NONE);
+    EXPECT_TRUE(engine::test::runUntil([&] { return StandIns::calls(kFetch).size() > fetches; }, 5));
+    return scene->stories.size() > made ? scene->stories.back() : nullptr;
+}
+
+void answerStoryVoices(bool ok) {
+    auto calls = StandIns::calls(kFetch);
+    ASSERT_FALSE(calls.empty());
+    const int64_t id = std::get<int64_t>(calls.back().args[1]);
+    auto call = JavaThreadCall::start("voice-fetch", "org/brivel/nativeengine/voice/ZvVoicePlayerDelegate",
+                                      "onDownloadFinishedNative", {id, ok});
+    call.wait();
+    EXPECT_EQ(call.error(), "");
+    engine::test::runFrames(2);
 }
 
 } // namespace bnetest::story

@@ -47,4 +47,13 @@ engine::ValueMap storyArguments(int chapter, int ticket, int type, bool willLoad
 // "story_text": text (and extra keys, "\"key\": value, ...").
 std::string textScene(int id, int next, const std::string& text, const std::string& extra = "");
 
+// With the Java stand-ins (JvmTest): voice players that neither load nor play by themselves,
+// and a voice fetch the test answers (answerStoryVoices).
+void holdStoryVoices();
+// Switches the scene to a story screen of the arguments at once; waits until the screen asks
+// for its voices. Null when no story screen was made.
+RecordingStoryScreen* openStory(StoryScreenScene* scene, const engine::ValueMap& args);
+// The Java side's answer to the latest voice fetch, from a thread of its own, then two frames.
+void answerStoryVoices(bool ok);
+
 } // namespace bnetest::story

@@ -67,11 +67,7 @@ protected:
         animkit::ResourceManager::getInstance()->setImageDecoder(SSImageDecoder::create());
         bnetest::story::setVisibleSize(750, 1334);
         bnetest::story::writeStoryScreenFiles(_package, _writable);
-        // Players that neither load nor play by themselves: the test reports for them.
-        StandIns::fail(kFetch, "the test answers");
-        StandIns::fail("PumoMp3VoiceWrapper.prepare", "the test reports");
-        StandIns::fail("PumoMp3VoiceWrapper.play", "the test reports");
-        StandIns::answer("PumoMp3VoiceWrapper.getStatusInt", 2);
+        bnetest::story::holdStoryVoices();
         UserConfig::getInstance()->setVoiceSound(true);
         scene = StoryScreenScene::create(kMyPage);
         engine::Director::getInstance()->runWithScene(scene);
@@ -94,22 +90,8 @@ protected:
     }
 
     // The story screen of the arguments, switched to at once, waiting for its voices.
-    RecordingStoryScreen* open(const engine::ValueMap& args) {
-        const size_t fetches = StandIns::calls(kFetch).size();
-        scene->replaceLayer(LayerStoryV2::LAYER_TYPE, args, false, SceneMain::TRANSITION_NONE);
-        EXPECT_TRUE(runUntil([&] { return StandIns::calls(kFetch).size() > fetches; }, 5));
-        return scene->stories.empty() ? nullptr : scene->stories.back();
-    }
-    // The Java side's answer to the latest voice fetch, from a thread of its own.
-    void answerVoices(bool ok) {
-        auto calls = StandIns::calls(kFetch);
-        ASSERT_FALSE(calls.empty());
-        const int64_t id = std::get<int64_t>(calls.back().args[1]);
-        auto call = bnetest::JavaThreadCall::start("voice-fetch", kReports, "onDownloadFinishedNative", {id, ok});
-        call.wait();
-        EXPECT_EQ(call.error(), "");
-        runFrames(2);
-    }
+    RecordingStoryScreen* open(const engine::ValueMap& args) { return bnetest::story::openStory(scene, args); }
+    static void answerVoices(bool ok) { bnetest::story::answerStoryVoices(ok); }
     RecordingStoryScreen* play(const engine::ValueMap& args, bool voicesOk = true) {
         RecordingStoryScreen* story = open(args);
         if (story) answerVoices(voicesOk);
@@ -574,6 +556,7 @@ TEST_F(LayerStoryV2JvmTest, AStoryThatCannotPlayLeavesForMyPage) {
         scene->replaceLayer(LayerStoryV2::LAYER_TYPE, c.args, false, SceneMain::TRANSITION_NONE);
         runFrames(2);
         RecordingStoryScreen* story = scene->stories.back();
+        story->retain(); // read after it has gone
         if (c.plays) {
             answerVoices(true);
             EXPECT_EQ(story->getCurrentSceneID(), 1);
@@ -586,5 +569,6 @@ TEST_F(LayerStoryV2JvmTest, AStoryThatCannotPlayLeavesForMyPage) {
         runFrames(60);
         EXPECT_EQ(current()->getLayerType(), kMyPage);
         EXPECT_EQ(story->ticketEnds, 0) << "never the ticket-complete page";
+        story->release();
     }
 }
