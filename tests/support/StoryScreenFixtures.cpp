@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "GameServerTest.h"
 #include "JavaThreadCall.h"
 #include "Manifest.h"
 #include "StandIns.h"
@@ -101,7 +102,8 @@ RecordingStoryScreen* openStory(StoryScreenScene* scene, const engine::ValueMap&
     const size_t fetches = StandIns::calls(kFetch).size();
     const size_t made = scene->stories.size();
     scene->replaceLayer(LayerStoryV2::LAYER_TYPE, args, false, SceneMain::TRANSITION_NONE);
-    EXPECT_TRUE(engine::test::runUntil([&] { return StandIns::calls(kFetch).size() > fetches; }, 5));
+    // A chapter may come over the wire first.
+    EXPECT_TRUE(runUntilAnswered([&] { return StandIns::calls(kFetch).size() > fetches; }, 10));
     return scene->stories.size() > made ? scene->stories.back() : nullptr;
 }
 

@@ -165,6 +165,7 @@ TEST_F(LayerStoryV2NetJvmTest, Ticket645ShowsTheStoryGuideOnceUntilItIsFinished)
         RecordingStoryScreen* story = bnetest::story::openStory(scene, storyArguments(3, 645, 1, false));
         ASSERT_NE(story, nullptr);
         bnetest::story::answerStoryVoices(true);
+        ASSERT_TRUE(story->isUIPartsInitialized());
         auto guides = [&] {
             size_t n = 0;
             for (engine::Node* child : story->getChildren()) n += dynamic_cast<FirstUseLayer*>(child) != nullptr;
