@@ -7,9 +7,7 @@
 #include "Models/CalendarDateModel.h"
 #include "Models/Story/Story.h"
 #include "UtilClasses/ZVVoiceManager.h"
-#include "UtilClasses/ZVVoicePlayer.h"
 #include "engine/Log.h"
-#include "engine/MainThread.h"
 #include "engine/Plist.h"
 
 using engine::TextHAlignment;
@@ -29,8 +27,6 @@ constexpr int kTitleFontSize = 30;
 constexpr int kMessageFontSize = 26;
 constexpr int kMessageWidth = 560;
 
-int64_t handleOf(ZVVoicePlayer* player) { return player ? player->getHandle() : 0; }
-
 } // namespace
 
 NormalStoryPopup* NormalStoryPopup::createWithData(CalendarDateModel* model) {
@@ -38,7 +34,7 @@ NormalStoryPopup* NormalStoryPopup::createWithData(CalendarDateModel* model) {
         [&](NormalStoryPopup* popup) { return popup->initWithData(model); });
 }
 
-NormalStoryPopup::~NormalStoryPopup() { _releaseVoices(); }
+NormalStoryPopup::~NormalStoryPopup() { _voices.releaseAll(BGM_TURN_UP_VOLUME); }
 
 bool NormalStoryPopup::initWithData(CalendarDateModel* model) {
     if (!CalendarTransitionPopup::initWithData(model)) return false;
@@ -53,7 +49,6 @@ bool NormalStoryPopup::initWithData(CalendarDateModel* model) {
     } else {
         _chapterId = _calendarApiModel->getNextChapterId();
         _ticketId = _calendarApiModel->getNextTicketId();
-        _voiceManager = ZVVoiceManager::getInstance();
         bool reading = true;
         if (_calendarApiModel->getTicketFree() + _calendarApiModel->getTicket() >= _dateModel->getNeedTicketNum()) {
             setupReadStoryByTicketPopup(c);
@@ -188,13 +183,7 @@ void NormalStoryPopup::setupMailInfo(const Vec2& c) {
         _voiceButton->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
         _voiceButton->setPosition(50, c.y - 155);
         _voiceButton->setSEButtonType(SEButtonTypeManager::Silent);
-        _voiceButton->setTouchBeganCallback([this](engine::Ref*) {
-            // Handles of voices already gone are dropped, so the list stays short.
-            std::erase_if(_voiceHandles, [](int64_t handle) { return !ZVVoicePlayer::getPlayerByHandle(handle); });
-            ZVVoicePlayer* player = _voiceManager->prepare(_voiceCode, "", this);
-            if (const int64_t handle = handleOf(player); handle != 0 && ZVVoicePlayer::getPlayerByHandle(handle))
-                _voiceHandles.push_back(handle);
-        });
+        _voiceButton->setTouchBeganCallback([this](engine::Ref*) { _voices.prepare(_voiceCode, this); });
         _mainLayer->addChild(_voiceButton);
     }
     if (BaseLabel* text = _addLabel(line ? line->getMessageText() : "", 20, FontUtils::WHITE, Vec2(100, c.y - 160),
@@ -260,47 +249,15 @@ void NormalStoryPopup::_showMailPage(bool open) {
     _itemBoxButton->setTouchEnable(open);
 }
 
-ZVVoicePlayer* NormalStoryPopup::getVoicePlayer() const {
-    return _voiceHandles.empty() ? nullptr : ZVVoicePlayer::getPlayerByHandle(_voiceHandles.back());
-}
-
-// The reports touch nothing of the popup: the work goes to the main thread by the voice's
-// handle, and a voice the popup has let go (its delegate unset) is not played.
 void NormalStoryPopup::voicePlayerGetReadyToPlay(ZVVoicePlayer* player, bool) {
-    const int64_t handle = handleOf(player);
-    const ZVVoiceDelegate* self = this;
-    engine::postToMainThread([handle, self] {
-        ZVVoicePlayer* live = ZVVoicePlayer::getPlayerByHandle(handle);
-        if (live && live->getDelegate() == self) ZVVoiceManager::getInstance()->play(live, true);
-    });
+    VoiceHandleList::playWhenReady(player, this);
 }
 
 void NormalStoryPopup::voicePlayerDidFinishPlaying(ZVVoicePlayer* player) {
-    const int64_t handle = handleOf(player);
-    engine::postToMainThread([handle] {
-        ZVVoiceManager* voices = ZVVoiceManager::getInstance();
-        voices->releaseHandle(ZVVoicePlayer::getPlayerByHandle(handle));
-        voices->turnUpPlayingBgmVolume(BGM_TURN_UP_VOLUME);
-    });
+    VoiceHandleList::releaseWhenFinished(player, BGM_TURN_UP_VOLUME);
 }
 
 void NormalStoryPopup::onExit() {
-    _releaseVoices();
+    _voices.releaseAll(BGM_TURN_UP_VOLUME);
     CalendarTransitionPopup::onExit();
-}
-
-void NormalStoryPopup::_releaseVoices() {
-    if (_voiceHandles.empty()) return;
-    ZVVoiceManager* voices = ZVVoiceManager::getInstance();
-    bool released = false;
-    for (int64_t handle : _voiceHandles) {
-        ZVVoicePlayer* player = ZVVoicePlayer::getPlayerByHandle(handle);
-        if (!player) continue;
-        voices->unsetDelegate(player);
-        voices->stop(player);
-        voices->releaseHandle(player);
-        released = true;
-    }
-    _voiceHandles.clear();
-    if (released) voices->turnUpPlayingBgmVolume(BGM_TURN_UP_VOLUME);
 }

@@ -7,16 +7,14 @@
 // to the shop and the item box. Main thread, but for the voice reports, which may come from any
 // thread and have their work done on the main thread.
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "CalendarTransitionPopup.h"
+#include "UtilClasses/VoiceHandleList.h"
 #include "UtilClasses/ZVVoiceDelegate.h"
 
 class NinePatchTouchableSprite;
 class TNXButton;
-class ZVVoiceManager;
 class ZVVoicePlayer;
 
 class NormalStoryPopup : public CalendarTransitionPopup, public ZVVoiceDelegate {
@@ -53,15 +51,13 @@ public:
     // Null when the day's character has no voice line with a text.
     TNXButton* getVoiceButton() const { return _voiceButton; }
     // The last voice the voice button prepared, while the voice manager holds it; else null.
-    ZVVoicePlayer* getVoicePlayer() const;
+    ZVVoicePlayer* getVoicePlayer() const { return _voices.latest(); }
 
 private:
     // The love-letter page shown, or the popup's first state.
     void _showMailPage(bool open);
-    void _releaseVoices();
 
-    TNXButton* _readButton = nullptr; // child of mainLayer
-    ZVVoiceManager* _voiceManager = nullptr;
+    TNXButton* _readButton = nullptr;             // child of mainLayer
     NinePatchTouchableSprite* _balloon = nullptr; // child of mainLayer
     TNXButton* _voiceButton = nullptr;            // child of mainLayer
     // The love-letter page's buttons, children of subLayer.
@@ -69,7 +65,5 @@ private:
     TNXButton* _shopButton = nullptr;
     TNXButton* _itemBoxButton = nullptr;
     std::string _voiceCode;
-    // By handle, not address: the voice manager may drop a player at any time. The last one
-    // is the voice prepared last.
-    std::vector<int64_t> _voiceHandles;
+    VoiceHandleList _voices;
 };

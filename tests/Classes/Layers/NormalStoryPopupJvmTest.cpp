@@ -22,7 +22,6 @@
 #include "engine/InputInjector.h"
 #include "engine/Scene.h"
 
-using bnetest::JavaCall;
 using bnetest::StandIns;
 using engine::Value;
 using engine::test::runFrames;
@@ -68,21 +67,6 @@ protected:
         engine::InputInjector::tap(bnetest::screenCentreOf(popup->getVoiceButton()));
         return popup->getVoicePlayer();
     }
-    static std::vector<std::string> codesOf(const char* method) {
-        std::vector<std::string> codes;
-        for (const JavaCall& call : StandIns::calls(std::string(kVoice) + method))
-            codes.push_back(call.args.empty() ? "" : std::get<std::string>(call.args[0]));
-        return codes;
-    }
-    // The Java player's report of the voice, from a Java thread, then the frame that hands it on.
-    static void report(const char* method, ZVVoicePlayer* player, bool withFlag) {
-        std::vector<bnetest::JavaValue> args{player->getHandle(), player->getDelegateHandle()};
-        if (withFlag) args.emplace_back(true);
-        auto call = bnetest::JavaThreadCall::start("bne-voice", kReports, method, args);
-        call.wait();
-        EXPECT_EQ(call.error(), "");
-        runFrames(1);
-    }
 
     NormalStoryPopup* popup = nullptr;
     bnetest::RecordingVoiceDelegate other;
@@ -105,16 +89,16 @@ TEST_F(NormalStoryPopupJvmTest, TheLineOfTheLettersReachIsPlayedStoppingOthersAn
         open(c.lovePoint3);
         ZVVoicePlayer* voice = pressVoice();
         ASSERT_NE(voice, nullptr);
-        EXPECT_EQ(codesOf("<init>"), (std::vector<std::string>{"c02_st_0001", c.code}));
+        EXPECT_EQ(bnetest::javaVoiceCodes("<init>"), (std::vector<std::string>{"c02_st_0001", c.code}));
         const int64_t handle = voice->getHandle();
 
-        report("onReadyToPlayNative", voice, true);
+        bnetest::reportFromJava("onReadyToPlayNative", voice, true);
         runFrames(1); // the popup's work
         // Both say they play: both are stopped, newest first, before the popup's voice plays.
-        EXPECT_EQ(codesOf("stop"), (std::vector<std::string>{c.code, "c02_st_0001"}));
-        EXPECT_EQ(codesOf("play"), std::vector<std::string>{c.code});
+        EXPECT_EQ(bnetest::javaVoiceCodes("stop"), (std::vector<std::string>{c.code, "c02_st_0001"}));
+        EXPECT_EQ(bnetest::javaVoiceCodes("play"), std::vector<std::string>{c.code});
 
-        report("onPlaybackFinishedNative", voice, false);
+        bnetest::reportFromJava("onPlaybackFinishedNative", voice, false);
         runFrames(1);
         EXPECT_EQ(ZVVoicePlayer::getPlayerByHandle(handle), nullptr);
         EXPECT_EQ(ZVVoiceManager::getListSize(), 1);
@@ -138,8 +122,8 @@ TEST_F(NormalStoryPopupJvmTest, ClosingThePopupStopsAndReleasesItsVoiceWhoseLate
     bnetest::tapAndSettle(popup->getBottomCloseButton());
     EXPECT_EQ(popup->getCallbackType(), CalendarTransitionPopup::CLOSE);
     EXPECT_EQ(popup->getParent(), nullptr);
-    EXPECT_EQ(codesOf("unsetDelegate"), std::vector<std::string>{"c01_mail_01"});
-    EXPECT_EQ(codesOf("stop"), std::vector<std::string>{"c01_mail_01"});
+    EXPECT_EQ(bnetest::javaVoiceCodes("unsetDelegate"), std::vector<std::string>{"c01_mail_01"});
+    EXPECT_EQ(bnetest::javaVoiceCodes("stop"), std::vector<std::string>{"c01_mail_01"});
     EXPECT_EQ(ZVVoicePlayer::getPlayerByHandle(handle), nullptr);
     EXPECT_EQ(ZVVoiceManager::getListSize(), 0);
 
@@ -148,6 +132,6 @@ TEST_F(NormalStoryPopupJvmTest, ClosingThePopupStopsAndReleasesItsVoiceWhoseLate
         bnetest::JavaThreadCall::start("bne-voice", kReports, "onReadyToPlayNative", {handle, delegateHandle, true});
     call.wait();
     runFrames(3);
-    EXPECT_TRUE(codesOf("play").empty());
+    EXPECT_TRUE(bnetest::javaVoiceCodes("play").empty());
     voice->release();
 }
