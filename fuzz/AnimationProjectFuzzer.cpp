@@ -4,7 +4,8 @@
 // few) played with a tap, a skip and a stop. The sound manager hears only the sounds the commands
 // name: every effect playing is one an "se" or "se_loop" names, and without a "bgm" code above 0
 // the music stays as it was. The first byte: bit 0 allows skipping, bits 1 to 2 the loop count,
-// bits 3 to 5 the quarter seconds before the tap.
+// bits 3 to 5 the quarter seconds before the tap. Then every frame command goes through the card
+// draw effect at rarities -1 to 6, which may also play the rarity's sound.
 
 #include <memory>
 #include <set>
@@ -15,6 +16,7 @@
 #include "FuzzTarget.h"
 #include "Sandbox.h"
 #include "UtilClasses/JsonUtils.h"
+#include "UtilClasses/ProductionManager/GachaSSEffect.h"
 #include "UtilClasses/ProductionManager/SSEffect.h"
 #include "UtilClasses/SoundManager.h"
 #include "UtilClasses/StrUtils.h"
@@ -39,7 +41,9 @@ constexpr const char* kChara = "c01";
 constexpr float kStep = 1.0f / 30;
 constexpr int kFrames = 30;
 constexpr size_t kMaxAnimations = 4;
-const int kSoundIds[] = {2001, 2002, 2003};
+// Frame commands also run through the card draw effect at every rarity.
+constexpr size_t kMaxGachaCommands = 16;
+const int kSoundIds[] = {2001, 2002, 2003, 2010, 2011};
 
 // Silent MPEG-1 layer III frames (128 kbit/s, 44.1 kHz, mono) for about a second.
 std::string silentMp3() {
@@ -119,10 +123,12 @@ Heard heardOf(const std::vector<animkit::UserData>& data) {
     return heard;
 }
 
-void checkSounds(const Heard& heard, const std::string& musicBefore) {
+// rarity: the card draw's sound of that rarity may play too.
+void checkSounds(const Heard& heard, const std::string& musicBefore, int rarity = -1) {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    const int raritySound = GachaSSEffect::seByRarity(rarity);
     for (const engine::AudioEngine::EffectState& effect : audio->getEffectStates())
-        FUZZ_CHECK(heard.effects.count(effect.path) == 1);
+        FUZZ_CHECK(heard.effects.count(effect.path) == 1 || (raritySound > 0 && effect.path == sePath(raritySound)));
     if (!heard.music) FUZZ_CHECK(audio->getMusicState().path == musicBefore);
 }
 
@@ -195,6 +201,19 @@ BNE_FUZZ_TARGET(animation_project, setUp) {
         play(effect, animations[i], allowSkip, tapAfter, heard, musicBefore);
 
     effect->removeFromParent();
+
+    for (int rarity = -1; rarity <= 6; ++rarity) {
+        GachaSSEffect* gacha = GachaSSEffect::create(kFile, name, rarity);
+        FUZZ_CHECK(gacha != nullptr && gacha->getRarity() == rarity);
+        FUZZ_CHECK(!gacha->getIsAllowSkip());
+        const int sound = GachaSSEffect::seByRarity(rarity);
+        FUZZ_CHECK(sound == (rarity >= 1 && rarity <= 4 ? 2010 : rarity == 5 ? 2011 : -1));
+        for (size_t i = 0; i < userData.size() && i < kMaxGachaCommands; ++i) {
+            gacha->userDataCallback(gacha->getPlayer(), &userData[i], "");
+            checkSounds(heard, musicBefore, rarity);
+        }
+        audio->stopAllEffects();
+    }
     engine::AutoreleasePool::getInstance()->clear();
     FUZZ_CHECK(!animkit::ResourceManager::getInstance()->getProject(name) || name.empty());
     audio->stopAllEffects();
