@@ -16,6 +16,7 @@
 #include "FuzzTarget.h"
 #include "Sandbox.h"
 #include "UtilClasses/JsonUtils.h"
+#include "UtilClasses/PlaySound.h"
 #include "UtilClasses/ProductionManager/GachaSSEffect.h"
 #include "UtilClasses/ProductionManager/SSEffect.h"
 #include "UtilClasses/SoundManager.h"
@@ -217,6 +218,9 @@ BNE_FUZZ_TARGET(animation_project, setUp) {
     engine::AutoreleasePool::getInstance()->clear();
     FUZZ_CHECK(!animkit::ResourceManager::getInstance()->getProject(name) || name.empty());
     audio->stopAllEffects();
-    if (SoundManager* sound = SoundManager::peekInstance()) sound->stopBgm();
+    // A command's music change may still wait for its frame or its fade: none reaches the next input.
+    SoundManager::destroyInstance();
+    PlaySound::destroyInstance();
+    audio->stopBackgroundMusic();
     director->getTextureCache()->removeUnusedTextures();
 }
