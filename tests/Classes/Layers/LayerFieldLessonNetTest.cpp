@@ -30,6 +30,7 @@
 #include "engine/Director.h"
 #include "engine/InputInjector.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "gameserver/GameServer.h"
 
 using animkit::ResourceManager;
@@ -61,6 +62,7 @@ protected:
     }
     void TearDown() override {
         bnetest::drainHttpWorker();
+        runFrames(2);
         engine::Director::destroyInstance();
         ResourceManager::destroyInstance();
         ModelManager::destroyInstance();
@@ -69,6 +71,8 @@ protected:
     // A fresh engine for the next case of a table: the leave's switch closed the touch gate.
     void restart() {
         bnetest::drainHttpWorker();
+        // A finished download hands its picture over in the frame after.
+        runFrames(2);
         engine::Director::destroyInstance();
         SoundManager::destroyInstance();
         PlaySound::destroyInstance();
@@ -104,6 +108,9 @@ protected:
         return screen;
     }
 
+    static bool pictureCame(const std::string& url) {
+        return engine::Director::getInstance()->getTextureCache()->getTextureForKey(url) != nullptr;
+    }
     static void tap() {
         engine::InputInjector::touchBegan(1, Vec2(375, 500));
         engine::InputInjector::touchEnded(1, Vec2(375, 500));
@@ -294,12 +301,14 @@ TEST_F(LayerFieldLessonNetTest, NothingReachesAScreenThatHasGone) {
     // The avatar still on the wire when the screen is freed.
     _server.setFileFault("/avatar.png", gameserver::FileFault::Delayed);
     ASSERT_NE(open(argsWith("card_a", "/avatar.png")), nullptr);
+    ASSERT_TRUE(_server.waitForRequests(1));
     engine::ValueMap web;
     web["url"] = engine::Value("#mypage");
     _scene->replaceLayerAsRootLayer(0, web, false, SceneMain::TRANSITION_NONE);
     runFrames(1);
     _server.releaseStalls();
-    ASSERT_TRUE(bnetest::drainHttpWorker());
+    // The picture still comes, to the loader alone, which lets go of itself the frame after.
+    ASSERT_TRUE(runUntilAnswered([&] { return pictureCame(_server.url("/avatar.png")); }));
     runFrames(2);
     EXPECT_EQ(_scene->getCurrentLayerType(), 0);
     restart();

@@ -31,6 +31,7 @@
 #include "engine/Director.h"
 #include "engine/InputInjector.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "gameserver/GameServer.h"
 
 using animkit::ResourceManager;
@@ -62,6 +63,7 @@ protected:
     }
     void TearDown() override {
         bnetest::drainHttpWorker();
+        runFrames(2);
         engine::Director::destroyInstance();
         ResourceManager::destroyInstance();
         ModelManager::destroyInstance();
@@ -69,6 +71,8 @@ protected:
     }
     void restart() {
         bnetest::drainHttpWorker();
+        // A finished download hands its picture over in the frame after.
+        runFrames(2);
         engine::Director::destroyInstance();
         SoundManager::destroyInstance();
         PlaySound::destroyInstance();
@@ -107,6 +111,9 @@ protected:
         return screen;
     }
 
+    static bool pictureCame(const std::string& url) {
+        return engine::Director::getInstance()->getTextureCache()->getTextureForKey(url) != nullptr;
+    }
     static void tap() {
         engine::InputInjector::touchBegan(1, Vec2(375, 500));
         engine::InputInjector::touchEnded(1, Vec2(375, 500));
@@ -261,6 +268,7 @@ TEST_F(LayerVSLessonNetTest, TheEffectIsPlacedByTheScreenHeight) {
             EXPECT_EQ(screen->getEffect()->getPosition(), Vec2(365, h / 2 - 30));
             EXPECT_EQ(screen->getEffect()->getScale(), 0.97f);
         }
+        ASSERT_TRUE(runUntilAnswered([&] { return screen->getAvatarsLoaded() == 2; }));
         restart();
     }
 }
@@ -306,7 +314,8 @@ TEST_F(LayerVSLessonNetTest, NothingReachesAScreenThatHasGone) {
         _scene->replaceLayerAsRootLayer(0, web, false, SceneMain::TRANSITION_NONE);
         runFrames(1);
         _server.releaseStalls();
-        ASSERT_TRUE(bnetest::drainHttpWorker());
+        // The picture still comes, to the loader alone, which lets go of itself the frame after.
+        ASSERT_TRUE(runUntilAnswered([&] { return pictureCame(_server.url(stalled)); }));
         runFrames(2);
         EXPECT_EQ(_scene->getCurrentLayerType(), 0);
         _server.setFileFault(stalled, gameserver::FileFault::None);
