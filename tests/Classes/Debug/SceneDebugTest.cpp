@@ -293,6 +293,7 @@ TEST_F(SceneDebugTest, TheEffectEntryOpensTheFieldLessonWithItsTestArguments) {
     EXPECT_EQ(args.at("my_main").asString(), "card_01_0001_rare4");
     EXPECT_EQ(args.at("anime_id").asString(), "701");
     EXPECT_EQ(args.at("my_avater_url").asString(), "");
+    runFrames(2);
 }
 
 } // namespace
