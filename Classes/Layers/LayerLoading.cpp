@@ -25,7 +25,6 @@
 #include "engine/RefVector.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "engine/Touch.h"
 
 using engine::Size;
@@ -100,11 +99,7 @@ void LayerLoading::onEnterTransitionDidFinish() {
 
 void LayerLoading::showLoadingSimple(const Size& size) {
     _size = size;
-    auto* image = new (std::nothrow) BaseImage();
-    if (!image) return;
-    image->initWithImageFile(kSimpleAtlasImage);
-    engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(image, kSimpleAtlasImage);
-    image->release();
+    engine::Texture2D* texture = BaseImage::addTexture(kSimpleAtlasImage);
     auto* frames = engine::SpriteFrameCache::getInstance();
     if (texture) frames->addSpriteFramesWithFile(kSimpleAtlasPlist, texture);
 
