@@ -32,6 +32,10 @@ Pixels renderImage(const ImageRecipe& recipe);
 // 8-bit RGBA PNG; empty when libpng refuses.
 std::string encodePng(const Pixels& pixels);
 // The pack's file for the picture.
+// Opaque RGB at quality 90; the alpha channel is dropped.
+std::string encodeJpeg(const Pixels& pixels);
+// Pictures whose path ends in ".jpg" are JPEG files, all others PNG.
+bool isJpegPath(const std::string& path);
 std::string imageFile(const ImageRecipe& recipe);
 // The game's own test (the path as the game passes it, before search paths).
 bool isEncryptedPath(const std::string& path);

@@ -2,6 +2,7 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "engine/AudioDecoder.h"
 #include "engine/Director.h"
 #include "engine/GLProgram.h"
+#include "engine/Image.h"
 #include "engine/Plist.h"
 
 using namespace contentpack;
@@ -429,9 +431,28 @@ TEST_F(SamplePack, PicturesDecryptToWhatWasDrawn) {
         std::vector<ZipEntry> entries = entriesOf(archive);
         const ZipEntry* file = findEntry(entries, recipe.path.substr(folder.size() + 1));
         ASSERT_TRUE(file) << recipe.path;
-        std::string png = isEncryptedPicture(recipe.path) ? decryptResource(file->data) : file->data;
+        std::string picture = isEncryptedPicture(recipe.path) ? decryptResource(file->data) : file->data;
         encrypted += isEncryptedPicture(recipe.path);
-        bnetest::Pixels decoded = bnetest::decodePngOracle(png);
+        if (isJpegPath(recipe.path)) {
+            // Lossy: the engine's decoder gives the drawn colours within a few steps.
+            auto* image = new engine::Image();
+            ASSERT_TRUE(image->initWithImageData(reinterpret_cast<const unsigned char*>(picture.data()),
+                                                 static_cast<ptrdiff_t>(picture.size())))
+                << recipe.path;
+            const Pixels drawn = renderImage(recipe);
+            ASSERT_EQ(image->getWidth(), drawn.width) << recipe.path;
+            ASSERT_EQ(image->getHeight(), drawn.height) << recipe.path;
+            const size_t channels = static_cast<size_t>(image->getDataLen()) / (drawn.width * drawn.height);
+            int worst = 0;
+            for (size_t i = 0; i < static_cast<size_t>(drawn.width * drawn.height); ++i)
+                for (size_t c = 0; c < 3; ++c)
+                    worst =
+                        std::max(worst, std::abs(int(image->getData()[i * channels + c]) - int(drawn.rgba[i * 4 + c])));
+            EXPECT_LE(worst, 12) << recipe.path;
+            image->release();
+            continue;
+        }
+        bnetest::Pixels decoded = bnetest::decodePngOracle(picture);
         EXPECT_TRUE(decoded.rgba == renderImage(recipe).rgba) << recipe.path;
     }
     EXPECT_GT(encrypted, 0);
@@ -681,7 +702,7 @@ TEST_F(BrokenContent, EachFaultIsNamed) {
              "not a relative path"},
             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "/sound/x.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
              "not a relative path"},
-            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/x.jpg", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
+            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/x.gif", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
              "not a relative path"},
             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "voice/x.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
              "voice/x.png belongs to no archive"},
