@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BaseClasses/Buttons/TNXButton.h"
+#include "GameServerTest.h"
 #include "JvmTest.h"
 #include "Layers/LayerLoading.h"
 #include "PackFixtures.h"
@@ -82,7 +83,7 @@ TEST_F(LayerLoadingJvmTest, ACharacterTapPlaysItsVoiceAndItsEndIsReleased) {
     EXPECT_EQ(bnetest::javaVoiceCodes("<init>"), codes);
     EXPECT_EQ(bnetest::javaVoiceCodes("play"), codes);
     // The stand-in plays nothing: it reports each end at once, and the overlay releases the voice.
-    EXPECT_TRUE(engine::test::runUntil([] { return ZVVoiceManager::getListSize() == 0; }, 1.0));
+    EXPECT_TRUE(bnetest::runUntilAnswered([] { return ZVVoiceManager::getListSize() == 0; }));
 }
 
 TEST_F(LayerLoadingJvmTest, AVoiceReportAfterTheOverlayWentReachesNothing) {
