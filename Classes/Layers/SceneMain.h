@@ -123,6 +123,8 @@ public:
     std::shared_ptr<ResourceDownloadClientDelegate> createDownloadProgressRelay();
     void hideProgress();
     void updateProgress(int done, int total);
+    // The overlay's continue button is shown and reports to the delegate.
+    void showFinishLoadingButton(NextSceneButtonDelegate* delegate);
 
     // Relayed to the current screen; dropped, with an error logged, without one.
     void applicationDidEnterBackground();
