@@ -196,6 +196,7 @@ void LayerSplash::didLoadResources() {
         [this](float) {
             if (!_parentScene) return;
             _parentScene->hideProgress();
+            _parentScene->showFinishLoadingButton(this);
             _isContinueOffered = true;
         },
         CONTINUE_DELAY_SECONDS, KEY_DID_LOAD_RESOURCES);
