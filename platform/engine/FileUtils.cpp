@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "engine/Log.h"
@@ -216,13 +215,13 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
     std::string temp = fullPath + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        log("writeDataToFile: cannot create %s: %s", temp.c_str(), std::strerror(errno));
+        log("writeDataToFile: cannot create %s: %s", temp.c_str(), errnoText(errno).c_str());
         return false;
     }
     bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), fullPath.c_str()) == 0) return true;
-    log("writeDataToFile: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+    log("writeDataToFile: cannot write %s: %s", fullPath.c_str(), errnoText(errno).c_str());
     ::unlink(temp.c_str());
     return false;
 }
@@ -252,7 +251,7 @@ bool FileUtils::createDirectory(const std::string& dirPath) const {
         if (!statIs(part, S_IFDIR) && !makeDirectory(part)) return false;
     }
     if (!makeDirectory(path)) {
-        log("createDirectory: cannot create %s: %s", path.c_str(), std::strerror(errno));
+        log("createDirectory: cannot create %s: %s", path.c_str(), errnoText(errno).c_str());
         return false;
     }
     return true;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -150,7 +149,7 @@ void Settings::load() {
 
     int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) log("Settings: cannot read %s: %s", _path.c_str(), std::strerror(errno));
+        if (errno != ENOENT) log("Settings: cannot read %s: %s", _path.c_str(), errnoText(errno).c_str());
         return;
     }
     std::string text;
@@ -229,7 +228,7 @@ void Settings::load() {
         log("Settings: %s is damaged; set aside as %s, starting empty", _path.c_str(), aside.c_str());
     else
         log("Settings: %s is damaged and cannot be set aside (%s); starting empty", _path.c_str(),
-            std::strerror(errno));
+            errnoText(errno).c_str());
 }
 
 bool Settings::flush() {
@@ -265,7 +264,7 @@ bool Settings::flush() {
     std::string temp = _path + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        log("Settings: cannot create %s: %s", temp.c_str(), std::strerror(errno));
+        log("Settings: cannot create %s: %s", temp.c_str(), errnoText(errno).c_str());
         return false;
     }
     bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
@@ -282,7 +281,7 @@ bool Settings::flush() {
         _dirty = false;
         return true;
     }
-    log("Settings: cannot write %s: %s", _path.c_str(), std::strerror(ok ? errno : savedErrno));
+    log("Settings: cannot write %s: %s", _path.c_str(), errnoText(ok ? errno : savedErrno).c_str());
     ::unlink(temp.c_str());
     return false;
 }
