@@ -160,14 +160,14 @@ ValueVector JsonUtils::getVectorFromFilePath(const std::string& path) {
     return getVectorFromJsonString(_readDecodedFile(path));
 }
 
-ValueMap JsonUtils::getMapFromJsonString(std::string json) {
+ValueMap JsonUtils::getMapFromJsonString(const std::string& json) {
     ValueMap map;
     rapidjson::Document document;
     if (_parse(document, json)) getMapFromDocument(&document, &map);
     return map;
 }
 
-ValueVector JsonUtils::getVectorFromJsonString(std::string json) {
+ValueVector JsonUtils::getVectorFromJsonString(const std::string& json) {
     ValueVector vector;
     rapidjson::Document document;
     if (_parse(document, json)) getVectorFromDocument(&document, &vector);
@@ -369,11 +369,11 @@ ValueMap JsonUtils::getDiffFromFile(const std::string& path1, const std::string&
     return ValueUtils::getDiff(getMapFromFilePath(path1), getMapFromFilePath(path2));
 }
 
-ValueMap JsonUtils::getDiffFromString(std::string json1, std::string json2) {
-    return ValueUtils::getDiff(getMapFromJsonString(std::move(json1)), getMapFromJsonString(std::move(json2)));
+ValueMap JsonUtils::getDiffFromString(const std::string& json1, const std::string& json2) {
+    return ValueUtils::getDiff(getMapFromJsonString(json1), getMapFromJsonString(json2));
 }
 
-ValueMap JsonUtils::getDiffFromDocument(rapidjson::Document document1, rapidjson::Document document2) {
+ValueMap JsonUtils::getDiffFromDocument(const rapidjson::Document& document1, const rapidjson::Document& document2) {
     ValueMap map1;
     ValueMap map2;
     getMapFromDocument(&document1, &map1);

@@ -13,6 +13,7 @@ class QVHttpClient;
 class QVHttpResponse;
 
 typedef void (engine::Ref::*SEL_HttpResponse)(QVHttpClient* client, QVHttpResponse* response);
+// NOLINTNEXTLINE(bugprone-macro-parentheses): &(X::f) would name no member pointer.
 #define httpresponse_selector(_SELECTOR) static_cast<SEL_HttpResponse>(&_SELECTOR)
 
 class QVHttpRequest : public engine::Ref {

@@ -26,15 +26,16 @@ public:
     static std::string getApiUrl();
     static std::string getWebUrl();
 
-    static std::string encode(std::string text);
+    static std::string encode(const std::string& text);
     // Half-width units as the Java side counts them. Without the Java method: each ASCII
     // character 1, any other 2.
-    static int getStringLength(std::string text);
+    static int getStringLength(const std::string& text);
 
-    static void copyToClipboard(std::string text);
-    static void openURLWithBrowser(std::string url);
+    static void copyToClipboard(const std::string& text);
+    static void openURLWithBrowser(const std::string& url);
     // The cookies as one JSON object text (name -> value); nothing when Java lacks setCookies.
-    static void setCookie(const std::map<std::string, std::string>& cookies, std::string domain, std::string path);
+    static void setCookie(const std::map<std::string, std::string>& cookies, const std::string& domain,
+                          const std::string& path);
     static void hideNavigationBar();
     static void showAppListView();
     static void finishPrologue();

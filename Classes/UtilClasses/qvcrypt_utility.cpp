@@ -14,11 +14,11 @@ namespace {
 constexpr char kBase64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char kBase64UrlChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-// Value of each byte in the standard alphabet; -1 for every other byte, "=" and 0x80.. among them.
-constexpr std::array<int8_t, 256> kBase64Values = [] {
-    std::array<int8_t, 256> values{};
-    values.fill(-1);
-    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Chars[i])] = static_cast<int8_t>(i);
+// Value of each byte in the standard alphabet; 0xFF for every other byte, "=" and 0x80.. among them.
+constexpr std::array<uint8_t, 256> kBase64Values = [] {
+    std::array<uint8_t, 256> values{};
+    values.fill(0xFF);
+    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Chars[i])] = static_cast<uint8_t>(i);
     return values;
 }();
 
@@ -95,12 +95,12 @@ bool utility::base64_decode(const char* text, std::string& out) {
     out.resize(length / 4 * 3 - fill);
     auto* o = reinterpret_cast<unsigned char*>(out.data());
 
-    // Every group but the last is four alphabet characters; a negative value anywhere fails.
+    // Every group but the last is four alphabet characters; a value above 63 anywhere fails.
     const size_t whole = length - 4;
     for (size_t i = 0; i < whole; i += 4) {
         const int a = kBase64Values[in[i]], b = kBase64Values[in[i + 1]];
         const int c = kBase64Values[in[i + 2]], d = kBase64Values[in[i + 3]];
-        if ((a | b | c | d) < 0) {
+        if ((a | b | c | d) > 63) {
             out.clear();
             return false;
         }
@@ -114,7 +114,7 @@ bool utility::base64_decode(const char* text, std::string& out) {
     const int a = kBase64Values[last[0]], b = kBase64Values[last[1]];
     const int c = fill == 2 ? 0 : kBase64Values[last[2]];
     const int d = fill >= 1 ? 0 : kBase64Values[last[3]];
-    if ((a | b | c | d) < 0) {
+    if ((a | b | c | d) > 63) {
         out.clear();
         return false;
     }
