@@ -279,8 +279,7 @@ TEST(JsonUtilsTest, DocumentsAndDiffs) {
     rapidjson::Document newer;
     older.Parse(R"({"x":1})");
     newer.Parse(R"({"x":1,"y":null})");
-    EXPECT_TRUE(sameValue(Value(JsonUtils::getDiffFromDocument(std::move(older), std::move(newer))),
-                          Value(diff(M({{"y", none()}}), M({})))));
+    EXPECT_TRUE(sameValue(Value(JsonUtils::getDiffFromDocument(older, newer)), Value(diff(M({{"y", none()}}), M({})))));
 }
 
 TEST_F(JsonUtilsFileTest, FilesAreReadAlongTheSearchPaths) {

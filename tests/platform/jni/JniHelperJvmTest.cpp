@@ -402,6 +402,7 @@ TEST_F(JniHelperJvmTest, ManyNativeThreadsCallAtOnce) {
     StandIns::answer("UtilityAndroid.getWebUrl", "https://web.example/");
     std::vector<std::thread> threads;
     std::vector<int> right(kThreads, 0);
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &right] {
             nameThisThread(("bne-many-" + std::to_string(t)).c_str());
