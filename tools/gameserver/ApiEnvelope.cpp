@@ -68,7 +68,7 @@ std::optional<std::string> decryptCbc(const std::string& key, const std::string&
                           static_cast<int>(cipher.size())) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), out + written, &last) != 1)
         return std::nullopt;
-    plain.resize(static_cast<size_t>(written + last));
+    plain.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
     return plain;
 }
 
