@@ -204,6 +204,8 @@ int Road::run(const std::atomic<bool>* interrupt) {
 }
 
 bool Road::startEngine() {
+    // Races the JVM's threads when a road follows another, until the data folder is passed as
+    // a parameter. NOLINTNEXTLINE(concurrency-mt-unsafe)
     if (!_options.dataDir.empty()) setenv("BNE_DATA_DIR", _options.dataDir.c_str(), 1);
     auto* director = engine::Director::getInstance();
     auto* files = engine::FileUtils::getInstance();
