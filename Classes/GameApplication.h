@@ -1,5 +1,4 @@
-#ifndef __GAME_APPLICATION_H__
-#define __GAME_APPLICATION_H__
+#pragma once
 
 // The application object the engine starts. For now only the class-wide values that other
 // parts read.
@@ -31,5 +30,3 @@ public:
     // directory names the set to the server when the manifest is renewed.
     static tagResource _resource;
 };
-
-#endif

@@ -72,8 +72,7 @@ const std::string& base64Text() {
 void BM_Base64Decode1MiB(benchmark::State& state) {
     const std::string& text = base64Text();
     for (auto _ : state) {
-        std::string bytes;
-        benchmark::DoNotOptimize(qvcrypt::utility::base64_decode(text.c_str(), bytes));
+        std::string bytes = qvcrypt::utility::base64_decode(text.c_str());
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));

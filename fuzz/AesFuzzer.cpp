@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include <openssl/evp.h>
-
 #include "FuzzTarget.h"
 #include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/YfSecurity.h"
@@ -47,22 +45,21 @@ void checkDecrypted(int plain, char* out, size_t cipherLength) {
 }
 
 void checkBase64(const std::string& text) {
-    std::string bytes;
-    const bool decoded = qvcrypt::utility::base64_decode(text.c_str(), bytes);
-    FUZZ_CHECK(decoded == isPaddedBase64(text));
-    if (!decoded) {
-        FUZZ_CHECK(bytes.empty());
-        return;
-    }
-    const size_t fill = text.size() - std::min(text.size(), text.find_last_not_of('=') + 1);
-    FUZZ_CHECK(bytes.size() == text.size() / 4 * 3 - fill);
-    // OpenSSL's decoder agrees on every byte (it also decodes the fillers, as zero bytes).
-    std::string openssl(text.size() / 4 * 3, '\0');
-    const int length =
-        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(openssl.data()),
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    FUZZ_CHECK(length == static_cast<int>(openssl.size()));
-    FUZZ_CHECK(openssl.compare(0, bytes.size(), bytes) == 0);
+    // Our decoder reads every whole group, the last one by the fillers that end the text.
+    const std::string bytes = qvcrypt::utility::base64_decode(text.c_str());
+    const size_t groups = text.size() / 4;
+    const size_t fill =
+        text.empty() || text.back() != '=' ? 0 : (text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1);
+    FUZZ_CHECK(bytes.size() == (groups ? groups * 3 - fill : 0));
+
+    // OpenSSL's decoder takes padded Base64 only, and then agrees on every byte (it also
+    // decodes the fillers, as zero bytes).
+    char* openssl = qvcrypt::utility::unbase64(text.c_str(), static_cast<int>(text.size()));
+    FUZZ_CHECK((openssl != nullptr) == isPaddedBase64(text));
+    if (!openssl) return;
+    FUZZ_CHECK(std::memcmp(openssl, bytes.data(), bytes.size()) == 0);
+    FUZZ_CHECK(openssl[text.size()] == 0);
+    std::free(openssl);
     // Encoded again it decodes to the same bytes.
     const std::string encoded = qvcrypt::utility::base64_encode(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                                 static_cast<unsigned>(bytes.size()));
@@ -90,9 +87,8 @@ BNE_FUZZ_TARGET(aes, nullptr) {
 
     char* out = nullptr;
     int plain = CommonUtility::decryptFromBase64ByAES(key, iv, 0, text.c_str(), out);
-    std::string cipher;
-    if (qvcrypt::utility::base64_decode(text.c_str(), cipher) && validKeyLength(key) && !cipher.empty() &&
-        cipher.size() % 16 == 0) {
+    const std::string cipher = qvcrypt::utility::base64_decode(text.c_str());
+    if (validKeyLength(key) && !cipher.empty() && cipher.size() % 16 == 0) {
         checkDecrypted(plain, out, cipher.size());
     } else {
         FUZZ_CHECK(plain == -1 && out == nullptr);

@@ -64,9 +64,10 @@ void clearModels() {
     user->setServerTime(kTimeBefore);
 }
 
-bool isNumber(const Value& value) {
+// A status without an integer: a map or a list.
+bool isContainer(const Value& value) {
     const Value::Type kind = value.getType();
-    return kind == Value::Type::INTEGER || kind == Value::Type::FLOAT || kind == Value::Type::DOUBLE;
+    return kind == Value::Type::MAP || kind == Value::Type::VECTOR;
 }
 
 size_t requestInfoRows() {
@@ -117,8 +118,7 @@ BNE_FUZZ_TARGET(api_response, setUp) {
                    (date == headers.end() ? std::string() : date->second));
         FUZZ_CHECK(requestInfoRows() == 0);
     } else {
-        const bool good = answerHeader.getType() == Value::Type::MAP &&
-                          (fields.count("status") == 0 || isNumber(fields.at("status")));
+        const bool good = answerHeader.getType() == Value::Type::MAP && !isContainer(fields.at("status"));
         const int status = fields.at("status").asInt();
         const bool failed = !good || (status != 200 && !(flags & 1));
         FUZZ_CHECK((dialog != nullptr) == failed);
@@ -128,10 +128,8 @@ BNE_FUZZ_TARGET(api_response, setUp) {
             FUZZ_CHECK(user->getServerTime() == fields.at("timestamp").asInt());
             const ValueVector& items = envelope.at("response").asValueVector();
             FUZZ_CHECK(ValueUtils::isEqual(Value(client->getResponses()), Value(items)));
-            // One record of each item that holds data.
-            size_t answered = 0;
-            for (const Value& item : items) answered += item.asValueMap().at("data").getType() == Value::Type::MAP;
-            FUZZ_CHECK(requestInfoRows() == answered);
+            // One record of each item.
+            FUZZ_CHECK(requestInfoRows() == items.size());
         } else {
             FUZZ_CHECK(user->getServerTime() == kTimeBefore);
             FUZZ_CHECK(requestInfoRows() == 0);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <set>
 #include <thread>
 
@@ -28,6 +26,7 @@
 #include "contentpack/ContentPack.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/MainThread.h"
 #include "engine/Scheduler.h"
 #include "engine/Settings.h"
 #include "gameserver/PackServer.h"
@@ -38,52 +37,6 @@ namespace host {
 namespace {
 // The Java side's dialog calls.
 constexpr const char* kDialogMethods[] = {"showDialog", "showRetryDialog", "showRetryAndCancelDialog"};
-} // namespace
-
-namespace {
-
-// Whether the HTTP worker has done everything it was given before: a request that transfers
-// nothing, queued behind the rest, whose target goes when the worker lets the request go.
-// From then on the worker touches the engine no more until it is given more.
-class WorkerDrained {
-public:
-    WorkerDrained() {
-        auto* request = new QVHttpRequest();
-        request->setRequestType(QVHttpRequest::Type::UNKNOWN);
-        request->setThreadType(QVHttpRequest::ThreadType::WORKER);
-        auto* target = new Target(_state);
-        request->setResponseCallback(target, httpresponse_selector(Target::answered));
-        target->release(); // the request's reference is the last
-        QVHttpClient::getInstance()->send(request);
-        request->release();
-    }
-    bool wait(std::chrono::milliseconds timeout) {
-        std::unique_lock<std::mutex> lock(_state->mutex);
-        return _state->condition.wait_for(lock, timeout, [this] { return _state->done; });
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable condition;
-        bool done = false;
-    };
-    class Target : public engine::Ref {
-    public:
-        explicit Target(std::shared_ptr<State> state) : _state(std::move(state)) {}
-        ~Target() override {
-            std::lock_guard<std::mutex> lock(_state->mutex);
-            _state->done = true;
-            _state->condition.notify_all();
-        }
-        void answered(QVHttpClient*, QVHttpResponse*) {}
-
-    private:
-        std::shared_ptr<State> _state;
-    };
-    std::shared_ptr<State> _state = std::make_shared<State>();
-};
-
 } // namespace
 
 // A run's reports to the transcript, from whichever thread makes them.
@@ -204,13 +157,15 @@ int Road::run(const std::atomic<bool>* interrupt) {
 }
 
 bool Road::startEngine() {
-    // Races the JVM's threads when a road follows another, until the data folder is passed as
-    // a parameter. NOLINTNEXTLINE(concurrency-mt-unsafe)
-    if (!_options.dataDir.empty()) setenv("BNE_DATA_DIR", _options.dataDir.c_str(), 1);
+    // Handed to the engine, never through the environment: the JVM's threads of an earlier
+    // road may be reading it.
+    _dataRoot = _options.dataDir.empty() ? engine::defaultDataRoot() : _options.dataDir;
+    if (_dataRoot.back() != '/') _dataRoot += '/';
+    if (!_options.dataDir.empty()) engine::Settings::setFilePath(_dataRoot + "shared_prefs/settings.prefs");
     auto* director = engine::Director::getInstance();
     auto* files = engine::FileUtils::getInstance();
     if (!_options.packageDir.empty()) files->setDefaultResourceRootPath(_options.packageDir);
-    files->setWritablePath(engine::defaultDataRoot() + "files/");
+    files->setWritablePath(_dataRoot + "files/");
     // The launch's order of the search paths.
     files->addSearchPath(files->getWritablePath());
     files->addSearchPath("sdcard");
@@ -259,7 +214,7 @@ bool Road::startJava() {
 }
 
 bool Road::answerAsDevice() {
-    JavaSide::actAsDevice(_apiBase, _apiBase + "/web/", kDeviceId, engine::defaultDataRoot() + "cache");
+    JavaSide::actAsDevice(_apiBase, _apiBase + "/web/", kDeviceId, _dataRoot + "cache");
     // Dialogs of an earlier road in this process are not this road's.
     for (const char* method : kDialogMethods)
         _dialogsSeen[method] = JavaSide::calls(std::string("UtilityAndroid.") + method).size();
@@ -420,7 +375,7 @@ void Road::downloadResources() {
     client->download(
         [this, queued] {
             // On the HTTP worker.
-            engine::Director::getInstance()->getScheduler()->performOnMainThread([this, queued] {
+            engine::postToMainThread([this, queued] {
                 endRun();
                 std::set<std::string> left;
                 for (const auto& row : ResourceDBHelper::getDownloadQue(ResourceDownloadClient::ALL))
@@ -565,6 +520,11 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
         if (_options.seconds > 0 && director->getTotalTime() - start + interval / 2 >= _options.seconds)
             return fail("the time given (--seconds) ran out");
         director->mainLoop(static_cast<float>(interval));
+        if (director->isEnded()) {
+            // The system ended the application; a dialog it showed on the way says why.
+            watchDialogs();
+            return fail("the engine's main loop ended");
+        }
         if (_options.fast) {
             // The road mostly waits for the server: a fast clock waits for the answer to be
             // posted rather than spending its simulated time while the bytes are on the wire.
@@ -617,7 +577,7 @@ void Road::stopEngine() {
     // queued is dropped, and what it is doing now (a transfer, or a run's unpacking and
     // bookkeeping) it finishes before the engine goes.
     QVHttpClient::getInstance()->abortAll();
-    if (!WorkerDrained().wait(std::chrono::seconds(kWorkerDrainSeconds))) {
+    if (!QVHttpClient::getInstance()->waitUntilIdle(std::chrono::seconds(kWorkerDrainSeconds))) {
         // A transfer that neither ends nor fails: the engine stays for the worker to finish
         // with, until the process ends.
         _transcript.linef("bne-host: the HTTP worker is still busy after %d s; the engine is left running",
@@ -634,6 +594,7 @@ void Road::stopEngine() {
     engine::Director::destroyInstance();
     engine::Settings::destroyInstance();
     engine::FileUtils::destroyInstance();
+    if (!_options.dataDir.empty()) engine::Settings::setFilePath("");
 }
 
 } // namespace host

@@ -106,6 +106,7 @@ private:
     std::string _apiBase;
     std::string _failure;
     bool _engineStarted = false;
+    std::string _dataRoot; // ends in "/"
     std::vector<std::pair<const char*, std::function<void()>>> _steps;
     size_t _nextStep = 0;
     std::chrono::steady_clock::time_point _stepStart;

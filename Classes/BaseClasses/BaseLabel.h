@@ -1,5 +1,4 @@
-#ifndef __BASE_LABEL_H__
-#define __BASE_LABEL_H__
+#pragma once
 
 // The toolkit's TrueType label: every text set on it has the markup line breaks "<br />",
 // "<BR>" and "<br>" (exactly so written) turned into real ones. Main thread only.
@@ -17,5 +16,3 @@ public:
 
     void setString(const std::string& text) override;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __BASE_LAYER_H__
-#define __BASE_LAYER_H__
+#pragma once
 
 // The opaque black layer every screen and popup derives from: as large as the visible screen
 // less 20 points of height, with the hook for the Android back key.
@@ -20,5 +19,3 @@ public:
 protected:
     engine::Size _adjustedSize;
 };
-
-#endif

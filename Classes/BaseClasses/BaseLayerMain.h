@@ -1,5 +1,4 @@
-#ifndef __BASE_LAYER_MAIN_H__
-#define __BASE_LAYER_MAIN_H__
+#pragma once
 
 // The base of every screen inside SceneMain: it knows its scene (not owned), its screen
 // arguments, its LayerType and its content rectangle, and receives the scene's switch hooks and
@@ -56,5 +55,3 @@ protected:
 private:
     bool _initWithScene(SceneMain* scene);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __BASE_SCENE_H__
-#define __BASE_SCENE_H__
+#pragma once
 
 // The scene base: the one way layers (screens, popups, the loading overlay) enter a scene.
 
@@ -17,5 +16,3 @@ public:
 protected:
     int _xOffset = 0;
 };
-
-#endif

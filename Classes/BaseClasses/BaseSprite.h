@@ -1,5 +1,4 @@
-#ifndef __BASE_SPRITE_H__
-#define __BASE_SPRITE_H__
+#pragma once
 
 // The sprite every sprite of the game derives from: its picture comes from the engine's
 // sprite-frame cache (by the path's file name) or from a texture decoded through BaseImage, so
@@ -37,5 +36,3 @@ public:
 protected:
     bool _isInSpriteSheet = true;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __EVENT_CONTROL_H__
-#define __EVENT_CONTROL_H__
+#pragma once
 
 // The process-wide touch gate every touchable consults before it claims a touch. Flags only;
 // main thread.
@@ -14,5 +13,3 @@ public:
     // Cleared by the tutorial overlay while it is shown; no touchable reads it.
     inline static bool backButtonEnabled = true;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __POPUP_H__
-#define __POPUP_H__
+#pragma once
 
 // The base of every popup: a full-screen layer above the current screen with a dark backdrop
 // and a frame (the node tagged 1000 of a layout) that carries the content and a close button.
@@ -127,5 +126,3 @@ protected:
     engine::Size _popupSize;
     CloseButtonType _closeButtonType = CLOSE;
 };
-
-#endif

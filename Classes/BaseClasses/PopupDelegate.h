@@ -1,5 +1,4 @@
-#ifndef __POPUP_DELEGATE_H__
-#define __POPUP_DELEGATE_H__
+#pragma once
 
 // What a popup tells its owner: it has appeared, it starts to close, it has gone.
 
@@ -12,5 +11,3 @@ public:
     virtual void popupRemoved(Popup* popup) { (void)popup; }
     virtual void popupShown(Popup* popup) { (void)popup; }
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __UI_GENERATOR_H__
-#define __UI_GENERATOR_H__
+#pragma once
 
 // Builds the node tree a JSON layout file describes: plain nodes, images, labels, buttons and
 // nine-patch images, each placed, tagged and scaled as the file says. Positions in (0, 1] are
@@ -74,5 +73,3 @@ private:
     UIGeneratorInterface* _delegate = nullptr;
     engine::Node* _targetNode = nullptr; // not owned; set only by addByJSON
 };
-
-#endif

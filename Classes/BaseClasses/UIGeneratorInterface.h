@@ -1,5 +1,4 @@
-#ifndef __UI_GENERATOR_INTERFACE_H__
-#define __UI_GENERATOR_INTERFACE_H__
+#pragma once
 
 // Told by a UIGenerator after it has drawn a layout that came from the layout server.
 
@@ -10,5 +9,3 @@ public:
     virtual ~UIGeneratorInterface() = default;
     virtual void JSONChangedCallback(engine::ValueMap& layout) = 0;
 };
-
-#endif

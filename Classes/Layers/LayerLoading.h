@@ -1,5 +1,4 @@
-#ifndef __LAYER_LOADING_H__
-#define __LAYER_LOADING_H__
+#pragma once
 
 // The overlay that covers the current screen while a server request or a resource download
 // runs. SceneMain shows at most one, at z-order 20000 with tag 4, and removes it when the work
@@ -34,5 +33,3 @@ private:
     engine::Size _size;
     LoadingType _loadingType = LOADING_TYPE_SIMPLE;
 };
-
-#endif

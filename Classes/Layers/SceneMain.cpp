@@ -1,10 +1,13 @@
 #include "SceneMain.h"
 
+#include <jni.h>
+
 #include "BaseClasses/Popup.h"
 #include "UtilClasses/Print.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/MainThread.h"
 
 using engine::ValueMap;
 
@@ -163,4 +166,11 @@ void SceneMain::hideLoadingLayer(bool animated) {
         layer->runAction(engine::Sequence::create(engine::FadeOut::create(kLoadingFadeSeconds), remove));
     else
         layer->runAction(remove);
+}
+
+// AppActivity.hideLoadingLayer, on a Java thread: the scene belongs to the main thread.
+extern "C" JNIEXPORT void JNICALL Java_org_brivel_nativeengine_AppActivity_hideLoadingLayer(JNIEnv*, jclass) {
+    engine::postToMainThread([] {
+        if (SceneMain* scene = SceneMain::getRunningSceneMain()) scene->hideLoadingLayer(true);
+    });
 }

@@ -1,5 +1,4 @@
-#ifndef __SCENE_MAIN_H__
-#define __SCENE_MAIN_H__
+#pragma once
 
 // The one scene of the game after start-up. Its children are the current screen (tag 2) and,
 // while something loads, the loading overlay (tag 4, z-order 20000); screens are kept on a
@@ -85,5 +84,3 @@ private:
     // Retained while set, so that an overlay someone else removed is never touched freed.
     LayerLoading* _loadingLayer = nullptr;
 };
-
-#endif

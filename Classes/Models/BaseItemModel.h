@@ -1,5 +1,4 @@
-#ifndef __BASE_ITEM_MODEL_H__
-#define __BASE_ITEM_MODEL_H__
+#pragma once
 
 // An item record: count, id, name and the paths of its thumbnail and frame images.
 
@@ -35,5 +34,3 @@ private:
     std::string _thumbnailImagePath;
     std::string _frameImagePath;
 };
-
-#endif

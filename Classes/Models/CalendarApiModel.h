@@ -1,5 +1,4 @@
-#ifndef __CALENDAR_API_MODEL_H__
-#define __CALENDAR_API_MODEL_H__
+#pragma once
 
 // The server's view of the player's calendar for one character, from the replies to
 // "userCalendar" (which replaces the whole state) and "completeMission" (which moves the next
@@ -74,5 +73,3 @@ private:
     int _key = -1;
     std::string _webUrl;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __CHARACTER_DATA_MANAGER_H__
-#define __CHARACTER_DATA_MANAGER_H__
+#pragma once
 
 // The character master "chara/json/chara.json", in file order, with lookups by index, id, code
 // and name. Characters of union type 0 are never handed out. Loaded on the first query while it
@@ -34,5 +33,3 @@ public:
 private:
     engine::RefVector<CharacterModel*> _master;
 };
-
-#endif

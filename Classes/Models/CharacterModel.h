@@ -1,5 +1,4 @@
-#ifndef __CHARACTER_MODEL_H__
-#define __CHARACTER_MODEL_H__
+#pragma once
 
 // One row of the character master "chara/json/chara.json".
 
@@ -42,5 +41,3 @@ private:
     int _storyStart = -1;
     bool _isDelivered = false;
 };
-
-#endif

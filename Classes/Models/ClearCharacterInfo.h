@@ -1,5 +1,4 @@
-#ifndef __CLEAR_CHARACTER_INFO_H__
-#define __CLEAR_CHARACTER_INFO_H__
+#pragma once
 
 // One cleared character route of the calendar reply, held by value.
 
@@ -19,5 +18,3 @@ private:
     std::string _charaCd;
     std::string _clearRoute;
 };
-
-#endif

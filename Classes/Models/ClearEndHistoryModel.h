@@ -1,5 +1,4 @@
-#ifndef __CLEAR_END_HISTORY_MODEL_H__
-#define __CLEAR_END_HISTORY_MODEL_H__
+#pragma once
 
 // One ending the player cleared: when, with which character, and the ending's name.
 
@@ -25,5 +24,3 @@ private:
     int _characterId = 0;
     std::string _clearEndName;
 };
-
-#endif

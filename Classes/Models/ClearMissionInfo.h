@@ -1,5 +1,4 @@
-#ifndef __CLEAR_MISSION_INFO_H__
-#define __CLEAR_MISSION_INFO_H__
+#pragma once
 
 // One cleared mission of the calendar reply, held by value.
 
@@ -23,5 +22,3 @@ private:
     int _groupCd = -1;
     std::string _clearType;
 };
-
-#endif

@@ -17,12 +17,8 @@ ValueMap CollectionApiModel::getSaveKeys() { return ValueMap{{"userCharaSelected
 
 void CollectionApiModel::save(ValueMap* item) {
     if (!item || item->at("action").asString() != "userCharaSelected") return;
-    const Value& data = item->at("data");
-    if (data.getType() != Value::Type::MAP) {
-        Print::error("%s / data がありません", __PRETTY_FUNCTION__);
-        return;
-    }
-    saveUserCharacterList(data.asValueMap());
+    // An answer without data means none: the list empties.
+    saveUserCharacterList(item->at("data").asValueMap());
 }
 
 void CollectionApiModel::saveUserCharacterList(const ValueMap& data) {

@@ -1,5 +1,4 @@
-#ifndef __COLLECTION_API_MODEL_H__
-#define __COLLECTION_API_MODEL_H__
+#pragma once
 
 // The character codes whose calendar the player may open, from the reply to
 // "userCharaSelected". Until the first reply only the code "1" is selectable. Main thread.
@@ -26,5 +25,3 @@ public:
 private:
     std::vector<std::string> _charaCodes;
 };
-
-#endif

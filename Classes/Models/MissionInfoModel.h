@@ -1,5 +1,4 @@
-#ifndef __MISSION_INFO_MODEL_H__
-#define __MISSION_INFO_MODEL_H__
+#pragma once
 
 // One mission of the user's status: its master id and its kind (Story::MissionType).
 
@@ -19,5 +18,3 @@ private:
     int _missionId = -1;
     int _missionType = 0;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __MODEL_MANAGER_H__
-#define __MODEL_MANAGER_H__
+#pragma once
 
 // The process-wide registry of the models of server state and master data. Its first use
 // makes sure the local API database exists, then creates every model once. Screens, the API
@@ -64,5 +63,3 @@ private:
     CalendarApiModel* _calendarApiModel = nullptr;
     CollectionApiModel* _collectionApiModel = nullptr;
 };
-
-#endif

@@ -10,12 +10,7 @@ ValueMap PeepingModel::getSaveKeys() { return ValueMap{{"peeping", Value(true)}}
 
 void PeepingModel::save(ValueMap* item) {
     if (!item || item->at("action").asString() != "peeping") return;
-    const Value& data = item->at("data");
-    if (data.getType() != Value::Type::MAP) {
-        Print::error("%s / data がありません", __PRETTY_FUNCTION__);
-        return;
-    }
-    savePeepingInfo(data.asValueMap());
+    savePeepingInfo(item->at("data").asValueMap());
 }
 
 void PeepingModel::savePeepingInfo(const ValueMap& data) {

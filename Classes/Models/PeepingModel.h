@@ -1,5 +1,4 @@
-#ifndef __PEEPING_MODEL_H__
-#define __PEEPING_MODEL_H__
+#pragma once
 
 // The chapter, ticket and review ids of the reply to "peeping"; -1 until one arrives. Memory
 // only. Main thread.
@@ -27,5 +26,3 @@ private:
     int _ticketMstId = -1;
     int _reviewId = -1;
 };
-
-#endif

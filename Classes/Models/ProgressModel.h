@@ -1,5 +1,4 @@
-#ifndef __PROGRESS_MODEL_H__
-#define __PROGRESS_MODEL_H__
+#pragma once
 
 // One character's story progress: how far the shared route and routes A and B have come,
 // now and at most, the two flags and the items of the character's story.
@@ -54,5 +53,3 @@ private:
     std::vector<int> _items;
     bool _isAnotherStory = false;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __PROGRESS_MODEL_MANAGER_H__
-#define __PROGRESS_MODEL_MANAGER_H__
+#pragma once
 
 // Story progress: writes the server's "storyStatus" reply into the tables "StoryStatus" and
 // "StoryStatusItemList" of the local API database and rebuilds from them one ProgressModel per
@@ -32,5 +31,3 @@ public:
 private:
     engine::RefVector<ProgressModel*> _progresses;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __SOUND_MODEL_H__
-#define __SOUND_MODEL_H__
+#pragma once
 
 // One row of the sound master "sound/json/sound.json": a music track or a sound effect by sound
 // id, with its file, loop count, volume and availability window.
@@ -45,5 +44,3 @@ private:
     int _end = -1;
     int _playSoundId = -1;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __TUTORIAL_MODEL_MANAGER_H__
-#define __TUTORIAL_MODEL_MANAGER_H__
+#pragma once
 
 // The tutorial master "tutorial/json/tutorial.json": the introduction texts of the first-use
 // tutorial, kept as the file's value map. Loaded at creation. Main thread.
@@ -18,5 +17,3 @@ public:
 private:
     engine::ValueMap _master;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __TUTORIAL_PROGRESS_MODEL_H__
-#define __TUTORIAL_PROGRESS_MODEL_H__
+#pragma once
 
 // The answer of the server action "getTutorialProgress", kept as the one row of the table
 // "getTutorialProgress" of the local API database. Main thread.
@@ -33,5 +32,3 @@ private:
     bool _tutorialFlg = false;
     int _tutorialProgress = MIN_TUTORIAL_PROGRESS;
 };
-
-#endif

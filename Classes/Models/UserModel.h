@@ -1,5 +1,4 @@
-#ifndef __USER_MODEL_H__
-#define __USER_MODEL_H__
+#pragma once
 
 // The player's state as the game server last reported it: token and server time, profile,
 // points and currencies, tickets and stamina, the current character with its love points,
@@ -172,5 +171,3 @@ private:
     int _selectedCharaId = -1;
     bool _isFirstLogin = false;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __VOICE_MODEL_H__
-#define __VOICE_MODEL_H__
+#pragma once
 
 // One row of the voice master "voice/json/voice_mst.json": a voice line by voice code, with its
 // character, name, description and the line's text.
@@ -33,5 +32,3 @@ private:
     std::string _messageText;
     bool _initialised = false;
 };
-
-#endif

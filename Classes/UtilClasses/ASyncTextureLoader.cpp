@@ -10,7 +10,7 @@
 #include "StrUtils.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Scheduler.h"
+#include "engine/MainThread.h"
 #include "engine/TextureCache.h"
 
 namespace {
@@ -50,9 +50,9 @@ void ASyncTextureLoader::loadImage(const std::string& url, bool useCache) {
     if (useCache) {
         std::string cacheFile = getCacheFilePath(url);
         struct stat status {};
-        double now = engine::Director::getInstance()->getClockTime();
+        const long long now = CommonUtility::getClientTime();
         if (!cacheFile.empty() && engine::FileUtils::getInstance()->isFileExist(cacheFile) &&
-            ::stat(cacheFile.c_str(), &status) == 0 && now < static_cast<double>(status.st_ctime) + CACHE_SECONDS) {
+            ::stat(cacheFile.c_str(), &status) == 0 && now < static_cast<long long>(status.st_ctime) + CACHE_SECONDS) {
             engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
             cache->removeTextureForKey(cacheFile);
             engine::Texture2D* texture = cache->addImage(cacheFile);
@@ -108,7 +108,7 @@ void ASyncTextureLoader::onHttpRequestCompleted(engine::HttpClient*, engine::Htt
             !engine::FileUtils::getInstance()->writeDataToFile(body->data(), body->size(), cacheFile))
             Print::log("%s / failed to open distination file(%s)", __PRETTY_FUNCTION__, cacheFile.c_str());
     }
-    engine::Director::getInstance()->getScheduler()->performOnMainThread([this, image, url] {
+    engine::postToMainThread([this, image, url] {
         std::string key = textureKey(url);
         engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
         cache->removeTextureForKey(key);

@@ -1,11 +1,10 @@
-#ifndef __ASYNC_TEXTURE_LOADER_H__
-#define __ASYNC_TEXTURE_LOADER_H__
+#pragma once
 
 // Loads one picture from a URL with the engine's HTTP client (http and https only, peers
 // verified, the client's size limit), keeps a copy in the platform cache directory that stays
-// fresh for CACHE_SECONDS on the engine's clock, and hands the texture (or null) to its delegate
-// on the main thread. The texture is cached under the cache file's path. A loader keeps itself
-// alive while a download runs; the delegate is not retained. Main thread only.
+// fresh for CACHE_SECONDS by the wall clock (CommonUtility::getClientTime), and hands the texture (or null) to its
+// delegate on the main thread. The texture is cached under the cache file's path. A loader keeps itself alive while a
+// download runs; the delegate is not retained. Main thread only.
 
 #include <string>
 
@@ -46,5 +45,3 @@ private:
     std::string _url;
     ASyncTextureLoaderDelegate* _delegate = nullptr;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __APP_UPDATE_POPUP_H__
-#define __APP_UPDATE_POPUP_H__
+#pragma once
 
 // Asks the player to update the application; its button opens the store page and the popup
 // stays open. Nothing opens it yet.
@@ -27,5 +26,3 @@ public:
 private:
     inline static bool s_isExist = false;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __BASE_IMAGE_H__
-#define __BASE_IMAGE_H__
+#pragma once
 
 // The image the game's textures are built from: files whose path matches one of the encrypted
 // path patterns are decrypted with the resource key and IV before they are decoded; all other
@@ -24,5 +23,3 @@ public:
     // Whether any pattern is found anywhere in the path, as the caller gives it.
     static bool isEncryptedPath(const std::string& path);
 };
-
-#endif

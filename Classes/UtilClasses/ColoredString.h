@@ -1,5 +1,4 @@
-#ifndef __COLORED_STRING_H__
-#define __COLORED_STRING_H__
+#pragma once
 
 // Story text with words marked "<red>...</red>": the plain text and one colour per character
 // (as StrUtils::wordCount counts them), black outside the marks and red inside.
@@ -27,5 +26,3 @@ private:
     std::string _rawString;
     std::vector<engine::Color3B> _colors;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __COLORED_UTF8_STRING_READER_H__
-#define __COLORED_UTF8_STRING_READER_H__
+#pragma once
 
 // Hands a coloured string back one character at a time with the character's colour; an empty
 // character, in black, marks the end. Works on copies: the coloured string is not retained.
@@ -32,5 +31,3 @@ private:
     size_t _position = 0;
     size_t _characterIndex = 0;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __COMMON_UTILITY_H__
-#define __COMMON_UTILITY_H__
+#pragma once
 
 // The platform facade: device identity, paths and files, AES entry points, time, and the
 // Android log. Static functions only.
@@ -137,5 +136,3 @@ public:
     // Only the local API database is made again.
     static void clearApiCache();
 };
-
-#endif

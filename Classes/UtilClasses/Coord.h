@@ -1,5 +1,4 @@
-#ifndef __COORD_H__
-#define __COORD_H__
+#pragma once
 
 // Points that layout code places nodes at. Static functions only; sizes and nodes are only read.
 
@@ -22,5 +21,3 @@ public:
     // Moves the point left by the width of one side frame while side frames are shown.
     static void adjustSideBanner(engine::Vec2* point);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __DB_HELPER_H__
-#define __DB_HELPER_H__
+#pragma once
 
 // The one door to the local SQLite databases. A database is named by its file name; the first
 // use of a name opens one connection that is kept for the life of the process.
@@ -59,5 +58,3 @@ public:
     // leaves its placeholder NULL.
     static bool replacePlaceholder(sqlite3_stmt* statement, const engine::ValueVector& parameters);
 };
-
-#endif

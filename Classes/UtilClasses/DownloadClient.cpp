@@ -9,9 +9,7 @@
 #include "ResourceDBHelper.h"
 #include "ResourceDownloadClient.h"
 #include "TNXHttpClient.h"
-#include "engine/Director.h"
 #include "engine/MainThread.h"
-#include "engine/Scheduler.h"
 
 namespace {
 
@@ -99,12 +97,12 @@ bool DownloadClient::createFile(const std::string& fileName, std::vector<char>* 
 void DownloadClient::didSuccessDownload(long, const std::string&) {
     // A copy: the callback may start this client again.
     if (downloadClientCallback callback = getCallback()) callback(this, nullptr);
-    _releaseSelf();
+    engine::releaseOnMainThread(this);
 }
 
 void DownloadClient::didFailDownload(long code) {
     Print::log("%s / エラーレスポンスコード: %ld", __PRETTY_FUNCTION__, code);
-    engine::Director::getInstance()->getScheduler()->performOnMainThread([this, code] {
+    engine::postToMainThread([this, code] {
         if (downloadClientCallback callback = getCallback()) {
             RequestError* error = RequestError::create();
             error->setResponseCode(code);
@@ -124,13 +122,4 @@ bool DownloadClient::isAllowedFileName(const std::string& name) {
     std::string path = CommonUtility::getWritablePath() + name;
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     return !ResourceDBHelper::isResourceType(name);
-}
-
-void DownloadClient::_releaseSelf() {
-    if (engine::isMainThread()) {
-        autorelease();
-        return;
-    }
-    // On the HTTP worker: the last reference goes on the main thread.
-    engine::Director::getInstance()->getScheduler()->performOnMainThread([this] { release(); });
 }

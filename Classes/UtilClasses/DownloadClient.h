@@ -1,5 +1,4 @@
-#ifndef __DOWNLOAD_CLIENT_H__
-#define __DOWNLOAD_CLIENT_H__
+#pragma once
 
 // Fetches one URL with an HTTP GET and stores the body as one file in the writable folder,
 // named by createFileName or else by the URL's last part (query included). The file is written
@@ -59,13 +58,9 @@ public:
     static bool isAllowedFileName(const std::string& fileName);
 
 private:
-    void _releaseSelf();
-
     std::string _url;
     std::string _createFileName;
     downloadClientCallback _callback;
     int _customValue = -1;
     TNXHttpClient* _httpClient = nullptr; // one reference
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __EXTERNAL_SERVICE_MANAGER_H__
-#define __EXTERNAL_SERVICE_MANAGER_H__
+#pragma once
 
 // The step between the platform facade's AES entry points and qvcrypt: one aescrypt per call,
 // the key's own length as the key length, a failure logged. Callable from any thread.
@@ -17,5 +16,3 @@ public:
     // malloc'd zero-terminated text of n random characters; null when the generator fails.
     static char* createRandomString(int n);
 };
-
-#endif

@@ -6,23 +6,12 @@
 
 #include "engine/FileUtils.h"
 
-std::vector<std::string> F::getFilePathsWithWildCard(const std::string& pattern) {
-    std::vector<std::string> paths;
-    size_t slash = pattern.rfind('/');
-    if (slash == std::string::npos) return paths;
-    std::string directory = pattern.substr(0, slash);
-    std::string prefix = pattern.substr(slash + 1);
-    if (!prefix.empty()) prefix.pop_back(); // the wildcard
-    for (const std::string& name : getFilesInDirectory(directory)) {
-        if (name.compare(0, prefix.size(), prefix) == 0) paths.push_back(directory + "/" + name);
-    }
-    return paths;
-}
+namespace {
 
-std::vector<std::string> F::getFilesInDirectory(const std::string& directory) {
+thread_local F::ListingScope* t_listingScope = nullptr;
+
+std::vector<std::string> listDirectory(const std::string& fullPath) {
     std::vector<std::string> names;
-    std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(directory);
-    if (fullPath.empty()) return names;
     DIR* dir = ::opendir(fullPath.c_str());
     if (!dir) return names;
     while (const struct dirent* entry = ::readdir(dir)) {
@@ -31,6 +20,41 @@ std::vector<std::string> F::getFilesInDirectory(const std::string& directory) {
     }
     ::closedir(dir);
     return names;
+}
+
+} // namespace
+
+F::ListingScope::ListingScope() : _outer(t_listingScope) { t_listingScope = this; }
+
+F::ListingScope::~ListingScope() { t_listingScope = _outer; }
+
+// The listing kept by the thread's scope, else a fresh one in storage.
+const std::vector<std::string>& F::_listing(const std::string& directory, std::vector<std::string>& storage) {
+    std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(directory);
+    if (fullPath.empty()) return storage;
+    if (!t_listingScope) return storage = listDirectory(fullPath);
+    auto [it, added] = t_listingScope->_listings.try_emplace(fullPath);
+    if (added) it->second = listDirectory(fullPath);
+    return it->second;
+}
+
+std::vector<std::string> F::getFilePathsWithWildCard(const std::string& pattern) {
+    std::vector<std::string> paths;
+    size_t slash = pattern.rfind('/');
+    if (slash == std::string::npos) return paths;
+    std::string directory = pattern.substr(0, slash);
+    std::string prefix = pattern.substr(slash + 1);
+    if (!prefix.empty()) prefix.pop_back(); // the wildcard
+    std::vector<std::string> storage;
+    for (const std::string& name : _listing(directory, storage)) {
+        if (name.compare(0, prefix.size(), prefix) == 0) paths.push_back(directory + "/" + name);
+    }
+    return paths;
+}
+
+std::vector<std::string> F::getFilesInDirectory(const std::string& directory) {
+    std::vector<std::string> storage;
+    return _listing(directory, storage);
 }
 
 std::string F::getJsonFilePath(int number, const std::string& name) {

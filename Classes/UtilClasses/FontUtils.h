@@ -1,5 +1,4 @@
-#ifndef __FONT_UTILS_H__
-#define __FONT_UTILS_H__
+#pragma once
 
 // The TrueType configuration of every label (one font file, any size) and the shared palette
 // of text colours by number. Static functions only.
@@ -36,5 +35,3 @@ public:
     // Always opaque.
     static engine::Color4B getFontColor(FontColor color);
 };
-
-#endif

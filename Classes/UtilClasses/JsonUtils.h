@@ -1,5 +1,4 @@
-#ifndef __JSON_UTILS_H__
-#define __JSON_UTILS_H__
+#pragma once
 
 // JSON text, RapidJSON documents and the engine's values, both ways. Every number read becomes
 // a DOUBLE, and a number beyond the double range makes the text unreadable; strings end at
@@ -58,5 +57,3 @@ private:
     static bool _parse(rapidjson::Document& document, const std::string& text);
     static std::string _write(const rapidjson::Value& root);
 };
-
-#endif

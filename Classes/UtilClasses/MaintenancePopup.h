@@ -1,5 +1,4 @@
-#ifndef __MAINTENANCE_POPUP_H__
-#define __MAINTENANCE_POPUP_H__
+#pragma once
 
 // What the player sees while the game server is in maintenance: the title, the message and the
 // date or period, with no button at all. The API client shows at most one (isExist).
@@ -25,5 +24,3 @@ public:
 private:
     inline static bool s_isExist = false;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __MODEL_DATA_BASE_H__
-#define __MODEL_DATA_BASE_H__
+#pragma once
 
 // The schema of the local API database "NativeEngineApi.db": creates, deletes and resets the
 // file and names its tables. Static functions only.
@@ -44,5 +43,3 @@ public:
     // "" for a number without a table.
     static std::string getTableName(TableType type);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __NODE_UTILS_H__
-#define __NODE_UTILS_H__
+#pragma once
 
 // Re-anchoring a node at its middle, and the one centred text label a node may carry (tag 100,
 // the tag the buttons give their centre labels too). Static functions only; a null node does
@@ -24,5 +23,3 @@ public:
     // The node's tag-100 child when it is a label, else null.
     static engine::Label* getCenterLabel(engine::Node* node);
 };
-
-#endif

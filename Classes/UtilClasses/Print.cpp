@@ -1,21 +1,63 @@
 #include "Print.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "CommonUtility.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
+
+namespace {
+
+// The line buffer of the output routines: 16380 characters and the zero byte.
+constexpr size_t kLineBuffer = 16381;
+
+std::string formatLine(const char* format, va_list args) {
+    char line[kLineBuffer];
+    const int length = format ? std::vsnprintf(line, sizeof line, format, args) : 0;
+    std::string text(line, length > 0 ? std::min(static_cast<size_t>(length), sizeof line - 1) : 0);
+    return text + "\n";
+}
+
+} // namespace
+
 // Nothing is formatted: the arguments are accepted and dropped, whatever they are.
 void Print::log(const char*, ...) {}
 void Print::logColor(int, int, int, const char*, ...) {}
 void Print::error(const char*, ...) {}
 
 void Print::size(const engine::Size& size, const std::string& label) {
-    Print::log("%s: width = %f, height = %f", label.c_str(), static_cast<double>(size.width),
+    Print::log("%s / %s: width = %f, height = %f", __PRETTY_FUNCTION__, label.c_str(), static_cast<double>(size.width),
                static_cast<double>(size.height));
 }
 
 void Print::point(const engine::Vec2& point, const std::string& label) {
-    Print::log("%s: x = %f, y = %f", label.c_str(), static_cast<double>(point.x), static_cast<double>(point.y));
+    Print::log("%s / %s: x = %f, y = %f", __PRETTY_FUNCTION__, label.c_str(), static_cast<double>(point.x),
+               static_cast<double>(point.y));
 }
 
 void Print::rect(const engine::Rect& rect, const std::string& label) {
-    Print::log("%s: getMinX = %f, getMaxX = %f, getMinY = %f, getMaxY = %f", label.c_str(),
+    Print::log("%s / %s: getMinX = %f, getMaxX = %f, getMinY = %f, getMaxY = %f", __PRETTY_FUNCTION__, label.c_str(),
                static_cast<double>(rect.getMinX()), static_cast<double>(rect.getMaxX()),
                static_cast<double>(rect.getMinY()), static_cast<double>(rect.getMaxY()));
+}
+
+void Print::dumpTextureCache() {
+    Print::log("%s / =====================TextureCache====================", __PRETTY_FUNCTION__);
+    Print::log("%s / %s", __PRETTY_FUNCTION__,
+               engine::Director::getInstance()->getTextureCache()->getCachedTextureInfo().c_str());
+    Print::log("%s / =====================================================", __PRETTY_FUNCTION__);
+}
+
+void Print::output(const char* format, va_list args) {
+    const std::string line = formatLine(format, args);
+    CommonUtility::log(line.c_str());
+    engine::log("%s", line.c_str());
+}
+
+void Print::outputColor(int red, int green, int blue, const char* format, va_list args) {
+    const std::string line = formatLine(format, args);
+    CommonUtility::logColor(red, green, blue, line.c_str());
+    engine::log("%s", line.c_str());
 }

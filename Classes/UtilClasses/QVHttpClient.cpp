@@ -16,10 +16,9 @@
 
 #include "CommonUtility.h"
 #include "Print.h"
-#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/RefVector.h"
-#include "engine/Scheduler.h"
 #include "engine/Settings.h"
 
 namespace {
@@ -50,6 +49,8 @@ struct WorkerState {
     std::deque<TransferOptions> requestOptions; // in step with requests
     bool running = false;
     bool quit = false;
+    bool busy = false; // a request taken off the queue is not done with yet
+    std::condition_variable idleCondition;
     std::string cookieFile;
 #if defined(BNE_DEBUG_TOOLS)
     std::string intraProxy; // set while the intranet check found the proxy
@@ -371,6 +372,8 @@ void networkThread() {
         uint64_t generation = 0;
         {
             std::unique_lock<std::mutex> lock(s.requestMutex);
+            s.busy = false;
+            if (s.requests.empty()) s.idleCondition.notify_all();
             s.requestCondition.wait(lock, [&s] { return !s.requests.empty() || s.quit; });
             if (s.requests.empty()) {
                 // Decided under the lock, so a send after this starts a new worker.
@@ -378,6 +381,7 @@ void networkThread() {
                 s.quit = false;
                 return;
             }
+            s.busy = true;
             request = s.requests.front(); // the reference send took keeps it alive
             s.requests.erase(size_t(0));
             options = std::move(s.requestOptions.front());
@@ -465,6 +469,12 @@ void QVHttpClient::send(QVHttpRequest* request, QVHttpRequest::ThreadType) {
     s.requestCondition.notify_one();
 }
 
+bool QVHttpClient::waitUntilIdle(std::chrono::milliseconds timeout) {
+    WorkerState& s = state();
+    std::unique_lock<std::mutex> lock(s.requestMutex);
+    return s.idleCondition.wait_for(lock, timeout, [&s] { return s.requests.empty() && !s.busy; });
+}
+
 bool QVHttpClient::lazyInitThreadSemphore() {
     std::lock_guard<std::mutex> lock(state().requestMutex);
     return startWorkerLocked();
@@ -495,11 +505,13 @@ void QVHttpClient::dispatchResponseCallbacks() {
         response->release();
         return;
     }
-    engine::Director::getInstance()->getScheduler()->performOnMainThread([response, target, selector, generation] {
+    bool posted = engine::postToMainThread([response, target, selector, generation] {
         auto client = currentInstance();
         if (client && generation == g_generation.load()) (target->*selector)(client.get(), response);
         response->release();
     });
+    // No engine to answer to: the answer goes undelivered, as after destroyInstance.
+    if (!posted) response->release();
 }
 
 QVHttpResponse* QVHttpClient::getHttpResponse(QVHttpRequest* request) {

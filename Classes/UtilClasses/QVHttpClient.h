@@ -1,5 +1,4 @@
-#ifndef __QV_HTTP_CLIENT_H__
-#define __QV_HTTP_CLIENT_H__
+#pragma once
 
 // The one HTTP transport: performs QVHttpRequests with libcurl, one at a time, on a single
 // worker thread started by the first send, and hands each QVHttpResponse to its request's
@@ -17,6 +16,7 @@
 //                             debug-tool builds only.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "QVHttpRequest.h"
@@ -52,6 +52,10 @@ public:
     void send(QVHttpRequest* request, QVHttpRequest::ThreadType threadType = QVHttpRequest::ThreadType::MAIN);
     // Starts the worker on first use.
     bool lazyInitThreadSemphore();
+    // Blocks until the worker has done everything sent so far (the transfers, the callbacks
+    // on the worker, the posts of main-thread answers, which run in the coming frames) or the
+    // timeout passes; true when it is idle. Requests sent meanwhile are waited for too.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
     // Delivers one queued response; the worker calls it after each transfer.
     void dispatchResponseCallbacks();
 
@@ -90,5 +94,3 @@ private:
     std::atomic<QVHttpClientDelegate*> _delegate{nullptr};
     std::atomic<int> _progressValue{0};
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __QV_HTTP_REQUEST_H__
-#define __QV_HTTP_REQUEST_H__
+#pragma once
 
 // What to send and whom to tell: method, URL, body, header lines, and the target, member
 // function and thread that receive the answer (QVHttpClient performs it).
@@ -14,7 +13,7 @@ class QVHttpResponse;
 
 typedef void (engine::Ref::*SEL_HttpResponse)(QVHttpClient* client, QVHttpResponse* response);
 // NOLINTNEXTLINE(bugprone-macro-parentheses): &(X::f) would name no member pointer.
-#define httpresponse_selector(_SELECTOR) static_cast<SEL_HttpResponse>(&_SELECTOR)
+#define httpresponse_selector(selector) static_cast<SEL_HttpResponse>(&selector)
 
 class QVHttpRequest : public engine::Ref {
 public:
@@ -67,5 +66,3 @@ private:
     std::vector<std::string> _headers;
     ThreadType _threadType = ThreadType::MAIN;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __QV_HTTP_RESPONSE_H__
-#define __QV_HTTP_RESPONSE_H__
+#pragma once
 
 // The answer to one QVHttpRequest, filled by QVHttpClient. It keeps its request alive; the
 // byte vectors it hands out live as long as the response.
@@ -42,5 +41,3 @@ private:
     std::string _errorBuffer;
     QVHttpRequest::ThreadType _threadType;
 };
-
-#endif

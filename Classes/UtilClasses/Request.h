@@ -1,5 +1,4 @@
-#ifndef __REQUEST_H__
-#define __REQUEST_H__
+#pragma once
 
 // Request items of the game-server API and the endpoint paths. Static functions only.
 
@@ -25,5 +24,3 @@ public:
     static std::string getUrl(RequestType type);
     static std::string getApiName(RequestType type);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __REQUEST_ERROR_H__
-#define __REQUEST_ERROR_H__
+#pragma once
 
 // Why an exchange with the server failed: the message error dialogs show, the server's status
 // and the HTTP response code (-1 while unknown). Made autoreleased for one callback; a callee
@@ -30,5 +29,3 @@ private:
     int _status = -1;
     long _responseCode = -1;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __REQUEST_ERROR_POPUP_H__
-#define __REQUEST_ERROR_POPUP_H__
+#pragma once
 
 // An error text with a back button that closes the popup. Nothing opens it yet.
 
@@ -17,5 +16,3 @@ public:
     using Popup::init;
     bool init(const std::string& message);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __RESOURCE_DB_HELPER_H__
-#define __RESOURCE_DB_HELPER_H__
+#pragma once
 
 // The bookkeeping of downloaded resources in "NativeEngineMasterManage.db": the address and
 // hash of the last manifest, the newest unpacked archive time per resource type and per story
@@ -96,5 +95,3 @@ private:
     static engine::Value _first(const std::string& statement, const engine::ValueVector& parameters,
                                 const char* column);
 };
-
-#endif

@@ -20,10 +20,8 @@
 #include "SystemDialog.h"
 #include "YfSecurity.h"
 #include "ZipClient.h"
-#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/MainThread.h"
-#include "engine/Scheduler.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -41,11 +39,7 @@ void runOnMainThread(std::function<void()> work) {
         work();
         return;
     }
-    engine::Director::getInstance()->getScheduler()->performOnMainThread(std::move(work));
-}
-
-void postToMainThread(std::function<void()> work) {
-    engine::Director::getInstance()->getScheduler()->performOnMainThread(std::move(work));
+    engine::postToMainThread(std::move(work));
 }
 
 } // namespace
@@ -102,14 +96,14 @@ void ResourceDownloadClient::createDownloadQueFromUrl(const std::string& url, co
 
 void ResourceDownloadClient::showRetryDialog(const std::function<void()>& retry) {
     SystemDialog* dialog = SystemDialog::create(SystemDialog::CONNECTION_ERROR_RETRY);
+    if (!dialog) return;
     dialog->setMessage(RETRY_MESSAGE);
     dialog->setRetryCallback(retry);
     dialog->show();
 }
 
 void ResourceDownloadClient::_retryLater(DownloadClient* client) {
-    engine::Director::getInstance()->getScheduler()->performOnMainThread(
-        [client] { showRetryDialog([client] { client->retry(); }); });
+    engine::postToMainThread([client] { showRetryDialog([client] { client->retry(); }); });
 }
 
 bool ResourceDownloadClient::_installVersionFile(const std::string& url, const std::string& hash) {
@@ -357,7 +351,7 @@ void ResourceDownloadClient::retryProcess() {
     }
     // Nothing transfers while the player decides.
     _unregisterProgress();
-    postToMainThread([this] {
+    engine::postToMainThread([this] {
         showRetryDialog([this] {
             recreateDownloadQue([this](TNXHttpClientApi::UpdateType, RequestError*) {
                 _restartDownload(_finishCallback, _threadType, ALL_AFTER_TUTORIAL);
@@ -599,7 +593,7 @@ void ResourceDownloadClient::retryChapterProcess() {
         _endRun(false);
         return;
     }
-    postToMainThread([this] {
+    engine::postToMainThread([this] {
         showRetryDialog([this] {
             recreateDownloadQue([this](TNXHttpClientApi::UpdateType type, RequestError*) {
                 if (type != TNXHttpClientApi::UPDATE_TYPE_RESOURCE_UPDATED) {
@@ -616,7 +610,7 @@ void ResourceDownloadClient::retryChapterProcess() {
 void ResourceDownloadClient::removeChapterData(int chapterId) {
     // The folder is unpacked into on the main thread; its time is written there too.
     if (!engine::isMainThread()) {
-        postToMainThread([chapterId] { removeChapterData(chapterId); });
+        engine::postToMainThread([chapterId] { removeChapterData(chapterId); });
         return;
     }
     auto* files = engine::FileUtils::getInstance();

@@ -1,5 +1,4 @@
-#ifndef __RESOURCE_DOWNLOAD_CLIENT_H__
-#define __RESOURCE_DOWNLOAD_CLIENT_H__
+#pragma once
 
 // The resource pipeline's client: which queued archives a run takes (DownloadType), the
 // resource manifest "version.json" (AES-encrypted JSON: every key but "story" and "otherstory"
@@ -214,5 +213,3 @@ private:
     // This client is the HTTP client's progress delegate.
     bool _progressRegistered = false;
 };
-
-#endif

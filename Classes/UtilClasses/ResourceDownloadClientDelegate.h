@@ -1,5 +1,4 @@
-#ifndef __RESOURCE_DOWNLOAD_CLIENT_DELEGATE_H__
-#define __RESOURCE_DOWNLOAD_CLIENT_DELEGATE_H__
+#pragma once
 
 // Observer of a resource download's progress. The reports come from the HTTP worker thread.
 
@@ -9,5 +8,3 @@ public:
     virtual void didDownloadProgress(int count, int total) { (void)count, (void)total; }
     virtual void didDownloadProgressDetail(double done, double total) { (void)done, (void)total; }
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __SS_IMAGE_DECODER_H__
-#define __SS_IMAGE_DECODER_H__
+#pragma once
 
 // The animation kit's image decoder: every texture file of the kit's projects is decrypted with
 // the resource key and IV, whatever its path, then decoded. Keeps no state, so the kit may call
@@ -21,5 +20,3 @@ public:
     engine::Image* decryptImageFile(std::string path) override;
     std::vector<uint8_t> getFileContent(const std::string& path);
 };
-
-#endif

@@ -1,10 +1,15 @@
-#ifndef __SOUND_MANAGER_H__
-#define __SOUND_MANAGER_H__
+#pragma once
 
-// The one entry point for music and sound effects. Here: the sound master, sound id to
-// SoundModel, and the lookup of the rows available at the user model's server time. A node that
-// is never added to the scene; it runs detached so that its delayed actions still run. Main
-// thread.
+// The one entry point for music and sound effects: screens name a sound by its id in the sound
+// master "sound/json/sound.json"; the manager looks the row up, checks its availability window
+// against the user model's server time, builds the file path ("sound/bgm/" or "sound/se/" +
+// the row's file name) and hands it to PlaySound. It also starts music and plays button sounds
+// by file path, remembers the music id playing and each row's last effect play id, and carries
+// the user's master volumes. A node that is never added to the scene; it runs detached so that
+// its delayed actions still run. Main thread.
+
+#include <functional>
+#include <string>
 
 #include "Models/SoundModel.h"
 #include "engine/Node.h"
@@ -15,6 +20,8 @@ public:
     // Created on the first call (on the main thread), with the master loaded; lives until the
     // process ends.
     static SoundManager* getInstance();
+    // Drops the singleton and its pending delayed plays (tests).
+    static void destroyInstance();
 
     bool init() override;
 
@@ -29,8 +36,43 @@ public:
     // outside its availability window.
     SoundModel* getSoundBySoundId(int soundId);
 
-private:
-    engine::RefMap<int, SoundModel*> _soundModels;
-};
+    // After the delay, changes the music to the row's (the running music fades out first); the
+    // music id already remembered as playing is not started again.
+    void playBgm(int soundId, float delay);
+    // The same, the new music fading in.
+    void fadeInBgm(int soundId, float delay);
+    // After the delay, changes the music to the file, endless; the remembered id stays.
+    void playBgmWithFilePath(const std::string& path, float delay, float volume);
+    void fadeOutBgm();
+    void stopBgm();
+    void pauseBgm();
+    void resumeBgm();
+    // A ramp towards master x volume; nothing for a volume below 0.
+    void changeBgmVolumeSmoothly(float volume);
+    void setBgmFadeSpan(float fadeIn, float fadeOut);
+    void resetBgmFadeSpan();
 
-#endif
+    // loop -1 plays endlessly, -2 takes the row's loop count, any other value plays once.
+    void playEffect(int soundId, int loop);
+    // Stops the row's last play.
+    void stopEffect(int soundId);
+    // -2 (no row to take a count from) plays once.
+    void playEffectWithFilePath(const std::string& path, int loop);
+    void preloadAllEffects();
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+
+    void setMasterBgmVolume(float volume);
+    void setMasterEffectVolume(float volume);
+    // The audio engine's music volume now, not the stored master.
+    float getMasterBgmVolume();
+    int getPlayingBgmSoundId() const { return _playingBgmSoundId; }
+
+private:
+    void _playBgmAfter(int soundId, float delay, bool fadeIn);
+    void _runAfter(float delay, const std::function<void()>& function);
+
+    engine::RefMap<int, SoundModel*> _soundModels;
+    int _playingBgmSoundId = -1;
+};

@@ -1,5 +1,4 @@
-#ifndef __STD_UTILS_H__
-#define __STD_UTILS_H__
+#pragma once
 
 // Container and clock chores. Static functions only.
 
@@ -11,5 +10,3 @@ public:
     // Seconds since the epoch, with microseconds, from the system's time of day.
     static double getTimeOfDay();
 };
-
-#endif

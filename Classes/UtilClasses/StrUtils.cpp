@@ -76,8 +76,9 @@ int packBytes(const std::string& text) {
 // atoi without its undefined overflow: glibc's atoi is this same conversion.
 int toInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
 
+// A pair cut short by the end of the text reads as 0, like a missing one.
 int hexPair(const std::string& text, size_t pos) {
-    if (pos >= text.size()) return 0;
+    if (pos + 2 > text.size()) return 0;
     std::istringstream in(text.substr(pos, 2));
     int value = 0;
     in >> std::hex >> value;
@@ -402,7 +403,7 @@ std::vector<std::string_view> leadCharacters(std::string_view text) {
     return out;
 }
 
-// The widest field a length message may ask for: the room the message had in its 80-byte buffer.
+// The room a length message has: an 80-byte buffer and its zero byte.
 constexpr int kMaxFieldWidth = 79;
 
 // A caller's printf format is applied only when it takes exactly one int, so that a message
@@ -425,9 +426,15 @@ bool takesOneInt(const std::string& format) {
     return conversions == 1;
 }
 
+// The message as its 80-byte buffer held it: at most 79 bytes, cut before a character that
+// would not fit whole.
 std::string formatLimit(const std::string& format, int limit) {
-    if (!takesOneInt(format)) return format;
-    return engine::format(format.c_str(), limit);
+    std::string message = takesOneInt(format) ? engine::format(format.c_str(), limit) : format;
+    if (message.size() <= static_cast<size_t>(kMaxFieldWidth)) return message;
+    size_t end = kMaxFieldWidth;
+    while (end > 0 && !isLeadByte(static_cast<unsigned char>(message[end]))) --end;
+    message.resize(end);
+    return message;
 }
 
 std::string forbiddenMessage(const std::string& found) { return "有禁止使用的符號或文字\"" + found + "\"包含在裡面。"; }

@@ -1,5 +1,4 @@
-#ifndef __STR_UTILS_H__
-#define __STR_UTILS_H__
+#pragma once
 
 // Small text chores on byte strings (UTF-8 by convention, never validated): counting and
 // cutting by characters, search and replace, file names, colours written as text, numbers,
@@ -45,7 +44,7 @@ public:
     // ---- Colours ----
     // "r,g,b,a" in decimal; a missing value reads as 0.
     static engine::Color4B getColorFromString(const std::string& text);
-    // "RRGGBB" in hexadecimal; a missing pair reads as 0.
+    // "RRGGBB" in hexadecimal; a pair the text does not hold whole reads as 0.
     static void convertRGB(const std::string& text, int* red, int* green, int* blue);
     static engine::Color3B convertToColor(const std::string& text);
 
@@ -69,8 +68,8 @@ public:
     // Runs every check on a name and writes "Length", "NgWords", "Emoji" and "EmptyName" to
     // errors, each a message or "". True when a check failed. lengthMessage is formatted with
     // the limit when its only conversion is an int one ("%d"); otherwise it is used as it is.
-    static bool inputValidate(const std::string& text, engine::ValueMap& errors, int limit,
-                              const std::string& lengthMessage, bool skipSymbols, bool checkBlank);
+    static bool inputValidate(const std::string& text, engine::ValueMap& errors, int limit, const std::string& lengthMessage,
+                              bool skipSymbols, bool checkBlank);
     // Half-width units as the Java side counts them.
     static int stringDisplayWidth(const std::string& text);
     // The first forbidden word in the text, or "".
@@ -90,5 +89,3 @@ public:
     // Whether the character's bytes, packed big-endian, are in the list.
     static bool isEmoji_utf8(const std::string& character, const std::vector<unsigned>& list);
 };
-
-#endif

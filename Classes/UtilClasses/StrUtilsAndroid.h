@@ -1,5 +1,4 @@
-#ifndef __STR_UTILS_ANDROID_H__
-#define __STR_UTILS_ANDROID_H__
+#pragma once
 
 // The Java side's URL decoder (UtilityAndroid.urlDecode), through the engine's JNI helper.
 
@@ -10,5 +9,3 @@ public:
     // "" when the Java side cannot answer (logged by the helper).
     static std::string urlDecode(const std::string& text);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __SYSTEM_DIALOG_H__
-#define __SYSTEM_DIALOG_H__
+#pragma once
 
 // The platform's alert: a title, a message and one or two buttons, shown by the Java side over
 // the game, with a retry and a cancel action. Created, shown and answered on the main thread:
@@ -70,5 +69,3 @@ private:
     SystemDialogAndroid* _android = nullptr; // one reference
     int _shown = 0;                          // references taken by show, not yet given up
 };
-
-#endif

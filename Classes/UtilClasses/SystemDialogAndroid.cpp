@@ -8,9 +8,7 @@
 #include "Print.h"
 #include "SystemDialog.h"
 #include "UtilityAndroidDialog.h"
-#include "engine/Director.h"
 #include "engine/MainThread.h"
-#include "engine/Scheduler.h"
 
 namespace {
 
@@ -90,8 +88,6 @@ void SystemDialogAndroid::reportButton(int index) {
 // (requests, screen changes) belong to the main thread.
 extern "C" JNIEXPORT void JNICALL Java_org_brivel_nativeengine_UtilityAndroid_onDialogButton(JNIEnv*, jclass,
                                                                                              jint button) {
-    engine::Director* director = engine::Director::peekInstance();
-    if (!director) return;
     int index = static_cast<int>(button);
-    director->getScheduler()->performOnMainThread([index] { SystemDialogAndroid::reportButton(index); });
+    engine::postToMainThread([index] { SystemDialogAndroid::reportButton(index); });
 }

@@ -1,5 +1,4 @@
-#ifndef __SYSTEM_DIALOG_ANDROID_H__
-#define __SYSTEM_DIALOG_ANDROID_H__
+#pragma once
 
 // The platform half of SystemDialog: its texts and button layout, shown through the Java
 // side's dialog calls. The Java side reports the pressed button of the dialog on top; the
@@ -49,5 +48,3 @@ private:
     int _layout = 0;
     Callback _callback;
 };
-
-#endif

@@ -1,9 +1,7 @@
 #include "TNXHttpClient.h"
 
 #include "Print.h"
-#include "engine/Director.h"
 #include "engine/MainThread.h"
-#include "engine/Scheduler.h"
 
 bool TNXHttpClient::init() { return true; }
 
@@ -31,13 +29,13 @@ void TNXHttpClient::retry() {
 void TNXHttpClient::didSuccessRequest(long responseCode, std::vector<char>*, std::vector<char>* body) {
     // A copy: the callback may send again on this client, which replaces the stored one.
     if (tnxHttpClientCallback callback = getCallback()) callback(getUrl(), responseCode, body);
-    _releaseSelf();
+    engine::releaseOnMainThread(this);
 }
 
 void TNXHttpClient::didFailRequest(long responseCode) {
     Print::log("%s / エラーレスポンスコード: %ld", __PRETTY_FUNCTION__, responseCode);
     if (tnxHttpClientCallback callback = getCallback()) callback(getUrl(), responseCode, nullptr);
-    _releaseSelf();
+    engine::releaseOnMainThread(this);
 }
 
 void TNXHttpClient::_store(const char* url, const char* param, QVHttpRequest::Type type,
@@ -53,14 +51,4 @@ void TNXHttpClient::_send(QVHttpRequest::ThreadType threadType) {
         TNXHttpClientInterface::post(getUrl(), getParam(), threadType);
     else
         TNXHttpClientInterface::get(getUrl(), getParam(), threadType);
-}
-
-void TNXHttpClient::_releaseSelf() {
-    if (engine::isMainThread()) {
-        autorelease();
-        return;
-    }
-    // On the HTTP worker: the last reference may only go on the main thread, which owns what
-    // the client and its callback hold.
-    engine::Director::getInstance()->getScheduler()->performOnMainThread([this] { release(); });
 }

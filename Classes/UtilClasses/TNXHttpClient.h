@@ -1,5 +1,4 @@
-#ifndef __TNX_HTTP_CLIENT_H__
-#define __TNX_HTTP_CLIENT_H__
+#pragma once
 
 // A generic HTTP client: remembers URL, text, method and callback, reports (URL, status, body)
 // to the callback and can send the same request again. It keeps itself alive from get, post
@@ -48,13 +47,9 @@ public:
 private:
     void _store(const char* url, const char* param, QVHttpRequest::Type type, const tnxHttpClientCallback& callback);
     void _send(QVHttpRequest::ThreadType threadType);
-    // Gives up the reference get, post or retry took, always through the main thread.
-    void _releaseSelf();
 
     std::string _url;
     std::string _param;
     QVHttpRequest::Type _requestType = QVHttpRequest::Type::GET;
     tnxHttpClientCallback _callback;
 };
-
-#endif

@@ -28,7 +28,6 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
-#include "engine/Scheduler.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -209,25 +208,16 @@ void TNXHttpClientApi::_hideLoading() const {
     if (SceneMain* scene = SceneMain::getRunningSceneMain()) scene->hideLoadingLayer(false);
 }
 
-void TNXHttpClientApi::_releaseSelf() {
-    if (engine::isMainThread()) {
-        autorelease();
-        return;
-    }
-    // Answered on the HTTP worker: what the client holds belongs to the main thread.
-    engine::Director::getInstance()->getScheduler()->performOnMainThread([this] { release(); });
-}
-
 // ---- Answers ----
 
 void TNXHttpClientApi::didSuccessRequest(long responseCode, std::vector<char>* header, std::vector<char>* body) {
     _handleSuccess(responseCode, header, body);
-    _releaseSelf();
+    engine::releaseOnMainThread(this);
 }
 
 void TNXHttpClientApi::didFailRequest(long responseCode) {
     _handleFailure(responseCode);
-    _releaseSelf();
+    engine::releaseOnMainThread(this);
 }
 
 std::map<std::string, std::string> TNXHttpClientApi::parseHeaderLines(const std::vector<char>* header) {
@@ -268,16 +258,9 @@ void TNXHttpClientApi::_handleSuccess(long responseCode, std::vector<char>* head
     const ValueMap envelope = JsonUtils::getMapFromJsonString(text);
     const Value& headerValue = envelope.at("header");
     const bool headerIsMap = headerValue.getType() == Value::Type::MAP;
-    // A status of another kind would read as a number it never was ("200" as success); an
-    // absent one reads as 0, a server error.
-    bool statusIsNumber = true;
-    if (headerIsMap) {
-        const ValueMap& fields = headerValue.asValueMap();
-        if (const auto status = fields.find("status"); status != fields.end()) {
-            const Value::Type kind = status->second.getType();
-            statusIsNumber = kind == Value::Type::INTEGER || kind == Value::Type::FLOAT || kind == Value::Type::DOUBLE;
-        }
-    }
+    // The status is the value's integer (absent: 0, a server error); a map or a list has none.
+    const Value::Type statusKind = headerValue.asValueMap().at("status").getType();
+    const bool statusIsNumber = statusKind != Value::Type::MAP && statusKind != Value::Type::VECTOR;
     if (!headerIsMap || !statusIsNumber) {
         if (!_passesLayerCheck()) return;
         RequestError* error = RequestError::create();
@@ -384,7 +367,8 @@ void TNXHttpClientApi::showErrorDialogGoToTop(RequestError* error) {
         if (SceneMain* scene = SceneMain::getRunningSceneMain()) {
             scene->replaceLayerAsRootLayer(kTitleLayerType, false, SceneMain::TRANSITION_FADE_OUT);
         } else {
-            Print::error("%s / SceneMain がないのでタイトルに戻れません", __PRETTY_FUNCTION__);
+            // No title screen to go back to: the application ends.
+            engine::Director::getInstance()->end();
         }
     });
     dialog->show();
@@ -395,10 +379,6 @@ void TNXHttpClientApi::showErrorDialogGoToTop(RequestError* error) {
 void TNXHttpClientApi::saveResponse(ValueMap* item) {
     if (!item) return;
     const std::string action = item->at("action").asString();
-    if (item->at("data").getType() != Value::Type::MAP) {
-        Print::error("%s / %s: data がありません", __PRETTY_FUNCTION__, action.c_str());
-        return;
-    }
     UserModel* user = userModel();
     addRequestInfo(action, user ? user->getServerTime() : 0);
 

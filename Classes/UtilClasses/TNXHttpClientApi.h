@@ -1,5 +1,4 @@
-#ifndef __TNX_HTTP_CLIENT_API_H__
-#define __TNX_HTTP_CLIENT_API_H__
+#pragma once
 
 // The game-server API client, the one way screens talk to the server. A batch of request items
 // (Request::getRequestParam) goes out as one POST of the envelope
@@ -127,8 +126,6 @@ private:
                LayerLoading::LoadingType loadingType, QVHttpRequest::ThreadType threadType, int method);
     void _showLoading() const;
     void _hideLoading() const;
-    // Gives up the reference a send took; the last reference always goes on the main thread.
-    void _releaseSelf();
     void _handleSuccess(long responseCode, std::vector<char>* header, std::vector<char>* body);
     void _handleFailure(long responseCode);
     // True when the answer still belongs to the screen now current.
@@ -152,5 +149,3 @@ private:
     int _layerType = ANY_LAYER_TYPE;
     bool _isErrorCallback = false;
 };
-
-#endif

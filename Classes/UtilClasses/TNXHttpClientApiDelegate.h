@@ -1,5 +1,4 @@
-#ifndef __TNX_HTTP_CLIENT_API_DELEGATE_H__
-#define __TNX_HTTP_CLIENT_API_DELEGATE_H__
+#pragma once
 
 // Observer of an API client's sending: told before a request goes out and after its answer was
 // handled. Every main screen implements it (BaseLayerMain).
@@ -10,5 +9,3 @@ public:
     virtual void connectionWillSendRequest() = 0;
     virtual void connectionDidSendRequest() = 0;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __TNX_HTTP_CLIENT_INTERFACE_H__
-#define __TNX_HTTP_CLIENT_INTERFACE_H__
+#pragma once
 
 // The base of every client object that talks HTTP: sends a GET or POST through QVHttpClient
 // with the transport header line, and sorts the answer into didSuccessRequest (status 200)
@@ -48,5 +47,3 @@ private:
     // thread-type-1 answer clears it on the HTTP worker.
     std::atomic<QVHttpRequest*> _request{nullptr};
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __TIME_COUNT_MANAGER_H__
-#define __TIME_COUNT_MANAGER_H__
+#pragma once
 
 // Named stopwatches on the processor clock (clock(): processor time of the process, one
 // million ticks a second), started at the beginning of a phase and read once. Main thread.
@@ -31,5 +30,3 @@ private:
     // Start ticks by name, kept in a signed 32-bit int as the clock's value wraps there.
     std::map<std::string, int> _counters;
 };
-
-#endif

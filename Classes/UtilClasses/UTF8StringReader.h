@@ -1,5 +1,4 @@
-#ifndef __UTF8_STRING_READER_H__
-#define __UTF8_STRING_READER_H__
+#pragma once
 
 // Hands out the characters of a UTF-8 text one at a time, forwards only, cut by their lead
 // byte as UnicodeData cuts them; an empty text once the end is reached.
@@ -20,5 +19,3 @@ private:
     std::string _text;
     size_t _position = 0;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __UNICODE_DATA_H__
-#define __UNICODE_DATA_H__
+#pragma once
 
 // Display width from the East Asian Width property: "H" and "Na" count one half-width unit,
 // every other category (and a code point without one) two. The table is read once, from
@@ -45,5 +44,3 @@ private:
     // By first code point.
     std::map<int, Range> _eastAsianWidths;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __URL_CONFIG_H__
-#define __URL_CONFIG_H__
+#pragma once
 
 // The two server bases, the API base (game-server requests) and the web base (the pages of the
 // web view), asked of the platform on every call: a change there shows at the next call. Used
@@ -32,5 +31,3 @@ private:
     std::string _jsUrl;
     std::string _apiUrl;
 };
-
-#endif

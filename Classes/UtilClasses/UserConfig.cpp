@@ -111,6 +111,9 @@ constexpr std::string_view kSystemKeys[] = {
     "nStoryChoicesFlg",
 };
 
+// Longer kinds are no name a notification is scheduled under.
+constexpr size_t kMaxNotificationKind = 256;
+
 std::atomic<UserConfig*> g_instance{nullptr};
 std::mutex g_instanceMutex;
 
@@ -244,12 +247,7 @@ void UserConfig::clearStoryBgmId() { store()->setIntegerForKey(KEY_STORY_BGM_ID,
 // ---- Local notifications ----
 
 bool UserConfig::isValidNotificationKind(const std::string& kind) {
-    if (kind.empty() || kind.size() > 64) return false;
-    for (char c : kind) {
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        if (!allowed) return false;
-    }
-    return !isSystemKey(kind);
+    return !kind.empty() && kind.size() <= kMaxNotificationKind && !isSystemKey(kind);
 }
 
 bool UserConfig::getLocalNotificationEnabled(const std::string& kind) const {

@@ -1,5 +1,4 @@
-#ifndef __USER_CONFIG_H__
-#define __USER_CONFIG_H__
+#pragma once
 
 // Every persisted setting and one-time flag of the player, kept in the engine's settings store,
 // and three values that live in memory only. The keys are stored data: never rename one.
@@ -108,9 +107,8 @@ public:
     void clearStoryBgmId();
 
     // ---- Local notifications ----
-    // The kind is the settings key itself. A kind that is not 1 to 64 characters of
-    // [A-Za-z0-9_], or that names one of the system's own settings, is refused with a log line:
-    // it reads as true and is never written.
+    // The kind is the settings key itself, any text of 1 to 256 bytes. A kind that names one of
+    // the system's own settings is refused with a log line: it reads as true and is never written.
     bool getLocalNotificationEnabled(const std::string& kind) const;
     void setLocalNotificationEnabled(bool enabled, const std::string& kind);
     static bool isValidNotificationKind(const std::string& kind);
@@ -162,5 +160,3 @@ private:
     int _typingIntervalIndex = 2;
     bool _debugAutoPlayFlag = false;
 };
-
-#endif

@@ -10,10 +10,12 @@ using engine::JniHelper;
 
 namespace {
 
-constexpr const char* kClass = "org/brivel/nativeengine/UtilityAndroid";
+constexpr const char* kClass = UtilityAndroid::CLASS_NAME;
 constexpr const char* kString = "()Ljava/lang/String;";
 constexpr const char* kStringToString = "(Ljava/lang/String;)Ljava/lang/String;";
 constexpr const char* kTakesString = "(Ljava/lang/String;)V";
+constexpr const char* kThreeStringsToString =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;";
 constexpr const char* kCookies = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
 std::string callString(const char* method) { return JniHelper::callStaticMethod<std::string>(kClass, method, kString); }
@@ -62,6 +64,14 @@ std::string UtilityAndroid::getWebUrl() {
     return callString("getWebUrl");
 }
 
+std::string UtilityAndroid::getAndroidID() { return callString("getAndroidID"); }
+
+std::string UtilityAndroid::getMacAddress() { return callString("getMacAddress"); }
+
+std::string UtilityAndroid::getICCID() { return callString("getICCID"); }
+
+std::string UtilityAndroid::getIMSI() { return callString("getIMSI"); }
+
 std::string UtilityAndroid::encode(const std::string& text) {
     Print::log("%s / ccc9", __PRETTY_FUNCTION__);
     return JniHelper::callStaticMethod<std::string>(kClass, "encode", kStringToString, text);
@@ -86,6 +96,25 @@ int UtilityAndroid::getStringLength(const std::string& text) {
     return width;
 }
 
+bool UtilityAndroid::convertJStringFlgToBool(JNIEnv* env, jstring flag) {
+    const std::string text = JniHelper::toStdString(env, flag);
+    if (text == "1") return true;
+    if (text != "0") Print::error("%s / フラグが不正です: %s", __PRETTY_FUNCTION__, text.c_str());
+    return false;
+}
+
+std::string UtilityAndroid::encryptByAES(const std::string& key, const std::string& iv, const std::string& text) {
+    return JniHelper::callStaticMethod<std::string>(kClass, "encryptByAES", kThreeStringsToString, key, iv, text);
+}
+
+std::string UtilityAndroid::decryptByAES(const std::string& key, const std::string& iv, const std::string& text) {
+    return JniHelper::callStaticMethod<std::string>(kClass, "decryptByAES", kThreeStringsToString, key, iv, text);
+}
+
+std::string UtilityAndroid::generateMd5HexDigest(const std::string& text) {
+    return JniHelper::callStaticMethod<std::string>(kClass, "generateMd5HexDigest", kStringToString, text);
+}
+
 void UtilityAndroid::copyToClipboard(const std::string& text) {
     JniHelper::callStaticMethod(kClass, "copyToClipboard", kTakesString, text);
 }
@@ -93,6 +122,8 @@ void UtilityAndroid::copyToClipboard(const std::string& text) {
 void UtilityAndroid::openURLWithBrowser(const std::string& url) {
     JniHelper::callStaticMethod(kClass, "openSystemBrowser", kTakesString, url);
 }
+
+void UtilityAndroid::sendMail(std::string text) { JniHelper::callStaticMethod(kClass, "sendMail", kTakesString, text); }
 
 void UtilityAndroid::setCookie(const std::map<std::string, std::string>& cookies, const std::string& domain,
                                const std::string& path) {

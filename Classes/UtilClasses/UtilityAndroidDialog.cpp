@@ -1,9 +1,10 @@
 #include "UtilityAndroidDialog.h"
 
+#include "UtilityAndroid.h"
 #include "jni/JniHelper.h"
 
 namespace {
-constexpr const char* kClass = "org/brivel/nativeengine/UtilityAndroid";
+constexpr const char* kClass = UtilityAndroid::CLASS_NAME;
 constexpr const char* kThreeTexts = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 } // namespace
 

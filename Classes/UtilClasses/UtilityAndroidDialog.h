@@ -1,5 +1,4 @@
-#ifndef __UTILITY_ANDROID_DIALOG_H__
-#define __UTILITY_ANDROID_DIALOG_H__
+#pragma once
 
 // The Java side's dialog calls (statics of the application's UtilityAndroid class). The
 // pressed button comes back through the export UtilityAndroid.onDialogButton.
@@ -15,5 +14,3 @@ public:
     static void showRetryAndCancelDialog(const std::string& title, const std::string& message,
                                          const std::string& cancel, const std::string& retry);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __VALUE_UTILS_H__
-#define __VALUE_UTILS_H__
+#pragma once
 
 // One meaning, for the whole system, of equality, key presence, membership and difference on
 // the engine's values, and a readable dump for the log. Static functions only; nothing is kept.
@@ -38,5 +37,3 @@ public:
 private:
     static void _appendDump(std::string& out, const engine::Value& value, unsigned level);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __WEB_VIEW_H__
-#define __WEB_VIEW_H__
+#pragma once
 
 // The library's model of the one native web view that every web page shares; the Java side
 // owns the view itself. Here: the registry of the current web view, its loading state, and the
@@ -41,5 +40,3 @@ private:
     long _tag = 0;
     std::vector<StorageItem> _pendingStorageItems;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __WEB_VIEW_ANDROID_MANAGER_H__
-#define __WEB_VIEW_ANDROID_MANAGER_H__
+#pragma once
 
 // The Java half of WebView: each function calls the activity's method of the same purpose,
 // and calls nothing when the Java side lacks it. Static functions only.
@@ -16,5 +15,3 @@ public:
     // storageKey is the page's whole local-storage key.
     static void setStorageItem(WebView* webView, const std::string& storageKey, const std::string& value);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __YF_SECURITY_H__
-#define __YF_SECURITY_H__
+#pragma once
 
 // The four 16-byte AES values of the system, built at run time from masked tables. The tables
 // come from the build (the CMake cache variables BNE_RESOURCE_ENCRYPT_KEY,
@@ -31,5 +30,3 @@ public:
     // Back to the values of the build.
     static void clearOverrides();
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __ZV_VOICE_MANAGER_H__
-#define __ZV_VOICE_MANAGER_H__
+#pragma once
 
 // Every voice line of the game is played through this singleton. Here: the voice master, voice
 // code to VoiceModel, loaded on first use. Main thread.
@@ -27,5 +26,3 @@ private:
 
     engine::RefMap<std::string, VoiceModel*> _voiceModels;
 };
-
-#endif

@@ -14,6 +14,8 @@
 
 #include "CommonUtility.h"
 #include "Print.h"
+#include "engine/AtomicFile.h"
+#include "engine/FileDescriptor.h"
 #include "engine/Log.h"
 
 namespace {
@@ -22,32 +24,6 @@ namespace {
 constexpr unsigned kBlockSize = 64 * 1024;
 // Most names fit; a longer one is read again at its own length.
 constexpr size_t kNameBuffer = 256;
-
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : _fd(fd) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(FileDescriptor&& other) noexcept : _fd(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        if (this != &other) reset(other.release());
-        return *this;
-    }
-    int get() const { return _fd; }
-    explicit operator bool() const { return _fd >= 0; }
-    int release() {
-        int fd = _fd;
-        _fd = -1;
-        return fd;
-    }
-    void reset(int fd = -1) {
-        if (_fd >= 0) ::close(_fd);
-        _fd = fd;
-    }
-
-private:
-    int _fd = -1;
-};
 
 struct ArchiveCloser {
     void operator()(void* archive) const { unzClose(archive); }
@@ -104,7 +80,7 @@ bool splitEntryName(std::string_view name, std::vector<std::string_view>& segmen
 // without entries (that record alone, perhaps with a comment). Recognised here instead.
 bool isEmptyArchive(const char* path) {
     constexpr size_t kRecord = 22;
-    FileDescriptor fd(::open(path, O_RDONLY | O_CLOEXEC));
+    engine::FileDescriptor fd(::open(path, O_RDONLY | O_CLOEXEC));
     struct stat st;
     if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(kRecord) ||
         st.st_size > off_t(kRecord + 0xffff))
@@ -116,32 +92,25 @@ bool isEmptyArchive(const char* path) {
     return signature && u16(8) == 0 && u16(10) == 0 && off_t(kRecord + u16(20)) == st.st_size;
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Copies the open entry into the file `leaf` of the folder. A damaged entry must not leave a
-// file that looks whole, so its partial file is removed.
+// Copies the open entry into the file `leaf` of the folder, in the place of the file there as
+// the engine writes files. A damaged entry must not leave a file that looks whole, so the old
+// file goes too.
 bool writeEntry(unzFile archive, const unz_file_info64& info, int folder, const std::string& leaf,
                 const std::string& name, const std::string& targetPath, std::vector<char>& block) {
     OpenEntry entry(archive);
-    // O_NOFOLLOW: a link in the file's place is refused, not written through.
-    FileDescriptor file(::openat(folder, leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file) {
+    // A link (or anything but a file) in the file's place is refused, not written through.
+    struct stat st;
+    if (::fstatat(folder, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+        engine::log("書き込み先のファイルを開けませんでした %s", targetPath.c_str());
+        return false;
+    }
+    engine::AtomicFile file;
+    if (!file.open(folder, leaf)) {
         engine::log("書き込み先のファイルを開けませんでした %s", targetPath.c_str());
         return false;
     }
     auto discard = [&] {
-        file.reset();
+        file.discard();
         ::unlinkat(folder, leaf.c_str(), 0);
         return false;
     };
@@ -153,7 +122,7 @@ bool writeEntry(unzFile archive, const unz_file_info64& info, int folder, const 
             return discard();
         }
         if (n == 0) break;
-        if (!writeAll(file.get(), block.data(), static_cast<size_t>(n))) {
+        if (!file.write(block.data(), static_cast<size_t>(n))) {
             engine::log("書き込みに失敗しました %s", targetPath.c_str());
             return discard();
         }
@@ -167,10 +136,9 @@ bool writeEntry(unzFile archive, const unz_file_info64& info, int folder, const 
         engine::log("zipファイルを開けませんでした %s, エラーコード %d", name.c_str(), closed);
         return discard();
     }
-    if (::close(file.release()) != 0) {
+    if (!file.commit()) {
         engine::log("書き込みに失敗しました %s", targetPath.c_str());
-        ::unlinkat(folder, leaf.c_str(), 0);
-        return false;
+        return discard();
     }
     return true;
 }
@@ -194,7 +162,7 @@ public:
             failed = _path;
             return -1;
         }
-        FileDescriptor current;
+        engine::FileDescriptor current;
         int parent = _root.get();
         std::string walked = _path;
         for (size_t i = 0; i < count; ++i) {
@@ -234,9 +202,9 @@ private:
     }
 
     std::string _path;
-    FileDescriptor _root;
+    engine::FileDescriptor _root;
     std::string _cachedKey;
-    FileDescriptor _cached;
+    engine::FileDescriptor _cached;
 };
 
 } // namespace

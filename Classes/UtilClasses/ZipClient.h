@@ -1,5 +1,4 @@
-#ifndef __ZIP_CLIENT_H__
-#define __ZIP_CLIENT_H__
+#pragma once
 
 // Unpacks one zip archive into a folder and then deletes the archive. Synchronous: the
 // callback runs inside unzip, on the calling thread; two clients may unpack at once.
@@ -42,5 +41,3 @@ private:
 
     zipClientCallback _callback;
 };
-
-#endif

@@ -149,8 +149,8 @@ int aescrypt::encryptToBase64ByAES(const unsigned char* key, int keyLength, cons
 
 int aescrypt::decryptFromBase64ByAES(const unsigned char* key, int keyLength, const char* iv, int, const char* text,
                                      char*& out) {
-    std::string cipher;
-    if (!utility::base64_decode(text, cipher) || cipher.size() > INT_MAX) return failed(out);
+    const std::string cipher = utility::base64_decode(text);
+    if (cipher.size() > INT_MAX) return failed(out);
     return decryptByAES(key, keyLength, iv, static_cast<int>(cipher.size()), cipher.data(), out);
 }
 

@@ -1,5 +1,4 @@
-#ifndef __QVCRYPT_AESCRYPT_H__
-#define __QVCRYPT_AESCRYPT_H__
+#pragma once
 
 // AES-CBC over OpenSSL's EVP interface, with a key of 16, 24 or 32 bytes (AES-128/192/256).
 // The IV is a text: when it has at least 16 characters before its first zero byte its first 16
@@ -44,5 +43,3 @@ public:
 };
 
 } // namespace qvcrypt
-
-#endif

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -14,13 +15,24 @@ namespace {
 constexpr char kBase64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr char kBase64UrlChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-// Value of each byte in the standard alphabet; 0xFF for every other byte, "=" and 0x80.. among them.
-constexpr std::array<uint8_t, 256> kBase64Values = [] {
-    std::array<uint8_t, 256> values{};
-    values.fill(0xFF);
-    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Chars[i])] = static_cast<uint8_t>(i);
+// Value of each byte in the standard alphabet; -1 for every other byte, "=" and 0x80.. among them.
+constexpr std::array<int8_t, 256> kBase64Values = [] {
+    std::array<int8_t, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Chars[i])] = static_cast<int8_t>(i);
     return values;
 }();
+
+// One line of padded standard Base64: whole groups of four alphabet characters, the last of
+// which may end in one or two "=".
+bool isPaddedBase64(const char* text, size_t length) {
+    if (length % 4) return false;
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    const size_t fill = length == 0 || in[length - 1] != '=' ? 0 : (in[length - 2] == '=' ? 2 : 1);
+    for (size_t i = 0; i < length - fill; ++i)
+        if (kBase64Values[in[i]] < 0) return false;
+    return true;
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -48,7 +60,7 @@ char* utility::base64(const unsigned char* input, int length) {
 }
 
 char* utility::unbase64(const char* input, int length) {
-    if (length < 0 || (length > 0 && !input)) return nullptr;
+    if (length < 0 || (length > 0 && !input) || !isPaddedBase64(input, static_cast<size_t>(length))) return nullptr;
     auto* bytes = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(length) + 1, 1));
     if (!bytes) return nullptr;
     if (length > 0 && EVP_DecodeBlock(bytes, reinterpret_cast<const unsigned char*>(input), length) < 0) {
@@ -83,52 +95,34 @@ std::string utility::base64_encode(const unsigned char* bytes, unsigned int leng
     return text;
 }
 
-bool utility::base64_decode(const char* text, std::string& out) {
-    out.clear();
-    if (!text) return false;
-    const size_t length = std::strlen(text);
-    if (length % 4) return false;
-    if (length == 0) return true;
-
-    const auto* in = reinterpret_cast<const unsigned char*>(text);
-    const size_t fill = in[length - 1] == '=' ? (in[length - 2] == '=' ? 2 : 1) : 0;
-    out.resize(length / 4 * 3 - fill);
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
-
-    // Every group but the last is four alphabet characters; a value above 63 anywhere fails.
-    const size_t whole = length - 4;
-    for (size_t i = 0; i < whole; i += 4) {
-        const int a = kBase64Values[in[i]], b = kBase64Values[in[i + 1]];
-        const int c = kBase64Values[in[i + 2]], d = kBase64Values[in[i + 3]];
-        if ((a | b | c | d) > 63) {
-            out.clear();
-            return false;
-        }
-        const uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
-        *o++ = static_cast<unsigned char>(group >> 16);
-        *o++ = static_cast<unsigned char>(group >> 8);
-        *o++ = static_cast<unsigned char>(group);
-    }
-
-    const unsigned char* last = in + whole;
-    const int a = kBase64Values[last[0]], b = kBase64Values[last[1]];
-    const int c = fill == 2 ? 0 : kBase64Values[last[2]];
-    const int d = fill >= 1 ? 0 : kBase64Values[last[3]];
-    if ((a | b | c | d) > 63) {
-        out.clear();
-        return false;
-    }
-    const uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
-    *o++ = static_cast<unsigned char>(group >> 16);
-    if (fill < 2) *o++ = static_cast<unsigned char>(group >> 8);
-    if (fill < 1) *o++ = static_cast<unsigned char>(group);
-    return true;
-}
-
 std::string utility::base64_decode(const char* text) {
-    std::string bytes;
-    base64_decode(text, bytes);
-    return bytes;
+    std::string out;
+    if (!text) return out;
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    const size_t length = std::strlen(text);
+    const size_t groups = length / 4;
+    if (groups == 0) return out;
+
+    // The fillers are counted at the very end of the text, as the server's texts end; what
+    // follows the last whole group (a line feed, a blank) is not read.
+    const size_t fill = in[length - 1] != '=' ? 0 : (length >= 2 && in[length - 2] == '=' ? 2 : 1);
+    auto value = [](unsigned char c) { return std::max<int>(kBase64Values[c], 0); };
+    auto group = [&](const unsigned char* g) {
+        return static_cast<uint32_t>(value(g[0]) << 18 | value(g[1]) << 12 | value(g[2]) << 6 | value(g[3]));
+    };
+    out.resize(groups * 3 - fill);
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    for (size_t i = 0; i + 1 < groups; ++i) {
+        const uint32_t bits = group(in + 4 * i);
+        *o++ = static_cast<unsigned char>(bits >> 16);
+        *o++ = static_cast<unsigned char>(bits >> 8);
+        *o++ = static_cast<unsigned char>(bits);
+    }
+    const uint32_t bits = group(in + 4 * (groups - 1));
+    *o++ = static_cast<unsigned char>(bits >> 16);
+    if (fill < 2) *o++ = static_cast<unsigned char>(bits >> 8);
+    if (fill < 1) *o++ = static_cast<unsigned char>(bits);
+    return out;
 }
 
 char* utility::generateSha1Hash(const char* text) {

@@ -1,5 +1,4 @@
-#ifndef __QVCRYPT_UTILITY_H__
-#define __QVCRYPT_UTILITY_H__
+#pragma once
 
 // Base64, hexadecimal and SHA-1 helpers. Stateless; safe from any thread. Buffers handed out
 // belong to the caller (malloc'd ones are released with free, new[] ones with delete[]).
@@ -15,16 +14,14 @@ public:
     static char* base64(const unsigned char* input, int length);
     // Decodes length characters of padded standard Base64 (OpenSSL's decoder) into a zeroed
     // malloc'd buffer of length + 1 bytes; the decoded length is not reported. Null when the
-    // text is not Base64.
+    // text is not one line of padded standard Base64.
     static char* unbase64(const char* input, int length);
 
     // Three bytes to four characters, standard or (url) URL-safe alphabet, filled with "=".
     static std::string base64_encode(const unsigned char* bytes, unsigned int length, bool url = false);
-    // Decodes one line of padded standard Base64. False (and out empty) for anything else:
-    // a length that is not a multiple of 4, a character outside the alphabet, "=" other than
-    // as the last one or two characters.
-    static bool base64_decode(const char* text, std::string& out);
-    // As above; an invalid text gives an empty result.
+    // Decodes the whole groups of four of a zero-terminated text, the last one by the "=" that
+    // end the text; a character outside the standard alphabet counts as 0 and what follows the
+    // last whole group is not read. Empty for a null text or one of fewer than four characters.
     static std::string base64_decode(const char* text);
 
     // SHA-1 of the text up to its zero byte as 40 lower-case hex digits, malloc'd (41 bytes).
@@ -39,5 +36,3 @@ public:
 };
 
 } // namespace qvcrypt
-
-#endif

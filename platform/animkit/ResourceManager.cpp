@@ -1,6 +1,7 @@
 #include "animkit/ResourceManager.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -24,6 +25,62 @@ void ResourceManager::destroyInstance() {
 
 ResourceManager::~ResourceManager() {
     if (_decoder) _decoder->release();
+}
+
+std::unique_ptr<Project> ResourceManager::readProject(const std::string& projectFile) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isFileExist(projectFile)) {
+        engine::log("animkit: no project file %s", projectFile.c_str());
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<Project> project = Project::parse(files->getStringFromFile(projectFile), projectFile, error);
+    if (!project) engine::log("animkit: %s: %s", projectFile.c_str(), error.c_str());
+    return project;
+}
+
+std::string ResourceManager::addData(const std::string& projectFile) {
+    ENGINE_ASSERT_MAIN_THREAD();
+    std::unique_ptr<Project> project = readProject(projectFile);
+    if (!project) return "";
+    std::string name = project->getName();
+    if (_projects.count(name)) return name;
+    size_t slash = projectFile.find_last_of("/\\");
+    std::string directory = slash == std::string::npos ? "" : projectFile.substr(0, slash);
+    for (Project::CellMap& map : project->cellMaps())
+        if (!map.image.empty()) project->setTexture(map.name, loadTexture(directory, map.image));
+    _projects.emplace(name, std::shared_ptr<Project>(std::move(project)));
+    return name;
+}
+
+void ResourceManager::removeData(const std::string& projectName) { _projects.erase(projectName); }
+
+void ResourceManager::removeAllData() { _projects.clear(); }
+
+std::shared_ptr<Project> ResourceManager::getProject(const std::string& projectName) const {
+    auto it = _projects.find(projectName);
+    return it == _projects.end() ? nullptr : it->second;
+}
+
+bool ResourceManager::changeTexture(const std::string& projectName, const std::string& cellMapName,
+                                    engine::Texture2D* texture) {
+    ENGINE_ASSERT_MAIN_THREAD();
+    std::shared_ptr<Project> project = getProject(projectName);
+    if (!project || !project->setTexture(cellMapName, texture)) {
+        engine::log("animkit: no cell map %s in %s", cellMapName.c_str(), projectName.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<UserData> ResourceManager::readUserData(const std::string& projectFile) {
+    std::vector<UserData> all;
+    std::unique_ptr<Project> project = readProject(projectFile);
+    if (!project) return all;
+    for (const Project::Pack& pack : project->packs())
+        for (const Project::Animation& animation : pack.animations)
+            for (const auto& frame : animation.userData) all.insert(all.end(), frame.begin(), frame.end());
+    return all;
 }
 
 void ResourceManager::setImageDecoder(ImageDecoder* decoder) {

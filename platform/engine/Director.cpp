@@ -1,14 +1,18 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
 #include "engine/ActionManager.h"
+#include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/EventDispatcher.h"
+#include "engine/GL.h"
 #include "engine/HttpClient.h"
 #include "engine/MainThread.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/SpriteFrameCache.h"
@@ -17,24 +21,37 @@
 namespace engine {
 
 namespace {
-Director* g_director = nullptr;
+std::atomic<Director*> g_director{nullptr};
+}
+
+std::mutex& Director::lifeMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 Director* Director::getInstance() {
-    if (!g_director) {
-        setMainThreadToCurrent();
-        g_director = new Director();
+    if (Director* director = g_director.load(std::memory_order_acquire)) return director;
+    // A director made here would make this thread the engine's, under the real main thread.
+    if (!isMainThread()) {
+        log("Director::getInstance: no director, and none is made off the main thread");
+        ENGINE_ASSERT(false, "the director is made on the main thread only");
+        return nullptr;
     }
-    return g_director;
+    auto* director = new Director();
+    g_director.store(director, std::memory_order_release);
+    return director;
 }
 
-Director* Director::peekInstance() { return g_director; }
+Director* Director::peekInstance() { return g_director.load(std::memory_order_acquire); }
 
 void Director::destroyInstance() {
-    if (!g_director) return;
-    Director* director = g_director;
+    ENGINE_ASSERT_MAIN_THREAD();
+    Director* director = g_director.load(std::memory_order_acquire);
+    if (!director) return;
     // First, so that no transfer delivers into the engine being taken down.
     HttpClient::destroyInstance();
+    // Sound follows the engine's clock, which starts again with the next director.
+    AudioEngine::destroyInstance();
     if (director->_runningScene) {
         Scene* scene = director->_runningScene;
         director->_runningScene = nullptr;
@@ -51,13 +68,21 @@ void Director::destroyInstance() {
     SpriteFrameCache::destroyInstance();
     director->_textureCache->removeAllTextures();
     AutoreleasePool::getInstance()->clear();
-    g_director = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(lifeMutex());
+        g_director.store(nullptr, std::memory_order_release);
+    }
+    // Posted from other threads while the engine went: nothing is left to run them.
+    if (size_t late = director->_scheduler->pendingMainThreadFunctions())
+        log("Director::destroyInstance: %zu closures posted while the engine went are dropped", late);
     delete director;
 }
 
 Director::Director()
     : _scheduler(std::make_unique<Scheduler>()), _actionManager(std::make_unique<ActionManager>()),
-      _eventDispatcher(std::make_unique<EventDispatcher>()), _textureCache(std::make_unique<TextureCache>()) {
+      _eventDispatcher(std::make_unique<EventDispatcher>()), _textureCache(std::make_unique<TextureCache>()),
+      _renderer(std::make_unique<Renderer>(_noPixels, 0, 0)) {
+    gl::resetContext();
     _clockOrigin = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     ActionManager* actions = _actionManager.get();
     _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false,
@@ -70,10 +95,28 @@ void Director::mainLoop(float dt) {
     ENGINE_ASSERT_MAIN_THREAD();
     ++_totalFrames;
     _totalTime += dt;
+    if (_ended) return;
     _deltaTime = _paused ? 0.0f : dt;
+    gl::beginFrame();
     if (!_paused) _scheduler->update(dt);
     _scheduler->drainMainThreadQueue();
+    drawScene();
     AutoreleasePool::getInstance()->clear();
+}
+
+void Director::drawScene() {
+    _renderer->clearDrawnCounts();
+    if (!_runningScene) return;
+    Renderer::push(_renderer.get());
+    _runningScene->visit(_renderer.get(), AffineTransform::IDENTITY);
+    Renderer::pop();
+    _renderer->render();
+}
+
+void Director::recreateRenderer() {
+    ENGINE_ASSERT_MAIN_THREAD();
+    gl::resetContext();
+    _eventDispatcher->dispatchCustomEvent(EVENT_RENDERER_RECREATED);
 }
 
 void Director::runWithScene(Scene* scene) {

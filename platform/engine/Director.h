@@ -6,11 +6,17 @@
 //   2. per-frame updates by priority;
 //   3. interval timers and keyed one-shots;
 //   4. the main-thread queue (also while paused);
-//   5. the autorelease pool is drained.
-// The clock advances by dt every frame, paused or not; tests drive it frame by frame.
+//   5. the running scene is drawn (also while paused) into the director's renderer, which has
+//      no pixels: nodes' draws run and custom render commands run and count (Renderer.h);
+//   6. the autorelease pool is drained.
+// Each frame starts a new record of GL calls (GL.h). The clock advances by dt every frame,
+// paused or not; tests drive it frame by frame.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "engine/Geometry.h"
 
@@ -18,28 +24,47 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
+
+// Sent (as a custom event) when the renderer has been recreated: the GL context was lost, and
+// programs made before are gone.
+inline constexpr const char* EVENT_RENDERER_RECREATED = "event_renderer_recreated";
 
 enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXED_WIDTH };
 
 class Director {
 public:
+    // Makes the director on first use, on the main thread only: called elsewhere with no
+    // director it makes none (debug builds assert; others log) and gives null.
     static Director* getInstance();
     // Stops the engine's HTTP client, ends the running scene, drops every timer, action, event
-    // listener and queued closure, the sprite frames and the textures, and drains the pool; the next getInstance starts
-    // a fresh engine on the calling thread.
+    // listener and queued closure, the sprite frames and the textures, and drains the pool; the
+    // next getInstance starts a fresh engine.
     static void destroyInstance();
-    // The director if one exists, without creating one.
+    // The director if one exists, without creating one. Thread-safe, but another thread may
+    // not use what it gives: the director can go at any moment (postToMainThread can).
     static Director* peekInstance();
 
     void mainLoop(float dt);
+    // Ends the main loop, as the application's end does: the frame that asks runs to its end;
+    // later mainLoop calls only move the clock (no update, timer, action, queued closure or
+    // pool drain runs again). The host stops when it sees it.
+    void end() { _ended = true; }
+    bool isEnded() const { return _ended; }
 
     Scheduler* getScheduler() const { return _scheduler.get(); }
     ActionManager* getActionManager() const { return _actionManager.get(); }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
     TextureCache* getTextureCache() const { return _textureCache.get(); }
+    // The renderer each frame's drawing goes to; its counters hold the last frame's.
+    Renderer* getRenderer() const { return _renderer.get(); }
+    // What the phone does when its GL context was lost and made again (coming back from the
+    // background): a new context, then EVENT_RENDERER_RECREATED. Headless nothing loses the
+    // context, so tests and the host call this.
+    void recreateRenderer();
 
     // The first scene: it enters at once.
     void runWithScene(Scene* scene);
@@ -76,16 +101,24 @@ public:
     float getScaleY() const { return _scaleY; }
 
 private:
+    friend bool postToMainThread(std::function<void()> work);
+    // Held while the director is withdrawn and while another thread posts to it.
+    static std::mutex& lifeMutex();
+
     Director();
     ~Director();
     void updateDesignResolution();
+    void drawScene();
 
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<EventDispatcher> _eventDispatcher;
     std::unique_ptr<TextureCache> _textureCache;
+    std::vector<uint8_t> _noPixels;
+    std::unique_ptr<Renderer> _renderer;
     Scene* _runningScene = nullptr;
     bool _paused = false;
+    bool _ended = false;
     double _totalTime = 0;
     double _clockOrigin = 0;
     uint64_t _totalFrames = 0;

@@ -60,6 +60,18 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
+    // A listener that hands each step of a touch to the handler's onTouchBegan, onTouchMoved,
+    // onTouchEnded and onTouchCancelled, as the engine's views take their touches.
+    template <class T> static EventListenerTouchOneByOne* createFor(T* handler, bool swallow) {
+        auto* listener = create();
+        listener->setSwallowTouches(swallow);
+        listener->onTouchBegan = [handler](Touch* t, Event* e) { return handler->onTouchBegan(t, e); };
+        listener->onTouchMoved = [handler](Touch* t, Event* e) { handler->onTouchMoved(t, e); };
+        listener->onTouchEnded = [handler](Touch* t, Event* e) { handler->onTouchEnded(t, e); };
+        listener->onTouchCancelled = [handler](Touch* t, Event* e) { handler->onTouchCancelled(t, e); };
+        return listener;
+    }
+
     // A claimed touch goes to no listener after this one.
     void setSwallowTouches(bool swallow) { _swallow = swallow; }
     bool isSwallowTouches() const { return _swallow; }

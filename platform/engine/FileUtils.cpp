@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
+#include "engine/AtomicFile.h"
+#include "engine/FileDescriptor.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +22,8 @@ namespace engine {
 
 namespace {
 
-FileUtils* g_fileUtils = nullptr;
+std::atomic<FileUtils*> g_fileUtils{nullptr};
+std::mutex g_instanceMutex;
 
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
@@ -45,19 +50,6 @@ bool makeDirectory(const std::string& path) {
     return errno == EEXIST && statIs(path, S_IFDIR);
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 std::string defaultDataRoot() {
@@ -67,13 +59,20 @@ std::string defaultDataRoot() {
 }
 
 FileUtils* FileUtils::getInstance() {
-    if (!g_fileUtils) g_fileUtils = new FileUtils();
-    return g_fileUtils;
+    if (FileUtils* files = g_fileUtils.load(std::memory_order_acquire)) return files;
+    // Worker and Java threads may be first: one of them makes it.
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    FileUtils* files = g_fileUtils.load(std::memory_order_relaxed);
+    if (!files) {
+        files = new FileUtils();
+        g_fileUtils.store(files, std::memory_order_release);
+    }
+    return files;
 }
 
 void FileUtils::destroyInstance() {
-    delete g_fileUtils;
-    g_fileUtils = nullptr;
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    delete g_fileUtils.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 FileUtils::FileUtils() {
@@ -81,6 +80,16 @@ FileUtils::FileUtils() {
     _defaultRoot = withSlash(fs::current_path(ec).string());
     // Made on disk by setWritablePath, which start-up calls.
     _writablePath = defaultDataRoot() + "files/";
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _writablePath;
+}
+
+std::string FileUtils::getDefaultResourceRootPath() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _defaultRoot;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
@@ -182,22 +191,20 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
     std::vector<uint8_t> out;
     std::string full = fullPathForFilename(filename);
     if (full.empty()) return out;
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    FileDescriptor fd(::open(full.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         log("getDataFromFile: cannot read %s", full.c_str());
-        if (fd >= 0) ::close(fd);
         return out;
     }
     out.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     while (got < out.size()) {
-        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
-    ::close(fd);
     out.resize(got);
     return out;
 }
@@ -212,17 +219,8 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 }
 
 bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) const {
-    std::string temp = fullPath + ".tmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        log("writeDataToFile: cannot create %s: %s", temp.c_str(), errnoText(errno).c_str());
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), fullPath.c_str()) == 0) return true;
+    if (AtomicFile::replace(fullPath, data, size)) return true;
     log("writeDataToFile: cannot write %s: %s", fullPath.c_str(), errnoText(errno).c_str());
-    ::unlink(temp.c_str());
     return false;
 }
 

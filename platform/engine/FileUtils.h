@@ -1,7 +1,8 @@
 #pragma once
 // Files as the engine offers them: a writable folder, an ordered list of search paths ending
 // in the package root, cached lookups, whole-file reads and writes, listings and removal.
-// Relative search paths ("sdcard", "md") are folders of the package root. Thread-safe.
+// Relative search paths ("sdcard", "md") are folders of the package root. Thread-safe: the
+// instance is made once, and what the lock guards is handed out as a copy.
 
 #include <cstdint>
 #include <mutex>
@@ -17,11 +18,11 @@ public:
     static void destroyInstance();
 
     // Absolute, ending in "/". setWritablePath creates the folder (0700) when missing.
-    const std::string& getWritablePath() const { return _writablePath; }
+    std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 
     // The application package: the last, read-only root of every lookup.
-    const std::string& getDefaultResourceRootPath() const { return _defaultRoot; }
+    std::string getDefaultResourceRootPath() const;
     void setDefaultResourceRootPath(const std::string& path);
 
     void addSearchPath(const std::string& path, bool front = false);
@@ -43,8 +44,9 @@ public:
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
 
-    // Written to a temporary name in the same folder, synced and renamed over the target,
-    // so a failure leaves the old file. Mode 0600.
+    // Written in the target's place as AtomicFile writes (a temporary file in the same folder,
+    // synced, renamed over the target, the folder synced), so a failure or a crash leaves the
+    // old file. Mode 0600.
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const void* data, size_t size, const std::string& fullPath) const;
 
@@ -62,6 +64,7 @@ public:
 
 private:
     FileUtils();
+    // _mutex held.
     std::string resolveSearchPath(const std::string& path) const;
     std::string lookup(const std::string& filename) const;
     std::string toFullPath(const std::string& filename) const;

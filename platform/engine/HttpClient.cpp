@@ -11,10 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
-#include "engine/Scheduler.h"
 #include "engine/Settings.h"
 
 namespace engine {
@@ -36,7 +34,6 @@ struct Options {
 struct Job {
     HttpRequest* request; // the reference send took
     Options options;
-    Scheduler* scheduler;
 };
 
 struct Sink {
@@ -171,7 +168,8 @@ struct HttpClient::Impl {
             job.request->release(); // the response holds it now
             perform(job.request, response, job.options, &quit);
             std::shared_ptr<std::atomic<bool>> stillAlive = alive;
-            job.scheduler->performOnMainThread([client, response, stillAlive] {
+            // The client is destroyed before the director, so there is always one to post to.
+            postToMainThread([client, response, stillAlive] {
                 HttpRequest* request = response->getHttpRequest();
                 if (stillAlive->load() && request->getCallback()) request->getCallback()(client, response);
                 response->release();
@@ -211,7 +209,7 @@ HttpClient::~HttpClient() {
 void HttpClient::send(HttpRequest* request) {
     ENGINE_ASSERT_MAIN_THREAD();
     if (!request) return;
-    Job job{request, _impl->options, Director::getInstance()->getScheduler()};
+    Job job{request, _impl->options};
     job.options.caFile = Settings::getInstance()->getStringForKey(SETTING_CA_FILE, "");
     request->retain();
     {

@@ -99,7 +99,8 @@ public:
     virtual void setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchorPointForPosition = ignore; }
     bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
     virtual void setContentSize(const Size& size) { _contentSize = size; }
-    const Size& getContentSize() const { return _contentSize; }
+    // Virtual because a scroll view's content size is its container's.
+    virtual const Size& getContentSize() const { return _contentSize; }
     virtual void setScale(float scale) { _scaleX = _scaleY = scale; }
     virtual void setScale(float scaleX, float scaleY) {
         _scaleX = scaleX;

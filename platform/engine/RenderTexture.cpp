@@ -72,7 +72,8 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 
 void RenderTexture::end() {
     if (_depth == 0) return;
-    --_depth;
+    // The custom commands of the drawing, once it is whole.
+    if (--_depth == 0) _renderer->render();
     Renderer::pop();
 }
 

@@ -5,9 +5,17 @@
 //
 // A textured rectangle is sampled at pixel centres from the nearest texel, tinted by the node's
 // displayed colour and opacity and blended with the blend function, as GL would. Clipping nodes
-// restrict drawing to (or, inverted, outside) what their stencil covers. Main thread only.
+// restrict drawing to (or, inverted, outside) what their stencil covers.
+//
+// Custom render commands (CustomCommand.h) are queued during the visit and run by render() in
+// global z-order, equal orders in the order they came, each inside the clips that held when it
+// was queued (a command queued while a stencil is written runs at once, to mark it). The
+// engine's own quads are drawn during the visit itself, so commands come after them. The
+// director draws the running scene every frame into its own renderer, which has no pixels:
+// there, commands run and count, and draw nothing. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/Color.h"
@@ -16,7 +24,9 @@
 
 namespace engine {
 
+class CustomCommand;
 class Texture2D;
+struct V3F_C4B_T2F;
 
 class Renderer {
 public:
@@ -49,6 +59,25 @@ public:
 
     void clear(const Color4B& color);
     void drawQuad(const Quad& quad, const AffineTransform& transform);
+    // GL_TRIANGLES, GL_TRIANGLE_STRIP or GL_TRIANGLE_FAN from vertices in node space: the
+    // texture's nearest texel at each pixel centre's interpolated coordinate (v from the top),
+    // times the interpolated colour, blended. A shared edge is drawn once.
+    void drawTriangles(const std::vector<V3F_C4B_T2F>& vertices, GLenum mode, const Texture2D* texture,
+                       const BlendFunc& blend, const AffineTransform& transform);
+
+    // Queues the command's function as it is now, to run in render().
+    void addCommand(CustomCommand* command);
+    // Runs the queued commands (this renderer being the current one meanwhile) and empties the
+    // queue. Commands queued by a running command run in the same call.
+    void render();
+    size_t getQueuedCommandCount() const { return _commands.size(); }
+
+    // What drawing code reports it drew; the director clears them at the start of each frame.
+    void addDrawnBatches(int batches) { _drawnBatches += batches; }
+    void addDrawnVertices(int vertices) { _drawnVertices += vertices; }
+    int getDrawnBatches() const { return _drawnBatches; }
+    int getDrawnVertices() const { return _drawnVertices; }
+    void clearDrawnCounts() { _drawnBatches = _drawnVertices = 0; }
 
     // While a stencil is written, drawing marks covered pixels in it instead of changing colour:
     // every covered pixel with an alpha threshold of 1 or more, else those whose alpha is above it.
@@ -60,12 +89,25 @@ public:
     const std::vector<uint8_t>* currentClip() const { return _clips.empty() ? nullptr : _clips.back(); }
 
 private:
+    struct QueuedCommand {
+        float globalOrder;
+        uint64_t arrival;
+        std::function<void()> func;
+        std::vector<uint8_t> clip; // the clips combined; empty when none held
+    };
+    // Where a pixel may be drawn: inside every clip (no clips: everywhere).
+    bool allowed(size_t index) const;
+
     std::vector<uint8_t>& _pixels;
     int _width;
     int _height;
     std::vector<uint8_t>* _stencil = nullptr;
     float _alphaThreshold = 1;
     std::vector<const std::vector<uint8_t>*> _clips;
+    std::vector<QueuedCommand> _commands;
+    uint64_t _arrivals = 0;
+    int _drawnBatches = 0;
+    int _drawnVertices = 0;
 };
 
 } // namespace engine

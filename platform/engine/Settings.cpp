@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/AtomicFile.h"
+#include "engine/FileDescriptor.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -89,21 +91,6 @@ bool makeParentFolder(const std::string& path) {
     return slash == std::string::npos || slash == 0 || FileUtils::getInstance()->createDirectory(path.substr(0, slash));
 }
 
-bool writeAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 void Settings::setFilePath(const std::string& path) {
@@ -147,21 +134,21 @@ void Settings::load() {
     for (auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
         if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
 
-    int fd = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor fd(::open(_path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) {
         if (errno != ENOENT) log("Settings: cannot read %s: %s", _path.c_str(), errnoText(errno).c_str());
         return;
     }
     std::string text;
     char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    for (ssize_t n; (n = ::read(fd.get(), buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
             if (errno == EINTR) continue;
             break;
         }
         text.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
+    fd.reset();
 
     std::unordered_map<std::string, Entry> values;
     bool ok = false;
@@ -231,10 +218,7 @@ void Settings::load() {
             errnoText(errno).c_str());
 }
 
-bool Settings::flush() {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (!_dirty) return true;
-
+std::string Settings::serialize() const {
     std::string text = std::string(kHeader) + "\n";
     for (const auto& [key, entry] : _values) {
         static constexpr char letters[] = {'b', 'i', 'l', 'f', 'd', 's'};
@@ -256,34 +240,33 @@ bool Settings::flush() {
         text += '\n';
     }
     text += "END " + std::to_string(_values.size()) + "\n";
+    return text;
+}
 
+bool Settings::flush() {
+    // One flush at a time, each writing a snapshot taken after the one before it: two flushes
+    // never put an older snapshot over a newer one.
+    std::lock_guard<std::mutex> writing(_flushMutex);
+    std::string text;
+    uint64_t version = 0;
+    {
+        // The setters wait for this snapshot only, never for the disk.
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_version == _flushedVersion) return true;
+        text = serialize();
+        version = _version;
+    }
     if (!makeParentFolder(_path)) {
         log("Settings: cannot create the folder of %s", _path.c_str());
         return false;
     }
-    std::string temp = _path + ".tmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        log("Settings: cannot create %s: %s", temp.c_str(), errnoText(errno).c_str());
+    if (!AtomicFile::replace(_path, text.data(), text.size())) {
+        log("Settings: cannot write %s: %s", _path.c_str(), errnoText(errno).c_str());
         return false;
     }
-    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), _path.c_str()) == 0) {
-        // Make the rename itself durable.
-        size_t slash = _path.rfind('/');
-        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : _path.substr(0, slash);
-        if (int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
-        _dirty = false;
-        return true;
-    }
-    log("Settings: cannot write %s: %s", _path.c_str(), errnoText(ok ? errno : savedErrno).c_str());
-    ::unlink(temp.c_str());
-    return false;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _flushedVersion = version;
+    return true;
 }
 
 template <class T> T Settings::get(const std::string& key, T defaultValue) const {
@@ -301,7 +284,7 @@ void Settings::set(const std::string& key, Entry value) {
         if (it->second == value) return;
         it->second = std::move(value);
     }
-    _dirty = true;
+    ++_version;
 }
 
 bool Settings::getBoolForKey(const std::string& key, bool d) const { return get<bool>(key, d); }
@@ -322,7 +305,7 @@ void Settings::setStringForKey(const std::string& key, const std::string& v) { s
 
 void Settings::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (_values.erase(key)) _dirty = true;
+    if (_values.erase(key)) ++_version;
 }
 
 bool Settings::hasKey(const std::string& key) const {

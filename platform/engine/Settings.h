@@ -3,7 +3,8 @@
 // written to one file by flush. The file lives outside the writable path, so clearing the
 // caches never touches it. Every flush writes a temporary file, syncs it and renames it over
 // the old one: a crash leaves the old or the new settings, never a torn file. Internally
-// locked: the Java side calls it from its own threads.
+// locked: the Java side calls it from its own threads, and its setters never wait for a flush
+// writing to the disk.
 
 #include <cstdint>
 #include <mutex>
@@ -42,7 +43,8 @@ public:
     bool hasKey(const std::string& key) const;
 
     // Writes the file when something changed since the last flush; false when writing failed
-    // (the old file is then still in place and the changes stay pending).
+    // (the old file is then still in place and the changes stay pending). What it writes is
+    // the values as they were when it began; flushes from several threads write in turn.
     bool flush();
 
 private:
@@ -52,11 +54,15 @@ private:
     void load();
     template <class T> T get(const std::string& key, T defaultValue) const;
     void set(const std::string& key, Entry value);
+    // The file's text for the values; _mutex held.
+    std::string serialize() const;
 
     const std::string _path;
+    std::mutex _flushMutex; // taken before _mutex
     mutable std::mutex _mutex;
     std::unordered_map<std::string, Entry> _values;
-    bool _dirty = false;
+    uint64_t _version = 0;        // counts the changes
+    uint64_t _flushedVersion = 0; // the version the file holds
 };
 
 } // namespace engine

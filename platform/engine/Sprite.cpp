@@ -1,6 +1,7 @@
 #include "engine/Sprite.h"
 
 #include "engine/Director.h"
+#include "engine/GLProgram.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteFrame.h"
@@ -42,6 +43,14 @@ Sprite::Sprite() { _anchorPoint = Vec2::ANCHOR_MIDDLE; }
 
 Sprite::~Sprite() {
     if (_texture) _texture->release();
+    if (_glProgram) _glProgram->release();
+}
+
+void Sprite::setGLProgram(GLProgram* program) {
+    if (program == _glProgram) return;
+    if (program) program->retain();
+    if (_glProgram) _glProgram->release();
+    _glProgram = program;
 }
 
 bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, false); }

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class GLProgram;
 class SpriteFrame;
 class Texture2D;
 
@@ -67,6 +68,11 @@ public:
     bool isFlippedX() const { return _flippedX; }
     bool isFlippedY() const { return _flippedY; }
 
+    // The sprite's own shader program, retained (null: the engine draws it). Drawing with it is
+    // the sprite's business (a custom render command).
+    void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const { return _glProgram; }
+
     void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
@@ -85,7 +91,8 @@ protected:
     void updateQuadColor();
     void updateQuadTexCoords();
 
-    Texture2D* _texture = nullptr; // retained
+    Texture2D* _texture = nullptr;   // retained
+    GLProgram* _glProgram = nullptr; // retained
     Rect _rect;
     bool _rectRotated = false;
     Vec2 _unflippedOffsetFromCenter;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/Log.h"
 
@@ -26,8 +28,31 @@ uint8_t luminance(const uint8_t* p) {
 
 } // namespace
 
-Texture2D::Texture2D() : _name(g_nextName.fetch_add(1)) {}
-Texture2D::~Texture2D() = default;
+namespace {
+
+std::mutex g_namesMutex;
+std::unordered_map<GLuint, const Texture2D*>& textureNames() {
+    static std::unordered_map<GLuint, const Texture2D*> byName;
+    return byName;
+}
+
+} // namespace
+
+Texture2D::Texture2D() : _name(g_nextName.fetch_add(1)) {
+    std::lock_guard<std::mutex> lock(g_namesMutex);
+    textureNames()[_name] = this;
+}
+
+Texture2D::~Texture2D() {
+    std::lock_guard<std::mutex> lock(g_namesMutex);
+    textureNames().erase(_name);
+}
+
+const Texture2D* Texture2D::forName(GLuint name) {
+    std::lock_guard<std::mutex> lock(g_namesMutex);
+    auto it = textureNames().find(name);
+    return it == textureNames().end() ? nullptr : it->second;
+}
 
 void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) {
     g_defaultAlphaPixelFormat =

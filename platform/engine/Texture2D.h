@@ -51,6 +51,8 @@ public:
     bool hasMipmaps() const { return _hasMipmaps; }
     // A number unique to this texture in the process (the GL name on the phone).
     GLuint getName() const { return _name; }
+    // The live texture of that name, or null (what a bound GL name draws from).
+    static const Texture2D* forName(GLuint name);
 
     void setTexParameters(const TexParams& params) { _params = params; }
     const TexParams& getTexParameters() const { return _params; }

@@ -101,6 +101,7 @@ bool argumentFits(JniType type, std::string_view d) {
     case JniType::String:
         return d == "Ljava/lang/String;" || d == "Ljava/lang/Object;" || d == "Ljava/lang/CharSequence;";
     case JniType::Bytes: return d == "[B" || d == "Ljava/lang/Object;";
+    case JniType::Longs: return d == "[J" || d == "Ljava/lang/Object;";
     case JniType::Strings:
         return d == "[Ljava/lang/String;" || d == "[Ljava/lang/CharSequence;" || d == "[Ljava/lang/Object;" ||
                d == "Ljava/lang/Object;";
@@ -114,6 +115,7 @@ bool resultFits(JniType type, std::string_view d) {
     switch (type) {
     case JniType::String: return d == "Ljava/lang/String;";
     case JniType::Bytes: return d == "[B";
+    case JniType::Longs: return d == "[J";
     case JniType::Strings: return d == "[Ljava/lang/String;";
     case JniType::Void: return d == "V";
     default: return argumentFits(type, d);
@@ -152,6 +154,7 @@ const char* cppDescriptor(JniType type) {
     case JniType::Double: return "D";
     case JniType::String: return "Ljava/lang/String;";
     case JniType::Bytes: return "[B";
+    case JniType::Longs: return "[J";
     case JniType::Strings: return "[Ljava/lang/String;";
     case JniType::Object: return "L...;";
     }
@@ -173,7 +176,8 @@ std::u16string& scratch() {
 }
 
 bool isReference(JniType type) {
-    return type == JniType::String || type == JniType::Bytes || type == JniType::Strings || type == JniType::Object;
+    return type == JniType::String || type == JniType::Bytes || type == JniType::Longs || type == JniType::Strings ||
+           type == JniType::Object;
 }
 
 const char* orNone(const char* s) { return s ? s : "(null)"; }
@@ -434,6 +438,30 @@ std::vector<uint8_t> JniHelper::toBytes(JNIEnv* env, jbyteArray array) {
     return bytes;
 }
 
+JniLocalRef<jlongArray> JniHelper::newLongArray(JNIEnv* env, const std::vector<int64_t>& values) {
+    if (!env) return {};
+    if (values.size() > static_cast<size_t>(INT_MAX)) {
+        log("JniHelper: %zu longs are too many for a Java array", values.size());
+        return {};
+    }
+    auto n = static_cast<jsize>(values.size());
+    JniLocalRef<jlongArray> a(env, env->NewLongArray(n));
+    if (clearException(env, "NewLongArray")) return {};
+    static_assert(sizeof(jlong) == sizeof(int64_t));
+    env->SetLongArrayRegion(a.get(), 0, n, reinterpret_cast<const jlong*>(values.data()));
+    if (clearException(env, "SetLongArrayRegion")) return {};
+    return a;
+}
+
+std::vector<int64_t> JniHelper::toLongs(JNIEnv* env, jlongArray array) {
+    if (!env || !array) return {};
+    jsize n = env->GetArrayLength(array);
+    std::vector<int64_t> values(static_cast<size_t>(n));
+    env->GetLongArrayRegion(array, 0, n, reinterpret_cast<jlong*>(values.data()));
+    if (clearException(env, "GetLongArrayRegion")) return {};
+    return values;
+}
+
 JniLocalRef<jobjectArray> JniHelper::newStringArray(JNIEnv* env, const std::vector<std::string>& strings) {
     if (!env) return {};
     jclass stringClass = findClass("java/lang/String");
@@ -499,6 +527,14 @@ bool JniHelper::_toJava(JNIEnv* env, const std::vector<uint8_t>& v, jvalue& out,
     return true;
 }
 
+bool JniHelper::_toJava(JNIEnv* env, const std::vector<int64_t>& v, jvalue& out, JniLocalRef<>& keep) {
+    JniLocalRef<jlongArray> a = newLongArray(env, v);
+    if (!a) return false;
+    out.l = a.get();
+    keep = JniLocalRef<>(env, a.release());
+    return true;
+}
+
 bool JniHelper::_toJava(JNIEnv* env, const std::vector<std::string>& v, jvalue& out, JniLocalRef<>& keep) {
     JniLocalRef<jobjectArray> a = newStringArray(env, v);
     if (!a) return false;
@@ -511,7 +547,7 @@ void JniHelper::_reportNullObject(const char* className, const char* methodName,
     log("JniHelper: null object, %s.%s %s not called", orNone(className), orNone(methodName), orNone(signature));
 }
 
-JNIEnv* JniHelper::_begin(_Site& site, const JniType* args, size_t argc, JniType result) {
+JNIEnv* JniHelper::_begin(CallSite& site, const JniType* args, size_t argc, JniType result) {
     const bool isStatic = site.target == nullptr;
     JNIEnv* env = getEnv();
     if (!env) {
@@ -531,7 +567,7 @@ JNIEnv* JniHelper::_begin(_Site& site, const JniType* args, size_t argc, JniType
     return env;
 }
 
-bool JniHelper::_finish(JNIEnv* env, _Site& site, const JniType* args, const jvalue* values, size_t argc,
+bool JniHelper::_finish(JNIEnv* env, CallSite& site, const JniType* args, const jvalue* values, size_t argc,
                         JniType result, jvalue& out) {
     // The JVM does not check reference arguments; one of the wrong class would corrupt it.
     for (size_t k = 0; k < argc; ++k) {
@@ -569,6 +605,7 @@ bool JniHelper::_finish(JNIEnv* env, _Site& site, const JniType* args, const jva
         break;
     case JniType::String:
     case JniType::Bytes:
+    case JniType::Longs:
     case JniType::Strings:
     case JniType::Object:
         out.l = target ? env->CallObjectMethodA(target, m, values) : env->CallStaticObjectMethodA(c, m, values);

@@ -112,6 +112,7 @@ enum class JniType : char {
     Double = 'D',
     String = 's',  // java.lang.String
     Bytes = 'b',   // byte[]
+    Longs = 'l',   // long[]
     Strings = 'a', // String[]
     Object = 'o',  // any other reference
 };
@@ -152,14 +153,16 @@ public:
     static std::string toStdString(JNIEnv* env, jstring text);
     static JniLocalRef<jbyteArray> newByteArray(JNIEnv* env, const std::vector<uint8_t>& bytes);
     static std::vector<uint8_t> toBytes(JNIEnv* env, jbyteArray array);
+    static JniLocalRef<jlongArray> newLongArray(JNIEnv* env, const std::vector<int64_t>& values);
+    static std::vector<int64_t> toLongs(JNIEnv* env, jlongArray array);
     // Null elements read as "".
     static JniLocalRef<jobjectArray> newStringArray(JNIEnv* env, const std::vector<std::string>& strings);
     static std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array);
 
     // Calls a static method. R is void, bool, int32_t, int64_t, float, double, std::string,
     // std::vector<uint8_t>, std::vector<std::string> or JniLocalRef<jobject>; the arguments
-    // are bool, int32_t, int64_t, float, double, strings, byte vectors, string vectors or Java
-    // references. The signature must fit them exactly.
+    // are bool, int32_t, int64_t, float, double, strings, byte vectors, int64_t vectors (long[]),
+    // string vectors or Java references. The signature must fit them exactly.
     template <class R = void, class... Args>
     static R callStaticMethod(const char* className, const char* methodName, const char* signature,
                               const Args&... args) {
@@ -172,13 +175,13 @@ public:
                         const Args&... args) {
         if (!object) {
             _reportNullObject(className, methodName, signature);
-            return _Result<R>::neutral();
+            return ResultOf<R>::neutral();
         }
         return _call<R>(object, className, methodName, signature, std::index_sequence_for<Args...>{}, args...);
     }
 
 private:
-    struct _Site {
+    struct CallSite {
         jobject target; // null: static
         const char* className;
         const char* methodName;
@@ -186,12 +189,12 @@ private:
         JniMethodInfo info;
     };
 
-    template <class R, class = void> struct _Result;
+    template <class R, class = void> struct ResultOf;
 
     // Finds the method and checks the signature against the C++ types; null env on failure.
-    static JNIEnv* _begin(_Site& site, const JniType* args, size_t argc, JniType result);
+    static JNIEnv* _begin(CallSite& site, const JniType* args, size_t argc, JniType result);
     // Checks reference arguments against the signature, calls, and clears any exception.
-    static bool _finish(JNIEnv* env, _Site& site, const JniType* args, const jvalue* values, size_t argc,
+    static bool _finish(JNIEnv* env, CallSite& site, const JniType* args, const jvalue* values, size_t argc,
                         JniType result, jvalue& out);
     static void _reportNullObject(const char* className, const char* methodName, const char* signature);
 
@@ -221,6 +224,7 @@ private:
         return _toJava(env, std::string_view(v), out, keep);
     }
     static bool _toJava(JNIEnv* env, const std::vector<uint8_t>& v, jvalue& out, JniLocalRef<>& keep);
+    static bool _toJava(JNIEnv* env, const std::vector<int64_t>& v, jvalue& out, JniLocalRef<>& keep);
     static bool _toJava(JNIEnv* env, const std::vector<std::string>& v, jvalue& out, JniLocalRef<>& keep);
     static bool _toJava(JNIEnv*, jobject v, jvalue& out, JniLocalRef<>&) {
         out.l = v;
@@ -244,18 +248,18 @@ private:
                    std::index_sequence<I...>, const Args&... args) {
         constexpr size_t argc = sizeof...(Args);
         static constexpr JniType types[argc + 1] = {JniArgType<std::decay_t<Args>>::type..., JniType::Void};
-        _Site site{target, className, methodName, signature, {}};
-        JNIEnv* env = _begin(site, types, argc, _Result<R>::type);
-        if (!env) return _Result<R>::neutral();
+        CallSite site{target, className, methodName, signature, {}};
+        JNIEnv* env = _begin(site, types, argc, ResultOf<R>::type);
+        if (!env) return ResultOf<R>::neutral();
         jvalue values[argc + 1] = {};
         JniLocalRef<> locals[argc + 1];
         jvalue out{};
         if (!(_toJava(env, args, values[I], locals[I]) && ... && true)) {
             clearException(env, "argument conversion");
-            return _Result<R>::neutral();
+            return ResultOf<R>::neutral();
         }
-        if (!_finish(env, site, types, values, argc, _Result<R>::type, out)) return _Result<R>::neutral();
-        return _Result<R>::from(env, out);
+        if (!_finish(env, site, types, values, argc, ResultOf<R>::type, out)) return ResultOf<R>::neutral();
+        return ResultOf<R>::from(env, out);
     }
 };
 
@@ -270,6 +274,7 @@ template <> struct JniArgType<std::string_view> { static constexpr JniType type 
 template <> struct JniArgType<const char*> { static constexpr JniType type = JniType::String; };
 template <> struct JniArgType<char*> { static constexpr JniType type = JniType::String; };
 template <> struct JniArgType<std::vector<uint8_t>> { static constexpr JniType type = JniType::Bytes; };
+template <> struct JniArgType<std::vector<int64_t>> { static constexpr JniType type = JniType::Longs; };
 template <> struct JniArgType<std::vector<std::string>> { static constexpr JniType type = JniType::Strings; };
 template <> struct JniArgType<std::nullptr_t> { static constexpr JniType type = JniType::Object; };
 template <> struct JniArgType<JniGlobalRef> { static constexpr JniType type = JniType::Object; };
@@ -279,37 +284,37 @@ template <class T> struct JniArgType<T*, std::enable_if_t<std::is_base_of_v<_job
 };
 
 // Result types.
-template <> struct JniHelper::_Result<void> {
+template <> struct JniHelper::ResultOf<void> {
     static constexpr JniType type = JniType::Void;
     static void neutral() {}
     static void from(JNIEnv*, const jvalue&) {}
 };
-template <> struct JniHelper::_Result<bool> {
+template <> struct JniHelper::ResultOf<bool> {
     static constexpr JniType type = JniType::Boolean;
     static bool neutral() { return false; }
     static bool from(JNIEnv*, const jvalue& v) { return v.z == JNI_TRUE; }
 };
-template <> struct JniHelper::_Result<int32_t> {
+template <> struct JniHelper::ResultOf<int32_t> {
     static constexpr JniType type = JniType::Int;
     static int32_t neutral() { return 0; }
     static int32_t from(JNIEnv*, const jvalue& v) { return v.i; }
 };
-template <> struct JniHelper::_Result<int64_t> {
+template <> struct JniHelper::ResultOf<int64_t> {
     static constexpr JniType type = JniType::Long;
     static int64_t neutral() { return 0; }
     static int64_t from(JNIEnv*, const jvalue& v) { return v.j; }
 };
-template <> struct JniHelper::_Result<float> {
+template <> struct JniHelper::ResultOf<float> {
     static constexpr JniType type = JniType::Float;
     static float neutral() { return 0; }
     static float from(JNIEnv*, const jvalue& v) { return v.f; }
 };
-template <> struct JniHelper::_Result<double> {
+template <> struct JniHelper::ResultOf<double> {
     static constexpr JniType type = JniType::Double;
     static double neutral() { return 0; }
     static double from(JNIEnv*, const jvalue& v) { return v.d; }
 };
-template <> struct JniHelper::_Result<std::string> {
+template <> struct JniHelper::ResultOf<std::string> {
     static constexpr JniType type = JniType::String;
     static std::string neutral() { return {}; }
     static std::string from(JNIEnv* env, const jvalue& v) {
@@ -317,7 +322,7 @@ template <> struct JniHelper::_Result<std::string> {
         return toStdString(env, s.get());
     }
 };
-template <> struct JniHelper::_Result<std::vector<uint8_t>> {
+template <> struct JniHelper::ResultOf<std::vector<uint8_t>> {
     static constexpr JniType type = JniType::Bytes;
     static std::vector<uint8_t> neutral() { return {}; }
     static std::vector<uint8_t> from(JNIEnv* env, const jvalue& v) {
@@ -325,7 +330,7 @@ template <> struct JniHelper::_Result<std::vector<uint8_t>> {
         return toBytes(env, a.get());
     }
 };
-template <> struct JniHelper::_Result<std::vector<std::string>> {
+template <> struct JniHelper::ResultOf<std::vector<std::string>> {
     static constexpr JniType type = JniType::Strings;
     static std::vector<std::string> neutral() { return {}; }
     static std::vector<std::string> from(JNIEnv* env, const jvalue& v) {
@@ -333,7 +338,7 @@ template <> struct JniHelper::_Result<std::vector<std::string>> {
         return toStrings(env, a.get());
     }
 };
-template <> struct JniHelper::_Result<JniLocalRef<jobject>> {
+template <> struct JniHelper::ResultOf<JniLocalRef<jobject>> {
     static constexpr JniType type = JniType::Object;
     static JniLocalRef<jobject> neutral() { return {}; }
     static JniLocalRef<jobject> from(JNIEnv* env, const jvalue& v) { return {env, v.l}; }

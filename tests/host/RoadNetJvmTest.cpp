@@ -174,7 +174,7 @@ TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
         return l.find("archives queued") != std::string::npos && l.find("manifest hash") != std::string::npos;
     });
     ASSERT_NE(queued, o.lines.end());
-    EXPECT_NE(queued->find("; 9 archives queued"), std::string::npos) << *queued;
+    EXPECT_NE(queued->find("; 10 archives queued"), std::string::npos) << *queued;
 }
 
 TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
@@ -217,11 +217,12 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
     const contentpack::Pack pack = samplePack();
     Outcome first = run({});
     ASSERT_EQ(first.status, 0) << first.failure;
-    for (const char* line : {"splash: download type 3 (the whole queue): 9 archives", "  resources: done, 9/9 archives",
-                             "  unpacked sound.zip (", ") into sound/", "  unpacked story_image.zip (",
-                             "  manifest hash ", "story: chapters 1, 2 of the list \"story\": 2 archives",
-                             "  chapters: done, 2/2 archives", "  unpacked story_2.zip (", ") into story/2/",
-                             "  chapter 1: update time 1735689600", "  pictures: 10 decoded as the game decodes them"})
+    for (const char* line :
+         {"splash: download type 3 (the whole queue): 10 archives", "  resources: done, 10/10 archives",
+          "  unpacked sound.zip (", ") into sound/", "  unpacked story_image.zip (", "  manifest hash ",
+          "story: chapters 1, 2 of the list \"story\": 2 archives", "  chapters: done, 2/2 archives",
+          "  unpacked story_2.zip (", ") into story/2/", "  chapter 1: update time 1735689600",
+          "  pictures: 11 decoded as the game decodes them"})
         EXPECT_TRUE(first.has(line)) << line;
     EXPECT_FALSE(first.has("does not decode"));
 
@@ -243,10 +244,10 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
     EXPECT_EQ(after.files.size(), entries);
     EXPECT_TRUE(after.queued.empty());
     EXPECT_TRUE(after.createTimes.empty());
-    EXPECT_EQ(after.typeTimes,
-              (std::vector<std::string>{"calendar|1735689600", "chara|1735689600", "common|1735689600",
-                                        "json|1735689600", "layout|1735689600", "sound|1735689600",
-                                        "story_image|1735689600", "top|1735689600", "voice|1735689600"}));
+    EXPECT_EQ(after.typeTimes, (std::vector<std::string>{"calendar|1735689600", "chara|1735689600", "common|1735689600",
+                                                         "json|1735689600", "layout|1735689600", "sound|1735689600",
+                                                         "spritestudio|1735689600", "story_image|1735689600",
+                                                         "top|1735689600", "voice|1735689600"}));
     EXPECT_EQ(after.chapterTimes, (std::vector<std::string>{"1|1735689600", "2|1735689600"}));
 
     // The pictures, read back as the game reads them (decrypted on the encrypted paths), are the
@@ -268,7 +269,7 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
         }
         EXPECT_GT(encrypted, 0);
         EXPECT_LT(encrypted, int(pack.images.size()));
-        EXPECT_TRUE(first.has("  pictures: 10 decoded as the game decodes them, " + std::to_string(encrypted) +
+        EXPECT_TRUE(first.has("  pictures: 11 decoded as the game decodes them, " + std::to_string(encrypted) +
                               " of them decrypted first"));
         engine::FileUtils::destroyInstance();
     }

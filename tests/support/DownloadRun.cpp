@@ -1,39 +1,10 @@
 #include "DownloadRun.h"
 
-#include <atomic>
-
 #include "GameServerTest.h"
 #include "TempDir.h"
-#include "UtilClasses/QVHttpClient.h"
-#include "UtilClasses/QVHttpRequest.h"
 #include "engine/MainThread.h"
 
 namespace bnetest {
-
-namespace {
-
-// The target of a request that is answered, without a transfer, once the worker reaches it.
-class WorkerMarker : public engine::Ref {
-public:
-    void onResponse(QVHttpClient*, QVHttpResponse*) { delivered = true; }
-    std::atomic<bool> delivered{false};
-};
-
-} // namespace
-
-bool drainHttpWorker() {
-    auto* marker = new WorkerMarker();
-    auto* request = new QVHttpRequest();
-    request->setRequestType(QVHttpRequest::Type::UNKNOWN);
-    request->setResponseCallback(marker, httpresponse_selector(WorkerMarker::onResponse));
-    request->setThreadType(QVHttpRequest::ThreadType::MAIN);
-    QVHttpClient::getInstance()->send(request);
-    request->release();
-    // Delivered through the main-thread queue after whatever the worker posted before it.
-    bool drained = runUntilAnswered([marker] { return marker->delivered.load(); });
-    marker->release();
-    return drained;
-}
 
 std::string zipBytes(const std::vector<ZipMember>& entries) {
     TempDir dir;

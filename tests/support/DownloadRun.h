@@ -17,11 +17,6 @@ namespace bnetest {
 // The bytes of a zip archive holding the entries; empty when minizip refuses.
 std::string zipBytes(const std::vector<ZipMember>& entries);
 
-// Waits until the HTTP worker has finished everything handed to it so far, with what it posted
-// to the main thread run: a run that calls back on the worker still lets go of its download
-// client after its callback.
-bool drainHttpWorker();
-
 class RunRecorder : public ResourceDownloadClientDelegate {
 public:
     struct Report {

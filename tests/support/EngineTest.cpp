@@ -1,6 +1,8 @@
 #include "EngineTest.h"
 
 #include "BaseClasses/EventControl.h"
+#include "UtilClasses/PlaySound.h"
+#include "UtilClasses/SoundManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
@@ -43,10 +45,18 @@ void openTouchGate() {
     EventControl::backButtonEnabled = true;
 }
 
+// The sound singletons hold the audio engine and timers of the director that ends with the
+// test: each test starts them again.
+void dropSound() {
+    SoundManager::destroyInstance();
+    PlaySound::destroyInstance();
+}
+
 } // namespace
 
 void EngineTest::SetUp() {
     openTouchGate();
+    dropSound();
     engine::Director::destroyInstance();
     engine::FileUtils::destroyInstance();
     engine::Settings::destroyInstance();
@@ -66,6 +76,7 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     openTouchGate();
+    dropSound();
     engine::Director::destroyInstance();
     engine::Settings::destroyInstance();
     engine::FileUtils::destroyInstance();

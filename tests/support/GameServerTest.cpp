@@ -1,17 +1,18 @@
 #include "GameServerTest.h"
 
-#include <atomic>
 #include <chrono>
 
+#include "UtilClasses/QVHttpClient.h"
 #include "engine/Director.h"
+#include "engine/MainThread.h"
 #include "engine/Scheduler.h"
 
 namespace bnetest {
 
 namespace {
-// The engine of the running test, for threads that must not create one.
-std::atomic<engine::Scheduler*> g_scheduler{nullptr};
 constexpr std::chrono::milliseconds kSlice{50};
+// Real time: the worker waits on sockets, not on the simulated clock.
+constexpr std::chrono::seconds kWorkerDrain{30};
 } // namespace
 
 bool runUntilAnswered(const std::function<bool()>& predicate, double maxSeconds) {
@@ -26,18 +27,18 @@ bool runUntilAnswered(const std::function<bool()>& predicate, double maxSeconds)
 }
 
 void wakeMainLoop() {
-    if (engine::Scheduler* scheduler = g_scheduler.load()) scheduler->performOnMainThread([] {});
+    engine::postToMainThread([] {});
+}
+
+bool drainHttpWorker() {
+    bool idle = QVHttpClient::getInstance()->waitUntilIdle(kWorkerDrain);
+    engine::test::runFrames(1);
+    return idle;
 }
 
 void GameServerTest::SetUp() {
     EngineTest::SetUp();
     ASSERT_TRUE(_server.isRunning());
-    g_scheduler = engine::Director::getInstance()->getScheduler();
-}
-
-void GameServerTest::TearDown() {
-    g_scheduler = nullptr;
-    EngineTest::TearDown();
 }
 
 } // namespace bnetest

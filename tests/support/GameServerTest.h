@@ -18,10 +18,14 @@ bool runUntilAnswered(const std::function<bool()>& predicate, double maxSeconds 
 // Thread-safe: posts an empty closure to the running engine's main thread.
 void wakeMainLoop();
 
+// Waits until the HTTP worker has finished everything handed to it so far, then runs a frame
+// so that what it posted to the main thread has run: a run that calls back on the worker still
+// lets go of its download client after its callback. False when the worker stayed busy.
+bool drainHttpWorker();
+
 class GameServerTest : public EngineTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     gameserver::GameServer _server;
 };

@@ -12,6 +12,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RenderTexture.h"
+#include "engine/Sprite.h"
 
 namespace bnetest {
 
@@ -29,6 +30,14 @@ Pixels drawNode(engine::Node* node, int w, int h) {
     Pixels p{w, h, std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen())};
     image->release();
     return p;
+}
+
+engine::Sprite* solidSprite(float w, float h, const engine::Color3B& colour) {
+    engine::Sprite* sprite = engine::Sprite::create();
+    sprite->setTextureRect(engine::Rect(0, 0, w, h));
+    sprite->setColor(colour);
+    sprite->setAnchorPoint(engine::Vec2::ZERO);
+    return sprite;
 }
 
 std::string encodePng(const Pixels& pixels, bool withAlpha) {

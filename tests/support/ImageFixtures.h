@@ -8,7 +8,9 @@
 
 namespace engine {
 class Node;
-}
+class Sprite;
+struct Color3B;
+} // namespace engine
 
 namespace bnetest {
 
@@ -33,6 +35,8 @@ template <class F> Pixels makePixels(int w, int h, F colour) {
 
 // The node drawn into a w x h render texture, read back upright.
 Pixels drawNode(engine::Node* node, int w, int h);
+// A w x h sprite of one colour and no texture, anchored at its lower-left corner.
+engine::Sprite* solidSprite(float w, float h, const engine::Color3B& colour);
 
 // PNG bytes (8-bit RGBA, or RGB when withAlpha is false).
 std::string encodePng(const Pixels& pixels, bool withAlpha = true);

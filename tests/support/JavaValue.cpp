@@ -42,6 +42,9 @@ JniLocalRef<jobject> toJava(JNIEnv* env, const JavaValue& value) {
             } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
                 auto a = JniHelper::newByteArray(env, v);
                 return {env, a.release()};
+            } else if constexpr (std::is_same_v<T, std::vector<int64_t>>) {
+                auto a = JniHelper::newLongArray(env, v);
+                return {env, a.release()};
             } else {
                 auto a = JniHelper::newStringArray(env, v);
                 return {env, a.release()};
@@ -62,6 +65,7 @@ JavaValue fromJava(JNIEnv* env, jobject o) {
     if (is(env, o, "java/lang/Double"))
         return JniHelper::callMethod<double>(o, "java/lang/Double", "doubleValue", "()D");
     if (is(env, o, "[B")) return JniHelper::toBytes(env, static_cast<jbyteArray>(o));
+    if (is(env, o, "[J")) return JniHelper::toLongs(env, static_cast<jlongArray>(o));
     if (is(env, o, "[Ljava/lang/String;")) return JniHelper::toStrings(env, static_cast<jobjectArray>(o));
     return JniHelper::callMethod<std::string>(o, "java/lang/Object", "toString", "()Ljava/lang/String;");
 }

@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,6 +93,47 @@ bool readImageRecipe(const rapidjson::Value& item, size_t index, ImageRecipe& re
     return true;
 }
 
+bool readSoundRecipe(const rapidjson::Value& item, size_t index, SoundRecipe& recipe, std::string& error) {
+    std::string where = "pack.json: sounds[" + std::to_string(index) + "]";
+    if (!item.IsObject()) return fail(error, where + " is not an object");
+    auto path = item.FindMember("path");
+    if (path == item.MemberEnd() || !path->value.IsString()) return fail(error, where + ": \"path\" is missing");
+    recipe.path = path->value.GetString();
+    const std::string& p = recipe.path;
+    bool known = p.size() > 4 && (p.compare(p.size() - 4, 4, ".mp3") == 0 || p.compare(p.size() - 4, 4, ".ogg") == 0);
+    if (!isSafeRelativePath(p) || !known)
+        return fail(error, where + ": \"" + p + "\" is not a relative path of an .mp3 or .ogg file");
+    auto seconds = item.FindMember("seconds");
+    if (seconds == item.MemberEnd() || !seconds->value.IsNumber() || seconds->value.GetDouble() <= 0 ||
+        seconds->value.GetDouble() > 600)
+        return fail(error, where + ": \"seconds\" must be a number above 0, at most 600");
+    recipe.seconds = seconds->value.GetDouble();
+    auto notes = item.FindMember("notes");
+    if (notes != item.MemberEnd()) {
+        if (!notes->value.IsArray() || notes->value.Empty())
+            return fail(error, where + ": \"notes\" must be a list of frequencies");
+        recipe.notes.clear();
+        for (const auto& note : notes->value.GetArray()) {
+            if (!note.IsNumber() || note.GetDouble() <= 0 || note.GetDouble() >= 20000)
+                return fail(error, where + ": a note must be a frequency in Hz above 0, below 20000");
+            recipe.notes.push_back(note.GetDouble());
+        }
+    }
+    auto integer = [&](const char* key, int& out, int low, int high) {
+        auto it = item.FindMember(key);
+        if (it == item.MemberEnd()) return true;
+        if (!it->value.IsInt() || it->value.GetInt() < low || it->value.GetInt() > high) return false;
+        out = it->value.GetInt();
+        return true;
+    };
+    if (!integer("sample_rate", recipe.sampleRate, 8000, 48000))
+        return fail(error, where + ": \"sample_rate\" must be an integer from 8000 to 48000");
+    if (!integer("channels", recipe.channels, 1, 2)) return fail(error, where + ": \"channels\" must be 1 or 2");
+    return true;
+}
+
+constexpr const char* kPackagePrefix = "package/";
+
 // Every regular file under the folder, by its path relative to it. JSON sources must parse: a
 // broken file is refused here rather than found by the game.
 bool collectFiles(const fs::path& root, const std::string& shownRoot, std::map<std::string, std::string>& files,
@@ -108,7 +150,8 @@ bool collectFiles(const fs::path& root, const std::string& shownRoot, std::map<s
             return fail(error, shownRoot + relative + " is not a regular file");
         std::string bytes;
         if (!readWhole(it->path(), bytes)) return fail(error, shownRoot + relative + " cannot be read");
-        if (it->path().extension() == ".json") {
+        // Animation projects (".ssbp") hold JSON too.
+        if (it->path().extension() == ".json" || it->path().extension() == ".ssbp") {
             rapidjson::Document document;
             document.Parse(bytes.c_str(), bytes.size());
             if (document.HasParseError())
@@ -204,6 +247,27 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
 
     for (Planned& p : planned)
         if (!collectFiles(content / p.folder, p.folder, p.files, error)) return false;
+    if (!collectFiles(content / "package", kPackagePrefix, pack.package, error)) return false;
+
+    // A generated file goes into the archive whose folder its path begins with, or the package.
+    auto place = [&](const std::string& path, std::string bytes) {
+        std::map<std::string, std::string>* files = nullptr;
+        std::string name;
+        if (path.rfind(kPackagePrefix, 0) == 0) {
+            files = &pack.package;
+            name = path.substr(strlen(kPackagePrefix));
+        } else {
+            auto owner = std::find_if(planned.begin(), planned.end(),
+                                      [&](const Planned& p) { return path.rfind(p.folder, 0) == 0; });
+            if (owner == planned.end()) return fail(error, "pack.json: " + path + " belongs to no archive");
+            files = &owner->files;
+            name = path.substr(owner->folder.size());
+        }
+        if (bytes.empty()) return fail(error, "pack.json: " + path + " could not be made");
+        if (!files->emplace(name, std::move(bytes)).second)
+            return fail(error, "pack.json: " + path + " is given twice (as a generated file and as a file, or twice)");
+        return true;
+    };
 
     auto images = root.FindMember("images");
     if (images != root.MemberEnd()) {
@@ -212,15 +276,24 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
         for (const auto& item : images->value.GetArray()) {
             ImageRecipe recipe;
             if (!readImageRecipe(item, index++, recipe, error)) return false;
-            auto owner = std::find_if(planned.begin(), planned.end(),
-                                      [&](const Planned& p) { return recipe.path.rfind(p.folder, 0) == 0; });
-            if (owner == planned.end()) return fail(error, "pack.json: " + recipe.path + " belongs to no archive");
-            std::string bytes = imageFile(recipe);
-            if (bytes.empty()) return fail(error, "pack.json: " + recipe.path + " could not be made");
-            if (!owner->files.emplace(recipe.path.substr(owner->folder.size()), std::move(bytes)).second)
-                return fail(error, "pack.json: " + recipe.path +
-                                       " is given twice (as a picture and as a file, or as two pictures)");
-            pack.images.push_back(std::move(recipe));
+            // The file is made for the path the game names it by, inside the package or not.
+            ImageRecipe asNamed = recipe;
+            if (asNamed.path.rfind(kPackagePrefix, 0) == 0) asNamed.path.erase(0, strlen(kPackagePrefix));
+            if (!place(recipe.path, imageFile(asNamed))) return false;
+            if (asNamed.path == recipe.path) pack.images.push_back(std::move(recipe));
+        }
+    }
+    auto sounds = root.FindMember("sounds");
+    if (sounds != root.MemberEnd()) {
+        if (!sounds->value.IsArray()) return fail(error, "pack.json: \"sounds\" is not an array");
+        size_t index = 0;
+        for (const auto& item : sounds->value.GetArray()) {
+            SoundRecipe recipe;
+            if (!readSoundRecipe(item, index++, recipe, error)) return false;
+            SoundRecipe asNamed = recipe;
+            if (asNamed.path.rfind(kPackagePrefix, 0) == 0) asNamed.path.erase(0, strlen(kPackagePrefix));
+            if (!place(recipe.path, soundFile(asNamed))) return false;
+            if (asNamed.path == recipe.path) pack.sounds.push_back(std::move(recipe));
         }
     }
 
@@ -266,6 +339,16 @@ bool writePack(const Pack& pack, const std::string& outDir, const std::string& a
     if (version.empty()) return fail(error, "the manifest could not be encrypted");
     if (!writeWhole(out / "version.json", version) || !writeWhole(out / "manifest.json", manifest))
         return fail(error, outDir + ": the manifest cannot be written");
+    return writePackage(pack, (out / "package").string(), error);
+}
+
+bool writePackage(const Pack& pack, const std::string& packageDir, std::string& error) {
+    const fs::path root(packageDir);
+    for (const auto& [path, bytes] : pack.package) {
+        std::error_code ec;
+        fs::create_directories((root / path).parent_path(), ec);
+        if (ec || !writeWhole(root / path, bytes)) return fail(error, (root / path).string() + " cannot be written");
+    }
     return true;
 }
 

@@ -5,9 +5,13 @@
 //   {"created_at": <int>,
 //    "resources": ["sound", ...],       one archive per type: the files under content/<type>/
 //    "story": [1, 2], "otherstory": [], one archive per chapter: the files under content/story/<id>/
-//    "images": [{"path", "width", "height", "colors": ["RRGGBB" or "RRGGBBAA", x2], "pattern"}]}
-// A picture goes into the archive whose folder its path begins with. content/server/<action>.json
-// is no part of any archive: it is the "data" the game-server double answers that action with
+//    "images": [{"path", "width", "height", "colors": ["RRGGBB" or "RRGGBBAA", x2], "pattern"}],
+//    "sounds": [{"path", "seconds", "notes": [Hz, ...], "sample_rate", "channels"}]}
+// A picture or a sound goes into the archive whose folder its path begins with, or, when its
+// path begins with "package/", into the application package. content/package/ holds the
+// package's other files (shaders, particle descriptions): they are installed, not downloaded.
+// content/server/<action>.json is no part of any archive: it is the "data" the game-server double answers that action
+// with
 // ("%BASE%" in it stands for the server's address).
 
 #include <map>
@@ -17,6 +21,7 @@
 #include "contentpack/Archive.h"
 #include "contentpack/Images.h"
 #include "contentpack/Manifest.h"
+#include "contentpack/Sounds.h"
 
 namespace contentpack {
 
@@ -28,8 +33,10 @@ inline constexpr const char* kDefaultArchiveBaseUrl = "http://127.0.0.1:8080/res
 inline constexpr const char* kContentDir = BNE_CONTENT_DIR;
 
 struct Pack {
-    std::vector<Archive> archives; // the resource types in pack.json order, then the chapters
-    std::vector<ImageRecipe> images;
+    std::vector<Archive> archives;              // the resource types in pack.json order, then the chapters
+    std::vector<ImageRecipe> images;            // the pictures of the archives (the package's are files of it)
+    std::vector<SoundRecipe> sounds;            // the sounds of the archives
+    std::map<std::string, std::string> package; // the application package: path -> bytes
     std::map<std::string, std::string> answers; // action -> the JSON text of its "data"
 
     const Archive* find(const std::string& name) const;
@@ -40,7 +47,10 @@ struct Pack {
 bool buildPack(const std::string& contentDir, Pack& pack, std::string& error);
 
 // Writes every archive, "version.json" for the base URL and "manifest.json" (its plain text,
-// to read) into the folder, made when missing.
+// to read) into the folder, made when missing, and the application package under "package/".
 bool writePack(const Pack& pack, const std::string& outDir, const std::string& archiveBaseUrl, std::string& error);
+
+// Writes the application package's files under the folder (made when missing).
+bool writePackage(const Pack& pack, const std::string& packageDir, std::string& error);
 
 } // namespace contentpack

@@ -53,7 +53,12 @@ int main(int argc, char** argv) {
     size_t encrypted = 0;
     for (const contentpack::ImageRecipe& image : pack.images)
         encrypted += contentpack::isEncryptedPath(image.path) ? 1 : 0;
-    std::printf("%zu archives, %zu pictures (%zu encrypted), manifest for %s in %s\n", pack.archives.size(),
-                pack.images.size(), encrypted, baseUrl.c_str(), out.c_str());
+    size_t music = 0;
+    for (const contentpack::SoundRecipe& sound : pack.sounds)
+        music += contentpack::isEncryptedSoundPath(sound.path) ? 1 : 0;
+    std::printf("%zu archives, %zu pictures (%zu encrypted), %zu sounds (%zu encrypted), %zu package files, "
+                "manifest for %s in %s\n",
+                pack.archives.size(), pack.images.size(), encrypted, pack.sounds.size(), music, pack.package.size(),
+                baseUrl.c_str(), out.c_str());
     return 0;
 }

@@ -1,5 +1,4 @@
-#ifndef __SE_BUTTON_TYPE_MANAGER_H__
-#define __SE_BUTTON_TYPE_MANAGER_H__
+#pragma once
 
 // The kind of touch sound a button plays; layouts name the first three "OK", "Cancel", "Tab".
 
@@ -12,5 +11,3 @@ public:
         Silent = 4,
     };
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __TNX_BUTTON_H__
-#define __TNX_BUTTON_H__
+#pragma once
 
 // The standard button of every screen and popup: a touchable sprite with a pressed picture, a
 // touch-sound kind and an optional centred text label. Main thread only.
@@ -37,5 +36,3 @@ protected:
     SEButtonTypeManager::SEButtonType _seButtonType = SEButtonTypeManager::OK;
     std::string _pressedImagePath;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __TOUCHABLE_SPRITE_H__
-#define __TOUCHABLE_SPRITE_H__
+#pragma once
 
 // The one touch model of the toolkit: a sprite that claims a single touch while the global
 // gate (EventControl) is open and no other touchable holds one, judges at the end whether the
@@ -108,5 +107,3 @@ protected:
     // This sprite holds the touch that set EventControl::isTouching.
     bool _holdsTouch = false;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __STORY_H__
-#define __STORY_H__
+#pragma once
 
 // Enumerations the story player shares with the rest of the system.
 
@@ -13,5 +12,3 @@ enum MissionType : int {
 };
 
 } // namespace Story
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __STORY_API_MODEL_H__
-#define __STORY_API_MODEL_H__
+#pragma once
 
 // What the server last answered about story progress: the next ticket and chapter, the mission
 // that interrupts the story, the choice already answered, the presents and message of a
@@ -64,5 +63,3 @@ private:
     std::string _completeMessage;
     bool _allowComplete = false;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef __STORY_CONTROLLER_H__
-#define __STORY_CONTROLLER_H__
+#pragma once
 
 // The one entry point through which any screen starts the story player. Here: whether a
 // chapter's folder is in local storage. Main thread.
@@ -18,5 +17,3 @@ public:
 private:
     StoryController() = default;
 };
-
-#endif

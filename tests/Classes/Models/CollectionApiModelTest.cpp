@@ -63,13 +63,23 @@ TEST_F(CollectionApiModelTest, ReplyWithoutAListLeavesNothingSelectable) {
     }
 }
 
-TEST_F(CollectionApiModelTest, OtherActionsAndItemsWithoutDataChangeNothing) {
+TEST_F(CollectionApiModelTest, OtherActionsChangeNothing) {
     save("userCalendar", R"({"chara_cd_list": ["9"]})");
-    save("userCharaSelected", "null");
-    save("userCharaSelected", R"(["9"])");
-    ValueMap noData{{"action", Value("userCharaSelected")}};
-    _model->save(&noData);
     _model->save(nullptr);
     EXPECT_TRUE(selectable("1"));
     EXPECT_FALSE(selectable("9"));
+}
+
+// The server sends an item without data to mean none.
+TEST_F(CollectionApiModelTest, AnItemWithoutDataEmptiesTheList) {
+    ValueMap noData{{"action", Value("userCharaSelected")}};
+    ValueMap nullData = responseItem("userCharaSelected", "null");
+    ValueMap listData = responseItem("userCharaSelected", R"(["9"])");
+    for (ValueMap* item : {&noData, &nullData, &listData}) {
+        save("userCharaSelected", R"({"chara_cd_list": ["3"]})");
+        _model->save(item);
+        EXPECT_FALSE(selectable("3"));
+        EXPECT_FALSE(selectable("9"));
+        EXPECT_FALSE(selectable("1"));
+    }
 }

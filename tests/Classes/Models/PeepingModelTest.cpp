@@ -59,10 +59,12 @@ TEST_F(PeepingModelTest, IdsAreSetKeyByKeyUpToTheFirstMissingOne) {
     }
 }
 
+// An item without data reads as an empty map: its first key is missing, so nothing changes.
 TEST_F(PeepingModelTest, OtherActionsAndItemsWithoutDataChangeNothing) {
     save("peeping", R"({"chapter_mst_id": 1, "ticket_mst_id": 2, "reviewing_id": 3})");
     save("nextTicket", R"({"chapter_mst_id": 7, "ticket_mst_id": 8, "reviewing_id": 9})");
     save("peeping", "[1, 2, 3]");
+    save("peeping", "null");
     ValueMap noData{{"action", Value("peeping")}};
     _model->save(&noData);
     _model->save(nullptr);

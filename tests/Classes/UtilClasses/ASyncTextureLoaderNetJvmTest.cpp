@@ -1,7 +1,10 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "GameServerTest.h"
@@ -80,7 +83,7 @@ protected:
 
 } // namespace
 
-TEST_F(ASyncTextureLoaderTest, TheCacheIsFreshFor599SecondsAndStaleAt600) {
+TEST_F(ASyncTextureLoaderTest, TheCacheIsFreshFor600SecondsByTheWallClock) {
     std::string url = _server->url("/pic.png");
     std::string cacheFile =
         _cacheDir + "/" + "http%3A%2F%2F127.0.0.1%3A" + std::to_string(_server->port()) + "%2Fpic.png";
@@ -95,17 +98,35 @@ TEST_F(ASyncTextureLoaderTest, TheCacheIsFreshFor599SecondsAndStaleAt600) {
     EXPECT_EQ(bnetest::readFile(cacheFile), _png);
     EXPECT_EQ(_server->requestCount(), 1u);
 
-    engine::Director::getInstance()->setClockTime(static_cast<double>(changeTime(cacheFile)));
-    engine::test::runFrames(599 * 60);
+    // The engine's clock plays no part: 601 s on it leave the file fresh.
+    engine::Director::getInstance()->setClockTime(static_cast<double>(changeTime(cacheFile)) + 601);
+    engine::test::runFrames(60);
     _loader->loadImage(url, true); // fresh: answered at once, from the file
     ASSERT_EQ(_recorder.calls.size(), 2u);
     EXPECT_NE(_recorder.calls[1].texture, nullptr);
     EXPECT_EQ(_server->requestCount(), 1u);
 
-    engine::test::runFrames(60);
-    load(url, true, 3); // 600 seconds old: stale, downloaded again
+    // A file changed 601 s or more ago by the wall clock: no test can age a file's change time,
+    // so the cache file becomes a link to a file of the system that is that old (its change
+    // time is what the loader reads).
+    std::string old;
+    for (const char* candidate : {"/usr/bin/env", "/bin/sh", "/etc/passwd"}) {
+        struct stat st {};
+        if (::stat(candidate, &st) == 0 && std::time(nullptr) - st.st_ctime >= 601) {
+            old = candidate;
+            break;
+        }
+    }
+    if (old.empty()) GTEST_SKIP() << "no file of the system is 601 s old";
+    ASSERT_EQ(std::remove(cacheFile.c_str()), 0);
+    ASSERT_EQ(::symlink(old.c_str(), cacheFile.c_str()), 0);
+    load(url, true, 3); // stale: downloaded again, and the link replaced by the picture
     EXPECT_NE(_recorder.calls[2].texture, nullptr);
     EXPECT_EQ(_server->requestCount(), 2u);
+    struct stat st {};
+    ASSERT_EQ(::lstat(cacheFile.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(bnetest::readFile(cacheFile), _png);
 }
 
 TEST_F(ASyncTextureLoaderTest, WithoutTheCacheItAlwaysDownloadsAndWritesNoFile) {

@@ -132,6 +132,19 @@ TEST(CommonUtilityAesTest, Base64EntryPoints) {
         EXPECT_EQ(std::string(out, 5), five);
         std::free(out);
     }
+
+    // A peer's text of whole groups decodes with a line feed or a blank after it.
+    const std::string forty(40, 'p');
+    ASSERT_EQ(CommonUtility::encryptToBase64ByAES(kKey, kIv, 40, forty.data(), text), 48);
+    const std::string whole(text);
+    std::free(text);
+    for (const char* end : {"\n", " ", "\r\n"}) {
+        char* out = nullptr;
+        EXPECT_EQ(CommonUtility::decryptFromBase64ByAES(kKey, kIv, 0, (whole + end).c_str(), out), 40);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(std::string(out, 40), forty);
+        std::free(out);
+    }
 }
 
 TEST(CommonUtilityAesTest, BadInputFailsWithMinusOne) {

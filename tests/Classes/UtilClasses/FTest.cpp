@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "EngineTest.h"
 #include "UtilClasses/F.h"
@@ -61,6 +62,24 @@ TEST_F(FTest, PathsWithATrailingWildcard) {
         {"missing/*", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(sorted(F::getFilePathsWithWildCard(c.pattern)), c.paths) << c.pattern;
+}
+
+TEST_F(FTest, AListingScopeListsEachFolderOnce) {
+    {
+        F::ListingScope scope;
+        EXPECT_EQ(sorted(F::getFilesInDirectory("a")), (Names{"b", "top.txt"}));
+        writeFile(_package + "md/a/later.txt", "8");
+        EXPECT_EQ(sorted(F::getFilesInDirectory("a")), (Names{"b", "top.txt"})) << "listed once";
+        EXPECT_EQ(sorted(F::getFilePathsWithWildCard("a/*")), (Names{"a/b", "a/top.txt"}));
+        EXPECT_EQ(F::getFilesInDirectory("a/b").size(), 6u) << "each folder on its own";
+        {
+            F::ListingScope inner;
+            EXPECT_EQ(F::getFilesInDirectory("a").size(), 3u) << "a new scope lists again";
+        }
+        std::thread other([] { EXPECT_EQ(F::getFilesInDirectory("a").size(), 3u) << "other threads list anew"; });
+        other.join();
+    }
+    EXPECT_EQ(sorted(F::getFilesInDirectory("a")), (Names{"b", "later.txt", "top.txt"}));
 }
 
 TEST(FNamesTest, StoryPathsAndFileNames) {

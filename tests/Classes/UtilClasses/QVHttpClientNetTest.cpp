@@ -122,7 +122,7 @@ protected:
 
     void TearDown() override {
         QVHttpClient::getInstance()->setDelegate(nullptr);
-        drainWorker();
+        EXPECT_TRUE(bnetest::drainHttpWorker());
         _probe->release();
         _probe = nullptr;
         EXPECT_EQ(Probe::alive.load(), 0) << "a request or response kept its target";
@@ -148,9 +148,8 @@ protected:
         request->release();
     }
 
-    bool waitForDeliveries(size_t count, Probe* probe = nullptr) {
-        Probe* p = probe ? probe : _probe;
-        return bnetest::runUntilAnswered([&] { return p->count() >= count; });
+    bool waitForDeliveries(size_t count) {
+        return bnetest::runUntilAnswered([&] { return _probe->count() >= count; });
     }
 
     Delivery fetch(Type type, const std::string& url, const std::string& body = "") {
@@ -159,18 +158,6 @@ protected:
         EXPECT_TRUE(waitForDeliveries(before + 1));
         auto all = _probe->deliveries();
         return all.size() > before ? all[before] : Delivery{};
-    }
-
-    // Transfers run in order on the one worker and main-thread deliveries in posting order:
-    // once a marker sent last has been delivered on the main thread, everything sent before it
-    // is done and released.
-    void drainWorker() {
-        auto* marker = new Probe();
-        QVHttpRequest* request = makeRequest(Type::UNKNOWN, "", ThreadType::MAIN, "", marker);
-        QVHttpClient::getInstance()->send(request);
-        request->release();
-        EXPECT_TRUE(waitForDeliveries(1, marker));
-        marker->release();
     }
 
     void setSetting(const char* key, int value) { engine::Settings::getInstance()->setIntegerForKey(key, value); }
@@ -579,7 +566,7 @@ TEST_F(QVHttpClientNetTest, EachCompletionReleasesItsOwnRequest) {
         unsigned probeRefs = _probe->getReferenceCount();
         QVHttpClient::getInstance()->send(first);
         QVHttpClient::getInstance()->send(second);
-        drainWorker();
+        EXPECT_TRUE(bnetest::drainHttpWorker());
         EXPECT_EQ(_probe->count(), before + (c.withTarget ? 2 : 0));
         EXPECT_EQ(first->getReferenceCount(), 1u);
         EXPECT_EQ(second->getReferenceCount(), 1u);

@@ -105,6 +105,11 @@ TEST_F(NameValidationJvmTest, TheWidthIsAskedOfTheJavaSideWithTheTextAsEntered) 
 }
 
 TEST_F(NameValidationJvmTest, TheLengthMessageTakesTheLimitOnlyAsAnInt) {
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
     const std::pair<std::string, std::string> cases[] = {
         {"最多%d個字", "最多6個字"},
         {"%03d%%", "006%"},
@@ -113,7 +118,15 @@ TEST_F(NameValidationJvmTest, TheLengthMessageTakesTheLimitOnlyAsAnInt) {
         {"%d %d", "%d %d"},
         {"%", "%"},
         {std::string("%\0d", 3), std::string("%\0d", 3)},
-        {std::string(120, 'a') + "%d", std::string(120, 'a') + "6"}, // long messages are kept whole
+        // At most 79 bytes, cut on a character boundary.
+        {std::string(120, 'a') + "%d", std::string(79, 'a')},
+        {std::string(77, 'a') + "%d", std::string(77, 'a') + "6"},
+        {std::string(78, 'a') + "%d", std::string(78, 'a') + "6"},
+        {std::string(78, 'a') + "%d%%", std::string(78, 'a') + "6"},
+        {repeat("請", 26) + "%d", repeat("請", 26) + "6"},
+        {repeat("請", 27) + "%d", repeat("請", 26)},
+        {"a" + repeat("請", 27) + "%d", "a" + repeat("請", 26)},
+        {"ab" + repeat("請", 27) + "%d", "ab" + repeat("請", 25)},
         {"%79d", std::string(78, ' ') + "6"},
         {"%80d", "%80d"}, // a field wider than the message's room: used as it is
         {"%1000000000d", "%1000000000d"},

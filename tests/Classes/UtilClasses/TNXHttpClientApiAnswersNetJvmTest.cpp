@@ -378,7 +378,7 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, TheTokenIsStoredOnEveryGoodEnvelopeAnd
          "",
          1700000600},
         {"no token on an error", R"({"header": {"status": 403, "timestamp": 1700000700}})", {}, "", 5},
-        {"bad envelope: nothing", R"({"header": {"status": "200", "token": "token-4"}})", {}, "token-before", 5},
+        {"bad envelope: nothing", R"({"header": {"status": [200], "token": "token-4"}})", {}, "token-before", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -497,6 +497,20 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, ServerErrorsGoToTheCallbackOnlyWhenAsk
     }
 }
 
+TEST_F(TNXHttpClientApiAnswersNetJvmTest, TheDialogsButtonOutsideTheGameSceneEndsTheApplication) {
+    engine::Director* director = engine::Director::getInstance();
+    director->replaceScene(engine::Scene::create());
+    engine::test::runFrames(1);
+    _script->enqueue("status", failedStatus(500, "伺服器忙碌中"));
+    send(client(), batch({"status"}));
+    EXPECT_TRUE(_outcomes.empty());
+    EXPECT_EQ(errorDialogs(), std::vector<std::string>{"伺服器忙碌中"});
+    EXPECT_FALSE(director->isEnded());
+    pressDialogButton();
+    EXPECT_TRUE(director->isEnded());
+    EXPECT_TRUE(_outcomes.empty());
+}
+
 TEST_F(TNXHttpClientApiAnswersNetJvmTest, AnAnswerForAScreenThatIsGoneIsSavedButNotDelivered) {
     struct Case {
         const char* what;
@@ -585,10 +599,9 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, BadEnvelopesGiveTheUnexpectedErrorAndS
         R"({"response": [{"action": "status", "data": {"nickname": "never"}}]})",
         R"({"header": [1], "response": []})",
         R"({"header": "status 200"})",
-        R"({"header": {"status": "200", "token": "t"}, "response": [{"action": "status", "data": {}}]})",
-        R"({"header": {"status": null, "token": "t"}})",
-        R"({"header": {"status": true, "token": "t"}})",
         R"({"header": {"status": {"code": 200}, "token": "t"}})",
+        R"({"header": {"status": [200], "token": "t"}})",
+        R"({"header": {"status": {}, "token": "t"}, "response": [{"action": "status", "data": {}}]})",
         R"({"header": {"status": 200, "token": "t")",
     };
     for (const char* body : bodies) {
@@ -613,6 +626,44 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, BadEnvelopesGiveTheUnexpectedErrorAndS
     }
 }
 
+TEST_F(TNXHttpClientApiAnswersNetJvmTest, TheStatusIsTheIntegerOfItsValue) {
+    struct Case {
+        const char* status;
+        int read; // 200: success
+    };
+    const Case cases[] = {
+        {R"("200")", 200}, {"200.9", 200}, {"null", 0}, {R"("busy")", 0}, {"true", 1}, {R"("500")", 500}, {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        newEnvelope();
+        freshModels();
+        _outcomes.clear();
+        user()->setToken("token-before");
+        const std::string status = *c.status ? std::string(R"("status": )") + c.status + ", " : "";
+        const std::string body =
+            R"({"header": {)" + status +
+            R"("token": "t", "error_msg": "伺服器忙碌中", "timestamp": 77, "resource_hash": "hash-1"},
+            "response": [{"action": "status", "data": {"nickname": "ミナ"}}]})";
+        s_server->answer("/api/get/data", gameserver::Answer::text(200, body, "application/json"));
+        send(client(true), batch({"status"}));
+        ASSERT_EQ(_outcomes.size(), 1u);
+        EXPECT_EQ(user()->getToken(), "t");
+        if (c.read == 200) {
+            EXPECT_EQ(_outcomes[0].type, TNXHttpClientApi::UPDATE_TYPE_SUCCESS);
+            EXPECT_EQ(user()->getNickname(), "ミナ");
+            EXPECT_EQ(user()->getServerTime(), 77);
+        } else {
+            // A server error with the server's own message.
+            EXPECT_EQ(_outcomes[0].type, TNXHttpClientApi::UPDATE_TYPE_FAILURE);
+            EXPECT_EQ(_outcomes[0].status, c.read);
+            EXPECT_EQ(_outcomes[0].message, "伺服器忙碌中");
+            EXPECT_EQ(user()->getNickname(), "");
+            EXPECT_TRUE(requestInfoActions().empty());
+        }
+    }
+}
+
 TEST_F(TNXHttpClientApiAnswersNetJvmTest, AGoodHeaderWithOddResponsesStillSucceeds) {
     const char* bodies[] = {
         R"({"header": {"status": 200, "resource_hash": "hash-1"}})",
@@ -630,4 +681,6 @@ TEST_F(TNXHttpClientApiAnswersNetJvmTest, AGoodHeaderWithOddResponsesStillSuccee
         EXPECT_EQ(_outcomes[0].type, TNXHttpClientApi::UPDATE_TYPE_SUCCESS);
     }
     EXPECT_EQ(user()->getNickname(), "ミナ");
+    // Every item of the last answer is recorded, an item that is no map as one without action.
+    EXPECT_EQ(requestInfoActions(), (std::vector<std::string>{"", "", "", "", "5", "status"}));
 }

@@ -13,6 +13,7 @@
 #include "GameServerTest.h"
 #include "Layers/SceneMain.h"
 #include "Models/CalendarApiModel.h"
+#include "Models/CollectionApiModel.h"
 #include "Models/ModelManager.h"
 #include "Models/PeepingModel.h"
 #include "Models/Story/StoryAPIModel.h"
@@ -446,23 +447,36 @@ TEST_F(TNXHttpClientApiNetJvmTest, StoredResponsesAnswerLookupsByAction) {
     client->release();
 }
 
-TEST_F(TNXHttpClientApiNetJvmTest, ItemsWithoutDataOrWithDataOfAnotherKindAreIgnored) {
+TEST_F(TNXHttpClientApiNetJvmTest, ItemsWithoutDataAreRecordedAndRoutedWithEmptyData) {
     ActionAnswer noData;
     noData.data.reset();
     _script->set("status", noData);
+    _script->set("userCharaSelected", noData);
     _script->set("userCalendar", ActionAnswer::withData(R"([{"chara_cd": "003"}])"));
     _script->set("storyStatus", ActionAnswer::withData(R"("text")"));
-    _script->set("userCharaSelected", ActionAnswer::withData("12"));
     _script->set("peeping", ActionAnswer::withData(R"({"chapter_mst_id": 12, "ticket_mst_id": 1203,
                                                         "reviewing_id": 4})"));
-    EXPECT_EQ(post(batch({"status", "userCalendar", "storyStatus", "userCharaSelected", "peeping"})).type,
+    ModelManager* models = ModelManager::getInstance();
+    ASSERT_TRUE(models->getCollectionApiModel()->isSelectableCalendarByCharaCode("1"));
+    EXPECT_EQ(post(batch({"status", "userCharaSelected", "userCalendar", "storyStatus", "peeping"})).type,
               TNXHttpClientApi::UPDATE_TYPE_SUCCESS);
 
-    ModelManager* models = ModelManager::getInstance();
     EXPECT_EQ(models->getUserModel()->getNickname(), "");
     EXPECT_EQ(models->getCalendarApiModel()->getCharaCd(), "");
+    // "None": the collection list empties.
+    EXPECT_FALSE(models->getCollectionApiModel()->isSelectableCalendarByCharaCode("1"));
     EXPECT_EQ(models->getPeepingModel()->getChapterMstID(), 12);
-    EXPECT_EQ(requestInfo(), (std::vector<std::pair<std::string, int>>{{"peeping", static_cast<int>(kServerTime)}}));
+    const int t = static_cast<int>(kServerTime);
+    EXPECT_EQ(requestInfo(),
+              (std::vector<std::pair<std::string, int>>{
+                  {"status", t}, {"userCharaSelected", t}, {"userCalendar", t}, {"storyStatus", t}, {"peeping", t}}));
+
+    // A peeping item without data keeps the ids.
+    _script->set("peeping", noData);
+    EXPECT_EQ(post(batch({"peeping"})).type, TNXHttpClientApi::UPDATE_TYPE_SUCCESS);
+    EXPECT_EQ(models->getPeepingModel()->getChapterMstID(), 12);
+    EXPECT_EQ(models->getPeepingModel()->getReviewID(), 4);
+    EXPECT_EQ(requestInfo().size(), 6u);
 }
 
 TEST_F(TNXHttpClientApiNetJvmTest, FailedAnswersReachTheCallbackAndSaveNothing) {

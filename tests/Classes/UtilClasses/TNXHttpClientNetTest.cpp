@@ -128,17 +128,6 @@ protected:
         return bnetest::runUntilAnswered([&] { return outcomes.count() >= count; });
     }
 
-    // The worker runs one transfer at a time and is done with an answer before it takes the
-    // next request: once a marker sent last is answered, all before it are let go.
-    void drainWorker() {
-        Sorter* marker = Sorter::create();
-        marker->retain();
-        marker->get(_server.url("/ok"), "", ThreadType::MAIN);
-        EXPECT_TRUE(waitFor(marker->outcomes, 1));
-        marker->release();
-        engine::test::runFrames(2);
-    }
-
     // No JVM here: every send reports the device facts missing (the JVM tests check the line).
     engine::LogCapture _engineLog{{engine::LogSink::Engine}};
 };
@@ -331,7 +320,8 @@ TEST_F(TNXHttpClientNetTest, TwoSendsOnOneClientReleaseEachTheirOwnRequest) {
         ASSERT_TRUE(waitFor(sorter->outcomes, 2));
         ASSERT_TRUE(waitFor(blocker->outcomes, 1));
         blocker->release();
-        drainWorker();
+        EXPECT_TRUE(bnetest::drainHttpWorker());
+        engine::test::runFrames(2);
         EXPECT_EQ(first->getReferenceCount(), 1u);
         EXPECT_EQ(second->getReferenceCount(), 1u);
         EXPECT_EQ(sorter->getCurrentRequest(), nullptr);

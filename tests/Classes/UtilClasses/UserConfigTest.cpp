@@ -344,23 +344,32 @@ TEST_F(UserConfigTest, NotificationKindsAreTheirOwnKeys) {
     store()->setBoolForKey("Default", false);
     EXPECT_FALSE(config()->getLocalNotificationEnabled("Default"));
     EXPECT_TRUE(config()->getLocalNotificationEnabled("default"));
-    const std::string longest(64, 'k');
-    config()->setLocalNotificationEnabled(false, longest);
-    EXPECT_FALSE(config()->getLocalNotificationEnabled(longest));
+    // Any text a page or a scheduled notification names, up to 256 bytes.
+    const std::string kinds[] = {
+        "event.reminder",      "event-reminder", "two words",      "ümlaut",
+        "../settings",         "semi;colon",     "tab\tand\nline", std::string("nul\0byte", 8),
+        std::string(256, 'k'),
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(UserConfig::isValidNotificationKind(kind));
+        EXPECT_TRUE(config()->getLocalNotificationEnabled(kind));
+        config()->setLocalNotificationEnabled(false, kind);
+        EXPECT_FALSE(config()->getLocalNotificationEnabled(kind));
+        EXPECT_FALSE(store()->getBoolForKey(kind, true));
+    }
+    // Flushed: a new store reads them back.
+    engine::Settings::destroyInstance();
+    for (const auto& kind : kinds) EXPECT_FALSE(config()->getLocalNotificationEnabled(kind)) << kind;
+    EXPECT_TRUE(config()->getLocalNotificationEnabled("event"));
 }
 
-TEST_F(UserConfigTest, KindsThatAreNoPlainNameOrNameASystemSettingAreRefused) {
+TEST_F(UserConfigTest, KindsThatNameASystemSettingOrNoneAreRefused) {
     config()->setBgmEnabled(false);
     config()->completedFirstAccess(UserConfig::GACHA_FIRST_ACCESS);
     const std::string refused[] = {
         "",
-        std::string(65, 'k'),
-        "two words",
-        "ümlaut",
-        "../settings",
-        "a.b",
-        "semi;colon",
-        std::string("nul\0byte", 8),
+        std::string(257, 'k'),
         "BNE_bgm_enabled",
         "BNE_anything",
         "PlayVideo",

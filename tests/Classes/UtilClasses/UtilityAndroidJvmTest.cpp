@@ -18,6 +18,7 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
+#include "jni/JniHelper.h"
 
 using bnetest::JavaCall;
 using bnetest::JavaValue;
@@ -271,4 +272,16 @@ TEST_F(UtilityAndroidJvmTest, TextLengthIsTheJavaSidesCount) {
     StandIns::answer("UtilityAndroid.getLength", 14);
     EXPECT_EQ(UtilityAndroid::getStringLength("全角六文字です"), 14);
     EXPECT_EQ(lastArgs("UtilityAndroid.getLength"), Args{"全角六文字です"});
+}
+
+TEST_F(UtilityAndroidJvmTest, OnlyTheFlagOneIsTrue) {
+    JNIEnv* env = engine::JniHelper::getEnv();
+    const std::pair<const char*, bool> cases[] = {
+        {"1", true}, {"0", false}, {"true", false}, {"", false}, {"01", false}, {"1 ", false}, {"２", false},
+    };
+    for (const auto& [text, flag] : cases) {
+        auto java = engine::JniHelper::newString(env, text);
+        EXPECT_EQ(UtilityAndroid::convertJStringFlgToBool(env, java.get()), flag) << text;
+    }
+    EXPECT_FALSE(UtilityAndroid::convertJStringFlgToBool(env, nullptr));
 }

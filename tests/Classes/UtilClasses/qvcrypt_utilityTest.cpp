@@ -50,9 +50,6 @@ TEST(Base64Test, Rfc4648VectorsBothEncoders) {
 TEST(Base64Test, Rfc4648VectorsBothDecoders) {
     for (const auto& v : kRfc4648) {
         SCOPED_TRACE(v.text);
-        std::string bytes = "stale";
-        EXPECT_TRUE(utility::base64_decode(v.text.c_str(), bytes));
-        EXPECT_EQ(bytes, v.bytes);
         EXPECT_EQ(utility::base64_decode(v.text.c_str()), v.bytes);
         // OpenSSL's decoder does not report the length; the buffer is zeroed after the bytes.
         char* decoded = utility::unbase64(v.text.c_str(), static_cast<int>(v.text.size()));
@@ -82,9 +79,9 @@ TEST(Base64Test, UrlSafeAlphabetOnlyWhereAsked) {
         EXPECT_EQ(utility::base64_encode(bytesOf(c.bytes), length, true), c.url);
         EXPECT_EQ(takeMalloced(utility::base64(bytesOf(c.bytes), static_cast<int>(length))), c.standard);
         EXPECT_EQ(utility::base64_decode(c.standard), c.bytes);
-        // The decoder reads the standard alphabet only.
-        std::string bytes;
-        EXPECT_FALSE(utility::base64_decode(c.url, bytes));
+        // The decoders read the standard alphabet only.
+        EXPECT_NE(utility::base64_decode(c.url), c.bytes);
+        EXPECT_EQ(utility::unbase64(c.url, 4), nullptr);
     }
 }
 
@@ -95,38 +92,57 @@ TEST(Base64Test, DecodesTheLastGroupByItsFillers) {
     EXPECT_EQ(utility::base64_decode("QUJDQUJDQQ=="), "ABCABCA");
 }
 
-TEST(Base64Test, MalformedTextIsRefused) {
+TEST(Base64Test, OwnDecoderReadsWholeGroupsAndCountsStrayCharactersAsZero) {
+    struct Case {
+        const char* text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Q", ""},
+        {"QU", ""},
+        {"QUJ", ""}, // no whole group
+        {"Zm9v\n", "foo"},
+        {"Zm9vYmFy ", "foobar"}, // a trailing line feed or blank is not read
+        {"QUJDQ", "ABC"},
+        {"Zm9v!mFy", std::string("foo\x02"
+                                 "ar")}, // outside the alphabet: 0
+        {"QU J", "A@\t"},
+        {"Zm9v-_8=", std::string("foo\0\x0f", 5)}, // the URL-safe characters too
+        {"QUJD\xc3\xa9\xc3\xa9", std::string("ABC\0\0\0", 6)},
+        {"\xff\xfe\xfd\xfc", std::string("\0\0\0", 3)},
+        // The fillers are those that end the text.
+        {"QUJD=", "AB"},
+        {"QUJD====", std::string("ABC\0", 4)},
+        {"====", std::string("\0", 1)},
+        {"QQ==QUJD", std::string("A\0\0ABC", 6)},
+        {"Zm9vYmE=\n", std::string("fooba\0", 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(bnetest::toHex(c.text));
+        // A heap copy of exactly the text, so that AddressSanitizer sees a read past its end.
+        const std::string copy(c.text);
+        EXPECT_EQ(utility::base64_decode(copy.c_str()), c.bytes);
+    }
+    EXPECT_EQ(utility::base64_decode(nullptr), "");
+}
+
+TEST(Base64Test, OpenSslDecoderRefusesWhatIsNotPaddedBase64) {
     const char* cases[] = {
-        "Q",
-        "QU",
-        "QUJ",
-        "QUJDQ", // not whole groups
-        "QUJD=",
-        "QUJD====",
-        "=QUJ",
-        "Q===", // fillers out of place
-        "QU=D",
-        "====",
-        "QQ==QUJD",
-        "QUJD\n", // filler inside, line break
-        "QU J",
-        "QUJ\x80",
-        "\xff\xfe\xfd\xfc", // outside the alphabet, high bytes
-        "QUJD\xc3\xa9\xc3\xa9",
-        "Zm9v.mFy", // UTF-8 text, punctuation
+        "Q",    "QUJ",      "QUJDQ",  "QUJD=", "QUJD====", "=QUJ",    "Q===",     "QU=D",
+        "====", "QQ==QUJD", "Zm9v\n", " Zm9v", "QU J",     "QUJ\x80", "Zm9v.mFy", "Zm9v-_8=",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(bnetest::toHex(text));
-        // A heap copy of exactly the text, so that AddressSanitizer sees a read past its end.
         const std::string copy(text);
-        std::string bytes = "stale";
-        EXPECT_FALSE(utility::base64_decode(copy.c_str(), bytes));
-        EXPECT_TRUE(bytes.empty());
-        EXPECT_EQ(utility::base64_decode(copy.c_str()), "");
+        EXPECT_EQ(utility::unbase64(copy.c_str(), static_cast<int>(copy.size())), nullptr);
     }
-    std::string bytes;
-    EXPECT_FALSE(utility::base64_decode(nullptr, bytes));
-    EXPECT_EQ(utility::unbase64("QU J!", 5), nullptr);
+    EXPECT_EQ(utility::unbase64(nullptr, 4), nullptr);
+    EXPECT_EQ(utility::unbase64("QQ==", -1), nullptr);
+    char* empty = utility::unbase64("", 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty[0], '\0');
+    std::free(empty);
 }
 
 TEST(Base64Test, OwnCoderAgreesWithOpenSsl) {

@@ -66,6 +66,29 @@ TEST_F(DirectorTest, ClockFramesAndPause) {
     EXPECT_EQ(timerRuns, 4);
 }
 
+TEST_F(DirectorTest, EndFinishesTheFrameThatAsksAndRunsNothingAfter) {
+    auto* d = Director::getInstance();
+    int timerRuns = 0, queued = 0;
+    d->getScheduler()->schedule([&](float) { ++timerRuns; }, this, 0, false, "t");
+    d->getScheduler()->performOnMainThread([&] {
+        d->end();
+        // Asked from inside the frame: what the frame has left still runs.
+        d->getScheduler()->performOnMainThread([&] { ++queued; });
+    });
+    EXPECT_FALSE(d->isEnded());
+    engine::test::runFrames(1);
+    EXPECT_TRUE(d->isEnded());
+    EXPECT_EQ(timerRuns, 1);
+    EXPECT_EQ(queued, 0); // posted while the queue drained: the next frame's, which never runs
+
+    engine::test::runFrames(3);
+    EXPECT_EQ(timerRuns, 1);
+    EXPECT_EQ(queued, 0);
+    // The clock still moves, so that a wait on it ends.
+    EXPECT_EQ(d->getTotalFrames(), 4u);
+    EXPECT_FALSE(engine::test::runUntil([] { return false; }, 1.0));
+}
+
 TEST_F(DirectorTest, DesignResolutionFixedWidthGivesVisibleSizeForTheFrame) {
     struct Case {
         float frameW, frameH, visibleW, visibleH;

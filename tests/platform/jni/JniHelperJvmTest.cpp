@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <climits>
 #include <future>
 #include <map>
 #include <string>
@@ -362,9 +363,8 @@ TEST_F(JniHelperJvmTest, JavaThreadCallsReportWhatWentWrong) {
     EXPECT_NE(missing.error().find("could not start"), std::string::npos);
     EXPECT_TRUE(log.contains("java.lang.NoSuchMethodException: org.brivel.nativeengine.UtilityAndroid.noSuchMethod"));
 
-    // A native method without a native side (bound later, by the system's exports).
-    auto unbound = bnetest::JavaThreadCall::start("bne-java-4", "org/brivel/nativeengine/AppActivity",
-                                                  "nativeAgreementCallback", {int64_t{0}, true});
+    // A native method without a native side.
+    auto unbound = bnetest::JavaThreadCall::start("bne-java-4", "org/brivel/nativeengine/NativeProbe", "unbound");
     unbound.wait();
     EXPECT_NE(unbound.error().find("UnsatisfiedLinkError"), std::string::npos) << unbound.error();
 
@@ -524,6 +524,27 @@ TEST_F(JniHelperJvmTest, ByteAndStringArraysCrossExactly) {
     engine::LogCapture log;
     EXPECT_EQ(JniHelper::toStrings(env(), mixed.get()), (std::vector<std::string>{"x", "", ""}));
     EXPECT_TRUE(log.contains("element 2 of a string array is no string"));
+}
+
+TEST_F(JniHelperJvmTest, LongArraysCrossExactlyAndOnlyWhereTheSignatureTakesOne) {
+    const std::vector<int64_t> cases[] = {{}, {0}, {INT64_MIN, -1, 0, 1, INT64_MAX}, std::vector<int64_t>(5000, 450)};
+    for (const auto& values : cases) {
+        auto array = JniHelper::newLongArray(env(), values);
+        ASSERT_TRUE(array) << values.size() << " values";
+        EXPECT_EQ(JniHelper::toLongs(env(), array.get()), values);
+        EXPECT_EQ(JniHelper::callStaticMethod<int32_t>("java/util/Arrays", "hashCode", "([J)I", values),
+                  JniHelper::callStaticMethod<int32_t>("java/util/Arrays", "hashCode", "([J)I", array))
+            << values.size() << " values";
+    }
+    EXPECT_EQ(JniHelper::callStaticMethod<std::string>("java/util/Arrays", "toString", "([J)Ljava/lang/String;",
+                                                       std::vector<int64_t>{0, 450, -7, INT64_MAX}),
+              "[0, 450, -7, 9223372036854775807]");
+    EXPECT_TRUE(JniHelper::toLongs(env(), nullptr).empty());
+
+    engine::LogCapture log;
+    JniHelper::callStaticMethod(kUtility, "copyToClipboard", kTakesString, std::vector<int64_t>{1});
+    EXPECT_TRUE(log.contains("does not fit the C++ types ([J)V"));
+    EXPECT_FALSE(exceptionPending());
 }
 
 TEST_F(JniHelperJvmTest, LocalReferencesStayFlatOver100000Calls) {

@@ -10,8 +10,13 @@
 #include "TempDir.h"
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/YfSecurity.h"
+#include "animkit/Project.h"
 #include "contentpack/ContentPack.h"
 #include "contentpack/Synthetic.h"
+#include "engine/AudioDecoder.h"
+#include "engine/Director.h"
+#include "engine/GLProgram.h"
+#include "engine/Plist.h"
 
 using namespace contentpack;
 
@@ -276,9 +281,9 @@ TEST_F(SamplePack, BuildsOneArchivePerTypeAndChapter) {
     ASSERT_TRUE(ok) << buildError;
     std::vector<std::string> names;
     for (const Archive& a : pack->archives) names.push_back(a.name);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"sound.zip", "voice.zip", "chara.zip", "json.zip", "layout.zip", "common.zip",
-                                        "top.zip", "calendar.zip", "story_image.zip", "story_1.zip", "story_2.zip"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"sound.zip", "voice.zip", "chara.zip", "json.zip", "layout.zip",
+                                               "common.zip", "top.zip", "calendar.zip", "story_image.zip",
+                                               "spritestudio.zip", "story_1.zip", "story_2.zip"}));
     for (const Archive& a : pack->archives) {
         EXPECT_EQ(a.hash, sha1Hex(a.bytes)) << a.name;
         EXPECT_EQ(unzipAll(a.bytes).size(), a.entries.size()) << a.name;
@@ -423,6 +428,90 @@ TEST_F(SamplePack, PicturesDecryptToWhatWasDrawn) {
     EXPECT_LT(encrypted, static_cast<int>(pack->images.size()));
 }
 
+TEST_F(SamplePack, SoundsDecodeToTheirLengthWhereTheGameReadsThem) {
+    ASSERT_TRUE(ok) << buildError;
+    ASSERT_FALSE(pack->sounds.empty());
+    int encrypted = 0;
+    for (const SoundRecipe& recipe : pack->sounds) {
+        std::string folder = recipe.path.substr(0, recipe.path.find('/'));
+        std::vector<ZipEntry> entries = entriesOf(folder + ".zip");
+        const ZipEntry* file = findEntry(entries, recipe.path.substr(folder.size() + 1));
+        ASSERT_TRUE(file) << recipe.path;
+        bool secret = recipe.path.rfind("sound/bgm/", 0) == 0;
+        EXPECT_EQ(isEncryptedSoundPath(recipe.path), secret) << recipe.path;
+        encrypted += secret;
+        std::string bytes = secret ? decryptResource(file->data) : file->data;
+        engine::DecodedAudio audio;
+        std::string error;
+        ASSERT_TRUE(
+            engine::AudioDecoder::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), audio, error))
+            << recipe.path << ": " << error;
+        EXPECT_NEAR(audio.duration(), recipe.seconds, 1e-6) << recipe.path;
+    }
+    EXPECT_GT(encrypted, 0);
+    // Every row of the sound master names a file of the pack.
+    std::vector<ZipEntry> sound = entriesOf("sound.zip");
+    for (const auto& row : vectorOf("sound.zip", "json/sound.json")) {
+        const engine::ValueMap& map = row.asValueMap();
+        std::string folder = map.at("sound_type").asString() == "BGM" ? "bgm/" : "se/";
+        EXPECT_TRUE(findEntry(sound, folder + map.at("file_name").asString())) << map.at("file_name").asString();
+    }
+}
+
+TEST_F(SamplePack, PackageShadersLinkWithTheEnginesVertexShader) {
+    ASSERT_TRUE(ok) << buildError;
+    engine::Director::getInstance();
+    int shaders = 0;
+    for (const auto& [path, text] : pack->package) {
+        if (!path.ends_with(".fsh")) continue;
+        ++shaders;
+        auto* program = engine::GLProgram::createWithByteArrays(engine::positionTextureColorVert, text.c_str());
+        ASSERT_TRUE(program) << path;
+        EXPECT_TRUE(program->link()) << path << ": " << program->getLog();
+        if (path.find("UvOffset") != std::string::npos) {
+            EXPECT_NE(program->getUniformLocation("u_uvOffset"), -1) << path;
+        }
+    }
+    EXPECT_GT(shaders, 0);
+    engine::Director::destroyInstance();
+}
+
+TEST_F(SamplePack, TheParticleFileAndTheAnimationProjectReadAsTheEngineAndTheKitReadThem) {
+    ASSERT_TRUE(ok) << buildError;
+    std::string error;
+    engine::ValueMap snow =
+        engine::Plist::parseDictionary(pack->package.at("story/particle/particle_snow.plist"), &error);
+    EXPECT_GT(snow["maxParticles"].asInt(), 0) << error;
+    // Its picture is in the package too, as the game names it.
+    std::string picture = pack->package.at("story/particle/" + snow["textureFileName"].asString());
+    bnetest::Pixels pixels = bnetest::decodePngOracle(picture);
+    EXPECT_EQ(pixels.width, 16);
+
+    std::vector<ZipEntry> kit = entriesOf("spritestudio.zip");
+    const ZipEntry* file = findEntry(kit, "effect/storyeffect/storyeffect.ssbp");
+    ASSERT_TRUE(file);
+    auto project = animkit::Project::parse(file->data, "storyeffect.ssbp", error);
+    ASSERT_TRUE(project) << error;
+    EXPECT_EQ(project->getName(), "storyeffect");
+    const animkit::Project::Animation* anime = project->findAnimation("storyeffect_radiation_01/anime_1");
+    ASSERT_TRUE(anime);
+    int commands = 0;
+    for (const auto& frame : anime->userData)
+        for (const animkit::UserData& data : frame)
+            if (data.flags & animkit::UserData::FLAG_STRING) {
+                ++commands;
+                EXPECT_FALSE(JsonUtils::getMapFromJsonString(data.str).empty()) << data.str;
+            }
+    EXPECT_GT(commands, 0);
+    for (const auto& map : project->cellMaps())
+        EXPECT_TRUE(findEntry(kit, "effect/storyeffect/" + map.image)) << map.image;
+    // The effect master names the project where it is.
+    for (const auto& row : vectorOf("spritestudio.zip", "json/ss_effect.json")) {
+        const engine::ValueMap& r = row.asValueMap();
+        EXPECT_TRUE(findEntry(kit, r.at("directory_path").asString() + "/" + r.at("file_name_ext").asString()));
+    }
+}
+
 TEST_F(SamplePack, WrittenFolderHoldsArchivesAndManifest) {
     ASSERT_TRUE(ok) << buildError;
     bnetest::TempDir out;
@@ -432,6 +521,8 @@ TEST_F(SamplePack, WrittenFolderHoldsArchivesAndManifest) {
     std::string manifest = bnetest::readFile(out / "pack/manifest.json");
     EXPECT_EQ(manifest, manifestJson(pack->archives, "http://127.0.0.1:9/resource/"));
     EXPECT_EQ(decryptResource(bnetest::readFile(out / "pack/version.json")), manifest);
+    ASSERT_FALSE(pack->package.empty());
+    for (const auto& [path, bytes] : pack->package) EXPECT_EQ(bnetest::readFile(out / ("pack/package/" + path)), bytes);
 }
 
 // A content folder of the test's own, to break one thing at a time.
@@ -498,6 +589,19 @@ TEST_F(BrokenContent, EachFaultIsNamed) {
              "unknown pattern \"plaid\""},
             {R"({"created_at": 5, "resources": ["sound"], "images": [)" + img + "," + img + "]}",
              "sound/a.png is given twice"},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": {}})", "\"sounds\" is not an array"},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "sound/a.wav", "seconds": 1}]})",
+             "not a relative path of an .mp3 or .ogg file"},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "sound/a.mp3", "seconds": 0}]})",
+             "\"seconds\""},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "sound/a.mp3", "seconds": 1, "notes": []}]})",
+             "\"notes\""},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "sound/a.mp3", "seconds": 1, "channels": 3}]})",
+             "\"channels\""},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "voice/a.mp3", "seconds": 1}]})",
+             "voice/a.mp3 belongs to no archive"},
+            {R"({"created_at": 5, "resources": ["sound"], "sounds": [{"path": "sound/json/sound.json", "seconds": 1}]})",
+             "not a relative path"},
         })
         EXPECT_NE(build(c.pack).find(c.message), std::string::npos) << c.pack << "\n  gave: " << build(c.pack);
 }

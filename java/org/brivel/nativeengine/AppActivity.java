@@ -13,6 +13,10 @@ public final class AppActivity {
 
     public static AppActivity getInstance() { return instance; }
 
+    // Application facts.
+    public static String getAppVersion() { return Recorder.string(K + "getAppVersion"); }
+    public static String getAppVersionCode() { return Recorder.string(K + "getAppVersionCode"); }
+
     public void sendGoogleAnalytics(String category, String action, String label, int value) {
         Recorder.call(K + "sendGoogleAnalytics", category, action, label, value);
     }
@@ -22,9 +26,46 @@ public final class AppActivity {
 
     public static native void nativeAgreementCallback(long callback, boolean agreed);
 
+    /** Asks the library to fade its loading layer out. */
+    public static native void hideLoadingLayer();
+
     // The web view, known by its tag.
     public void reloadWebView(long tag) { Recorder.call(K + "reloadWebView", tag); }
     public void setLocalStorageItem(long tag, String key, String value) {
         Recorder.call(K + "setLocalStorageItem", tag, key, value);
     }
+
+    // Native text fields, known by their tags; getEditText answers "" for an unknown tag.
+    public void openEditText(String placeholder, long tag, int fontSize, int width, int height, int x, int y,
+            int argb, int alignment, boolean flag, int frameWidth, int frameHeight) {
+        Recorder.call(K + "openEditText", placeholder, tag, fontSize, width, height, x, y, argb, alignment, flag,
+                frameWidth, frameHeight);
+    }
+    public void removeEditText(long tag) { Recorder.call(K + "removeEditText", tag); }
+    public String getEditText(long tag) { return Recorder.string(K + "getEditText", tag); }
+    public void setEditText(long tag, String text) { Recorder.call(K + "setEditText", tag, text); }
+    public void setTextInputHidden(long tag, boolean hidden) { Recorder.call(K + "setTextInputHidden", tag, hidden); }
+    public void setFontColor(long tag, int argb) { Recorder.call(K + "setFontColor", tag, argb); }
+    public void setWrapEnabled(long tag, boolean wrap) { Recorder.call(K + "setWrapEnabled", tag, wrap); }
+    public void setTextInputIsEnable(long tag, boolean enabled) {
+        Recorder.call(K + "setTextInputIsEnable", tag, enabled);
+    }
+    public void hideAllEditText(boolean hide) { Recorder.call(K + "hideAllEditText", hide); }
+
+    // The movie activity; its end comes back through videoFinished.
+    public void startVideoPlayerActivity(String path) { Recorder.call(K + "startVideoPlayerActivity", path); }
+    public void showSkipButtonOnMovie() { Recorder.call(K + "showSkipButtonOnMovie"); }
+    public void hideSkipButtonOnMovie() { Recorder.call(K + "hideSkipButtonOnMovie"); }
+
+    /** How the movie ended: "success" when it played to its end or was skipped. */
+    public native void videoFinished(String result);
+
+    // The install identifier, reported through didCompleteLoadingForRQID; push.
+    public void createRQID() { Recorder.call(K + "createRQID"); }
+    public native void didCompleteLoadingForRQID(String rqid);
+    public void showPushAgreementDialog() { Recorder.call(K + "showPushAgreementDialog"); }
+    public void changePushStatus() { Recorder.call(K + "changePushStatus"); }
+
+    /** The title screen is done: the game moves on to its splash screen. */
+    public native void startGameMain();
 }

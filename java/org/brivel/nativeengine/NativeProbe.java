@@ -8,4 +8,7 @@ public final class NativeProbe {
     private NativeProbe() {}
 
     public static native void run(long closure);
+
+    /** Bound by no library: how a call of a native method without its native side fails. */
+    public static native void unbound();
 }

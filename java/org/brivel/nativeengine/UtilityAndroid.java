@@ -19,6 +19,13 @@ public final class UtilityAndroid {
     public static String getCachePath() { return Recorder.string(K + "getCachePath"); }
     public static String getWebUrl() { return Recorder.string(K + "getWebUrl"); }
     public static String getApiUrl() { return Recorder.string(K + "getApiUrl"); }
+    public static String getAndroidID() { return Recorder.string(K + "getAndroidID"); }
+    public static String getMacAddress() { return Recorder.string(K + "getMacAddress"); }
+    public static String getICCID() { return Recorder.string(K + "getICCID"); }
+    public static String getIMSI() { return Recorder.string(K + "getIMSI"); }
+    public static boolean appInstalledOrNot(String applicationId) {
+        return Recorder.bool(K + "appInstalledOrNot", applicationId);
+    }
 
     // Texts.
     public static String encode(String text) { return Recorder.string(K + "encode", text); }
@@ -33,6 +40,13 @@ public final class UtilityAndroid {
         return Recorder.stringOr(K + "urlDecode", decoded, text);
     }
     public static int getLength(String text) { return Recorder.integer(K + "getLength", text); }
+    public static String encryptByAES(String key, String iv, String text) {
+        return Recorder.string(K + "encryptByAES", key, iv, text);
+    }
+    public static String decryptByAES(String key, String iv, String text) {
+        return Recorder.string(K + "decryptByAES", key, iv, text);
+    }
+    public static String generateMd5HexDigest(String text) { return Recorder.string(K + "generateMd5HexDigest", text); }
 
     // Clipboard, browser, cookies, system UI.
     public static void copyToClipboard(String text) { Recorder.call(K + "copyToClipboard", text); }
@@ -43,6 +57,16 @@ public final class UtilityAndroid {
     public static void hideNavigationBar() { Recorder.call(K + "hideNavigationBar"); }
     public static void showAppListView() { Recorder.call(K + "showAppListView"); }
     public static void finishPrologue() { Recorder.call(K + "finishPrologue"); }
+    public static void sendMail(String text) { Recorder.call(K + "sendMail", text); }
+    /** Opens a share URL; the Java side shows failureMessage when nothing can open it. */
+    public static void openURL(String url, String failureMessage) { Recorder.call(K + "openURL", url, failureMessage); }
+
+    // Vibration.
+    public static void vibrate(long milliseconds) { Recorder.call(K + "vibrate", milliseconds); }
+    public static void vibrateWithPattern(long[] pattern, int repeat) {
+        Recorder.call(K + "vibrateWithPattern", pattern, repeat);
+    }
+    public static void cancelVibrate() { Recorder.call(K + "cancelVibrate"); }
 
     // System dialogs; the pressed button comes back through onDialogButton.
     public static void showDialog(String title, String message, String button) {

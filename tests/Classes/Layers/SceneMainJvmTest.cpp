@@ -1,0 +1,55 @@
+// The Java side's request to hide the loading layer (AppActivity.hideLoadingLayer, from a Java
+// thread): the layer fades out on the main thread.
+
+#include <gtest/gtest.h>
+
+#include "JvmTest.h"
+#include "Layers/SceneMain.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+
+using engine::Director;
+using engine::test::runFrames;
+
+namespace {
+
+class SceneMainJvmTest : public bnetest::JvmTest {
+protected:
+    static void hideLoadingLayer() {
+        auto call =
+            bnetest::JavaThreadCall::start("activity", "org/brivel/nativeengine/AppActivity", "hideLoadingLayer");
+        call.wait();
+        EXPECT_EQ(call.error(), "");
+    }
+};
+
+} // namespace
+
+TEST_F(SceneMainJvmTest, TheJavaSideFadesTheLoadingLayerOutOnTheMainThread) {
+    SceneMain* scene = SceneMain::create(260, {});
+    ASSERT_NE(scene, nullptr);
+    Director::getInstance()->runWithScene(scene);
+    scene->showLoadingLayer(false, LayerLoading::LOADING_TYPE_SIMPLE, nullptr);
+    LayerLoading* loading = scene->getLoadingLayer();
+    ASSERT_NE(loading, nullptr);
+    runFrames(1);
+
+    hideLoadingLayer();
+    runFrames(1);
+    EXPECT_EQ(loading->getNumberOfRunningActions(), 1u) << "the fade runs on the main thread's clock";
+    runFrames(15);
+    ASSERT_EQ(scene->getLoadingLayer(), loading);
+    EXPECT_LT(loading->getOpacity(), 255);
+    EXPECT_TRUE(engine::test::runUntil([&] { return scene->getLoadingLayer() == nullptr; }, 0.5));
+
+    // Nothing shown: nothing changes.
+    const size_t children = scene->getChildrenCount();
+    hideLoadingLayer();
+    runFrames(2);
+    EXPECT_EQ(scene->getChildrenCount(), children);
+
+    // Another scene runs: nothing happens either.
+    Director::getInstance()->replaceScene(engine::Scene::create());
+    hideLoadingLayer();
+    runFrames(1);
+}
