@@ -123,7 +123,9 @@ void UtilityAndroid::openURLWithBrowser(const std::string& url) {
     JniHelper::callStaticMethod(kClass, "openSystemBrowser", kTakesString, url);
 }
 
-void UtilityAndroid::sendMail(std::string text) { JniHelper::callStaticMethod(kClass, "sendMail", kTakesString, text); }
+void UtilityAndroid::sendMail(const std::string& text) {
+    JniHelper::callStaticMethod(kClass, "sendMail", kTakesString, text);
+}
 
 void UtilityAndroid::setCookie(const std::map<std::string, std::string>& cookies, const std::string& domain,
                                const std::string& path) {

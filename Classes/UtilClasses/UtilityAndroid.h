@@ -48,9 +48,10 @@ public:
     static void copyToClipboard(const std::string& text);
     static void openURLWithBrowser(const std::string& url);
     // Hands the text to the Java side's mail function.
-    static void sendMail(std::string text);
+    static void sendMail(const std::string& text);
     // The cookies as one JSON object text (name -> value); nothing when Java lacks setCookies.
-    static void setCookie(const std::map<std::string, std::string>& cookies, const std::string& domain, const std::string& path);
+    static void setCookie(const std::map<std::string, std::string>& cookies, const std::string& domain,
+                          const std::string& path);
     static void hideNavigationBar();
     static void showAppListView();
     static void finishPrologue();
