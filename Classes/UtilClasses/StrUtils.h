@@ -68,8 +68,8 @@ public:
     // Runs every check on a name and writes "Length", "NgWords", "Emoji" and "EmptyName" to
     // errors, each a message or "". True when a check failed. lengthMessage is formatted with
     // the limit when its only conversion is an int one ("%d"); otherwise it is used as it is.
-    static bool inputValidate(const std::string& text, engine::ValueMap& errors, int limit, const std::string& lengthMessage,
-                              bool skipSymbols, bool checkBlank);
+    static bool inputValidate(const std::string& text, engine::ValueMap& errors, int limit,
+                              const std::string& lengthMessage, bool skipSymbols, bool checkBlank);
     // Half-width units as the Java side counts them.
     static int stringDisplayWidth(const std::string& text);
     // The first forbidden word in the text, or "".
