@@ -165,7 +165,8 @@ void BM_BareDecrypt(benchmark::State& state) {
 BENCHMARK(BM_BareDecrypt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The run's bookkeeping at its floor: one SQLite transaction an archive on a database file
-// (the row out of the queue, its type's time, its creation time out), as durable as the game's.
+// (the row out of the queue, its type's time, its creation time out), as durable as the game's
+// (WAL, synchronous NORMAL).
 void BM_BareCommits(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
@@ -173,6 +174,7 @@ void BM_BareCommits(benchmark::State& state) {
         bnetest::TempDir folder;
         sqlite3* db = nullptr;
         sqlite3_open((folder / "queue.db").c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
         sqlite3_exec(db,
                      "create table queue(id integer primary key autoincrement, url text, type text, size integer);"
                      "create table times(type text primary key, timestamp integer);"

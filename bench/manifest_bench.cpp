@@ -68,6 +68,8 @@ void BM_BareSqlite_QueueRebuild(benchmark::State& state) {
     std::remove(path.c_str());
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
+    // As durable as the game's databases: WAL, synchronous NORMAL.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     sqlite3_exec(db,
                  "create table MasterModelDownloadQue(id integer primary key autoincrement, type text, url text, "
                  "hash text, size integer);"

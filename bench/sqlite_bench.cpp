@@ -76,6 +76,8 @@ void insertBare(benchmark::State& state, bool transaction) {
         std::remove(path.c_str());
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
+        // As durable as the game's databases: WAL, synchronous NORMAL.
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "create table t(id integer, name text, score real)", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         if (transaction) sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);

@@ -8,9 +8,16 @@
 
 namespace host {
 
+std::string defaultCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/bne-host";
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return std::string(home) + "/.cache/bne-host";
+    return {};
+}
+
 bool parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
     o = Options{};
     o.contentDir = contentpack::kContentDir;
+    o.cacheDir = defaultCacheDir();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -41,6 +48,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(o.packageDir)) return false;
         } else if (a == "--content") {
             if (!value(o.contentDir)) return false;
+        } else if (a == "--cache") {
+            if (!value(o.cacheDir)) return false;
         } else if (a == "--server") {
             if (!value(o.serverUrl)) return false;
             if (o.serverUrl.rfind("http://", 0) != 0 && o.serverUrl.rfind("https://", 0) != 0) {
@@ -58,14 +67,16 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
 
 const char* usage() {
     return "usage: bne-host [--seconds N] [--fast] [--java] [--data DIR] [--package DIR]\n"
-           "                [--server URL | --content DIR]\n"
+           "                [--server URL | --content DIR] [--cache DIR]\n"
            "  --seconds N    stop after N simulated seconds (default 0: when the road ends)\n"
            "  --fast         run the simulated clock as fast as possible instead of in real time\n"
            "  --java         print the version of the JVM running the Java stand-ins\n"
            "  --data DIR     the application's data folder (writable files and settings)\n"
            "  --package DIR  the application package (read-only resources)\n"
            "  --server URL   talk to this game server instead of the in-process double\n"
-           "  --content DIR  the sources of the sample pack the in-process double serves\n";
+           "  --content DIR  the sources of the sample pack the in-process double serves\n"
+           "  --cache DIR    where the built sample pack is kept for the next run (default\n"
+           "                 $XDG_CACHE_HOME/bne-host or ~/.cache/bne-host)\n";
 }
 
 } // namespace host

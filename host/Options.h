@@ -13,7 +13,12 @@ struct Options {
     std::string packageDir; // the read-only package root; empty: the current folder
     std::string serverUrl;  // another game server; empty: the double, in-process
     std::string contentDir; // the sample pack's sources for the in-process double
+    std::string cacheDir;   // where the built sample pack is kept between runs; empty: not kept
 };
+
+// The folder bne-host keeps its cache in: $XDG_CACHE_HOME/bne-host, else ~/.cache/bne-host;
+// empty when neither is set.
+std::string defaultCacheDir();
 
 // False with the reason for a malformed command line.
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);

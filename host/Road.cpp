@@ -24,6 +24,7 @@
 #include "UtilClasses/TNXHttpClientApi.h"
 #include "UtilClasses/YfSecurity.h"
 #include "contentpack/ContentPack.h"
+#include "contentpack/PackCache.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/MainThread.h"
@@ -194,8 +195,17 @@ bool Road::startServer() {
         return true;
     }
     contentpack::Pack pack;
-    std::string error;
-    if (!contentpack::buildPack(_options.contentDir, pack, error)) return fail("the sample pack: " + error);
+    // Built once for each version of the sources and the builder, then read from the cache.
+    const std::string version = _options.cacheDir.empty() ? "" : contentpack::contentVersion(_options.contentDir);
+    const std::string cached = _options.cacheDir + "/sample-pack";
+    if (version.empty() || !contentpack::loadPack(cached, version, pack)) {
+        std::string error;
+        if (!contentpack::buildPack(_options.contentDir, pack, error)) return fail("the sample pack: " + error);
+        if (!version.empty() && contentpack::savePack(cached, version, pack))
+            _transcript.line("sample pack: built and kept in " + cached);
+    } else {
+        _transcript.line("sample pack: read from " + cached);
+    }
     _server = std::make_unique<gameserver::PackServer>(std::move(pack));
     if (!_server->isRunning()) return fail("the game-server double did not start");
     _apiBase = _server->baseUrl();

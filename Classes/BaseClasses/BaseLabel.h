@@ -15,4 +15,9 @@ public:
                                     engine::TextHAlignment hAlignment, int maxLineWidth);
 
     void setString(const std::string& text) override;
+    // Shortens the text so that, laid out with the label's font and line width, it takes at
+    // most lineLimit lines, ending in the suffix when it had to be cut; a text that fits stays
+    // whole. Measures the label itself once per character, so the cost grows with the square
+    // of the length; cuts only between characters.
+    virtual void setAbbrForLine(int lineLimit, const std::string& suffix);
 };

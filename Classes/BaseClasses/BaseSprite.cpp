@@ -58,7 +58,33 @@ bool BaseSprite::init(const std::string& path, bool useSpriteSheet, PixelFormat 
 
 bool BaseSprite::init(engine::Texture2D* texture) {
     _isInSpriteSheet = false;
-    return initWithTexture(texture);
+    // Not the virtual initialiser: a subclass's override of it comes back here.
+    return engine::Sprite::initWithTexture(texture);
+}
+
+void BaseSprite::changeTo(const std::string& path) {
+    if (_isInSpriteSheet)
+        setSpriteFrame(fileNameOf(path));
+    else
+        setTexture(path);
+}
+
+void BaseSprite::setTexture(const std::string& path) {
+    engine::Texture2D* texture = getTextureFromFile(path, PixelFormat::AUTO);
+    if (!texture) return;
+    _isInSpriteSheet = false;
+    engine::Sprite::setTexture(texture);
+    setTextureRect(engine::Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
+}
+
+void BaseSprite::setTexture(engine::Texture2D* texture) {
+    _isInSpriteSheet = false;
+    engine::Sprite::setTexture(texture);
+}
+
+void BaseSprite::setSpriteFrame(const std::string& name) {
+    _isInSpriteSheet = true;
+    engine::Sprite::setSpriteFrame(name);
 }
 
 engine::Texture2D* BaseSprite::getTextureFromFile(const std::string& path, PixelFormat pixelFormat) {

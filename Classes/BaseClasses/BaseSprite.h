@@ -28,6 +28,16 @@ public:
     bool isInSpriteSheet() const { return _isInSpriteSheet; }
     void setIsInSpriteSheet(bool inSpriteSheet) { _isInSpriteSheet = inSpriteSheet; }
 
+    // The next picture the way the current one came: the sprite frame named by the path's file
+    // name, or the file through setTexture.
+    void changeTo(const std::string& path);
+    // The file's whole texture (decoded through BaseImage); nothing changes when it does not
+    // decode.
+    void setTexture(const std::string& path) override;
+    void setTexture(engine::Texture2D* texture) override;
+    using engine::Sprite::setSpriteFrame;
+    void setSpriteFrame(const std::string& name) override;
+
     // The texture cached under the path, else the file decoded through BaseImage and cached
     // under the path in the pixel format (AUTO: the engine's default); null when it does not
     // decode.

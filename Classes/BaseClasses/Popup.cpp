@@ -57,7 +57,10 @@ Popup* Popup::createPrompt(const std::string& message) {
 }
 
 Popup::Popup() = default;
-Popup::~Popup() = default;
+Popup::~Popup() {
+    // The generator can outlive the popup while a layout download is pending.
+    if (_origin && _origin->getDelegate() == this) _origin->setDelegate(nullptr);
+}
 
 bool Popup::initWithJson(const std::string& path, bool isCentered, const engine::ValueMap& arguments,
                          bool isLayoutFromServer) {
@@ -66,6 +69,10 @@ bool Popup::initWithJson(const std::string& path, bool isCentered, const engine:
     setColor(kBackdropColor);
     setOpacity(0);
     _isCentered = isCentered;
+#if !defined(BNE_DEBUG_TOOLS)
+    // Players' builds carry no layout server: the layout is the local file and the frame is found now.
+    isLayoutFromServer = false;
+#endif
     _isLayoutFromServer = isLayoutFromServer;
     _origin = UIGenerator::create(path, arguments, isLayoutFromServer);
     if (!_origin) return false;

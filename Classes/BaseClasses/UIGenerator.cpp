@@ -1,9 +1,16 @@
 #include "UIGenerator.h"
 
+#include "BaseClasses/ASyncSprite.h"
 #include "BaseClasses/BaseLabel.h"
 #include "BaseClasses/BaseSprite.h"
+#include "BaseClasses/Buttons/ButtonToggle.h"
+#include "BaseClasses/Buttons/ExpandTouchableSprite.h"
+#include "BaseClasses/Buttons/NinePatchButtonToggle.h"
+#include "BaseClasses/Buttons/NinePatchTouchableSprite.h"
 #include "BaseClasses/Buttons/TNXButton.h"
 #include "BaseClasses/Buttons/TouchableSprite.h"
+#include "BaseClasses/ThumbnailSprite.h"
+#include "Models/BaseItemModel.h"
 #include "UtilClasses/FontUtils.h"
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/Print.h"
@@ -21,6 +28,10 @@ SEButtonTypeManager::SEButtonType seTypeOf(const engine::ValueMap& part) {
     if (se == "Cancel") return SEButtonTypeManager::Cancel;
     if (se == "Tab") return SEButtonTypeManager::Tab;
     return SEButtonTypeManager::OK;
+}
+
+engine::Size sizeOf(const engine::ValueMap& part) {
+    return engine::Size(part.at("width").asFloat(), part.at("height").asFloat());
 }
 
 engine::TextHAlignment alignmentOf(const engine::ValueMap& part) {
@@ -77,14 +88,30 @@ UIGenerator::~UIGenerator() = default;
 
 bool UIGenerator::init(const std::string& path, const engine::ValueMap& arguments, bool isFromLayoutServer) {
     if (!engine::Node::init()) return false;
+#if !defined(BNE_DEBUG_TOOLS)
+    // Players' builds carry no layout server: every layout is the local file.
+    isFromLayoutServer = false;
+#endif
     _layoutPath = path;
     _isFromLayoutServer = isFromLayoutServer;
     if (has(arguments, "changeableHeight")) _changeableHeight = arguments.at("changeableHeight").asInt();
     if (has(arguments, "changeableWidth")) _changeableWidth = arguments.at("changeableWidth").asInt();
     if (has(arguments, "placeholders")) _placeholders = arguments.at("placeholders").asValueVector();
-    // The layout server comes with the layout loader; until then every layout is read locally.
-    checkValueMapAndRender(JsonUtils::getMapFromFilePath(path));
+    if (isFromLayoutServer) {
+        setLayoutId(getLayoutID(path));
+        setAutoReload(true);
+        loadLayoutInfo(this, true);
+    } else {
+        checkValueMapAndRender(JsonUtils::getMapFromFilePath(path));
+    }
     return true;
+}
+
+void UIGenerator::updateLayoutInfo(engine::ValueMap layout) {
+    Print::log("%s / tag = %d", __PRETTY_FUNCTION__, getTag());
+    removeAllChildren();
+    checkValueMapAndRender(layout);
+    if (_delegate && !layout.empty()) _delegate->JSONChangedCallback(layout);
 }
 
 bool UIGenerator::checkValueMapAndRender(const engine::ValueMap& layout) {
@@ -114,36 +141,70 @@ void UIGenerator::drawParts(const engine::ValueVector& parts) {
         const SEButtonTypeManager::SEButtonType se = seTypeOf(part);
         const int number = part.at("type").asInt();
         const std::string name = number == 0 ? part.at("type").asString() : std::string();
+        // Attached first, so that fractions can refer to the parent.
+        auto attachAndPlace = [&](engine::Node* node) {
+            addNode(node, part);
+            configNodeAttribute(node, part);
+        };
+        auto attachSizeAndPlace = [&](engine::Scale9Sprite* node) {
+            if (!node) return;
+            addNode(node, part);
+            configNinePatchAttribute(node, part);
+            configNodeAttribute(node, part);
+            configBtnLabel(node, part);
+        };
 
         if (name == "node") {
-            engine::Node* node = renderNode(part);
-            addNode(node, part);
-            configNodeAttribute(node, part);
+            attachAndPlace(renderNode(part));
         } else if (name == "image" || number == 1) {
-            engine::Node* node = renderBaseSprite(part);
-            addNode(node, part);
-            configNodeAttribute(node, part);
+            attachAndPlace(renderBaseSprite(part));
         } else if (name == "label" || number == 2) {
             // Attached, placed and coloured inside.
             renderLabel(part);
         } else if (name == "button" || number == 3) {
             TNXButton* button = TNXButton::create(part.at("imgNormal").asString(), part.at("imgClicked").asString(),
                                                   part.at("imgDisabled").asString(), 0, se);
-            if (!button) continue;
-            addNode(button, part);
-            configNodeAttribute(button, part);
+            attachAndPlace(button);
             configBtnLabel(button, part);
+        } else if (name == "button_toggle" || number == 4) {
+            ButtonToggle* toggle =
+                ButtonToggle::create(part.at("imgOff").asString(), part.at("imgOn").asString(),
+                                     part.at("imgDisabled").asString(), part.at("status").asInt() == 1, 0, se);
+            attachAndPlace(toggle);
+            configBtnLabel(toggle, part);
         } else if (name == "image_9patch" || number == 5) {
-            engine::Scale9Sprite* image =
-                engine::Scale9Sprite::create(replacePlaceholders(part.at("imageName").asString()));
-            if (!image) continue;
-            addNode(image, part);
-            configNinePatchAttribute(image, part);
-            configNodeAttribute(image, part);
+            attachSizeAndPlace(engine::Scale9Sprite::create(replacePlaceholders(part.at("imageName").asString())));
+        } else if (name == "button_9patch" || number == 6) {
+            NinePatchTouchableSprite* button =
+                NinePatchTouchableSprite::createWithFile(replacePlaceholders(part.at("imageName").asString()), 0, se);
+            if (button && has(part, "imgDisabled")) button->setDisabledFileName(part.at("imgDisabled").asString());
+            attachSizeAndPlace(button);
+        } else if (name == "button_toggle_9patch" || number == 9) {
+            NinePatchButtonToggle* toggle =
+                NinePatchButtonToggle::create(part.at("imgOff").asString(), part.at("imgOn").asString(),
+                                              part.at("imgDisabled").asString(), part.at("status").asInt() == 1, 0, se);
+            if (toggle && has(part, "imgDisabled")) toggle->setDisabledFileName(part.at("imgDisabled").asString());
+            attachSizeAndPlace(toggle);
+        } else if (name == "button_value_map" || number == 7) {
+            ButtonWithData* record = ButtonWithData::create();
+            TNXButton* button = TNXButton::create(part.at("imgNormal").asString(), part.at("imgClicked").asString(),
+                                                  part.at("imgDisabled").asString(), 0, SEButtonTypeManager::OK);
+            attachAndPlace(button);
+            configBtnLabel(button, part);
+            if (record) {
+                record->setButtonData(part.at("data").asValueMap());
+                _buttonWithDataVector.pushBack(record);
+            }
         } else if (name == "touchable_image") {
-            engine::Node* node = renderTouchableSprite(part);
-            addNode(node, part);
-            configNodeAttribute(node, part);
+            attachAndPlace(renderTouchableSprite(part));
+        } else if (name == "expand_touchable_sprite") {
+            attachAndPlace(renderExpandTouchableSprite(part));
+        } else if (name == "async_image" || number == 8) {
+            attachAndPlace(renderAsyncSprite(part));
+        } else if (name == "thumbnail_image") {
+            attachAndPlace(renderThumbnailSprite(part));
+        } else if (name == "item_thumbnail_image") {
+            attachAndPlace(renderItemThumbnailSprite(part));
         } else {
             Print::error("%s", kUnknownTypeRule);
             Print::error("%s / 区別できないタイプ", __PRETTY_FUNCTION__);
@@ -166,6 +227,24 @@ engine::Node* UIGenerator::renderBaseSprite(const engine::ValueMap& part) {
 
 engine::Node* UIGenerator::renderTouchableSprite(const engine::ValueMap& part) {
     return TouchableSprite::create(replacePlaceholders(part.at("imageName").asString()), 0);
+}
+
+engine::Node* UIGenerator::renderExpandTouchableSprite(const engine::ValueMap& part) {
+    return ExpandTouchableSprite::create(replacePlaceholders(part.at("imageName").asString()), true, "", 0,
+                                         SEButtonTypeManager::OK);
+}
+
+engine::Node* UIGenerator::renderAsyncSprite(const engine::ValueMap& part) {
+    return ASyncSprite::create(replacePlaceholders(part.at("imageName").asString()), sizeOf(part), true);
+}
+
+engine::Node* UIGenerator::renderThumbnailSprite(const engine::ValueMap& part) {
+    return ThumbnailSprite::createWithUrl(replacePlaceholders(part.at("imageName").asString()), sizeOf(part), true, "");
+}
+
+engine::Node* UIGenerator::renderItemThumbnailSprite(const engine::ValueMap& part) {
+    return BaseItemModel::createThumbnailImage(replacePlaceholders(part.at("imageName").asString()),
+                                               replacePlaceholders(part.at("frameImage").asString()));
 }
 
 engine::Node* UIGenerator::renderLabel(const engine::ValueMap& part) {

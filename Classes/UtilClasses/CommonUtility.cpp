@@ -363,6 +363,7 @@ void CommonUtility::logColor(int, int, int, const char* text) { log(text); }
 
 // ---- Cache clearing ----
 
+#include "DBHelper.h"
 #include "ModelDataBase.h"
 #include "ResourceDBHelper.h"
 
@@ -373,6 +374,9 @@ void CommonUtility::clearCache() {
     deleteFileInDirectory(getWritablePath());
     ModelDataBase::resetDatabase();
     ResourceDBHelper::resetDatabase();
+    // Closed, the fresh databases are whole in their files, without -wal and -shm beside them;
+    // the next use opens them again.
+    DBHelper::closeAllDatabases();
 }
 
 void CommonUtility::clearApiCache() { ModelDataBase::resetDatabase(); }

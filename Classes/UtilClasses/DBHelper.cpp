@@ -2,13 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "CommonUtility.h"
@@ -22,11 +27,66 @@ using engine::ValueVector;
 
 namespace {
 
+// Statements of the texts a connection runs again and again, prepared once. Only plain reads and
+// writes are kept: any other statement (create, drop, alter, pragma...) may change the schema,
+// so it runs unkept and empties the cache. A kept statement is reset and its bindings cleared
+// after every use, so it holds no lock and no value between calls.
+class StatementCache {
+public:
+    static constexpr size_t kCapacity = 32;
+
+    static bool keeps(const std::string& text) {
+        size_t start = text.find_first_not_of(" \t\r\n");
+        if (start == std::string::npos) return false;
+        for (const char* verb : {"select", "insert", "update", "delete", "replace"}) {
+            size_t n = std::strlen(verb);
+            if (text.size() - start > n && !std::isalnum(static_cast<unsigned char>(text[start + n])) &&
+                strncasecmp(text.c_str() + start, verb, n) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    sqlite3_stmt* find(const std::string& text) {
+        auto found = _statements.find(text);
+        if (found == _statements.end()) return nullptr;
+        found->second.lastUse = ++_uses;
+        return found->second.statement;
+    }
+
+    void add(const std::string& text, sqlite3_stmt* statement) {
+        if (_statements.size() >= kCapacity) {
+            auto oldest = std::min_element(_statements.begin(), _statements.end(), [](const auto& a, const auto& b) {
+                return a.second.lastUse < b.second.lastUse;
+            });
+            sqlite3_finalize(oldest->second.statement);
+            _statements.erase(oldest);
+        }
+        _statements.emplace(text, Entry{statement, ++_uses});
+    }
+
+    void clear() {
+        for (auto& entry : _statements) sqlite3_finalize(entry.second.statement);
+        _statements.clear();
+    }
+
+    size_t size() const { return _statements.size(); }
+
+private:
+    struct Entry {
+        sqlite3_stmt* statement;
+        uint64_t lastUse;
+    };
+    std::unordered_map<std::string, Entry> _statements;
+    uint64_t _uses = 0;
+};
+
 // One cached connection and the lock that lets one thread at a time use it. The lock is
 // re-entrant for its owner, and a transaction keeps one level of it until it ends.
 struct Connection {
     std::string name;
     sqlite3* db = nullptr;
+    StatementCache statements; // used under the lock; finalized before the connection closes
     // Set together with removal from the cache, under both locks.
     bool retired = false;
     // The owner holds one extra level of the lock for its open transaction.
@@ -38,6 +98,7 @@ struct Connection {
     int depth = 0;
 
     ~Connection() {
+        statements.clear();
         if (db) sqlite3_close_v2(db);
     }
 
@@ -146,6 +207,11 @@ ConnectionPtr sharedConnection(const std::string& name, const std::string& direc
         sqlite3_close_v2(db);
         return nullptr;
     }
+    // A crash keeps a database in WAL mode consistent, and costs at most its last commits, which
+    // the runs that made them redo; a commit then syncs nothing. A file that cannot take the mode
+    // keeps its rollback journal.
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Print::log("%s / WAL mode unavailable for %s: %s", __PRETTY_FUNCTION__, path.c_str(), sqlite3_errmsg(db));
     Print::log("%s / open db %s succeeded.", __PRETTY_FUNCTION__, path.c_str());
     auto connection = std::make_shared<Connection>();
     connection->name = name;
@@ -173,6 +239,7 @@ ConnectionPtr cachedConnection(const std::string& name) {
 // The caller holds the connection and the cache mutex.
 void retireLocked(Connection& connection) {
     connection.dropTransactionLevel();
+    connection.statements.clear();
     sqlite3_close_v2(connection.db);
     connection.db = nullptr;
     connection.retired = true;
@@ -189,10 +256,30 @@ bool execute(sqlite3* db, const char* statement) {
     return rc == SQLITE_OK;
 }
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+// A statement for one call: a kept one is reset and unbound when the call ends, another one
+// finalized.
+class Statement {
+public:
+    Statement(sqlite3_stmt* statement, bool kept) : _statement(statement), _kept(kept) {}
+    ~Statement() {
+        if (!_statement) return;
+        if (_kept) {
+            sqlite3_reset(_statement);
+            sqlite3_clear_bindings(_statement);
+        } else {
+            sqlite3_finalize(_statement);
+        }
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return _statement; }
+    explicit operator bool() const { return _statement != nullptr; }
+
+private:
+    sqlite3_stmt* _statement;
+    bool _kept;
 };
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 } // namespace
 
@@ -336,9 +423,18 @@ ValueVector DBHelper::executeSQL(const std::string& name, const std::string& sta
         return result;
     }
 
-    sqlite3_stmt* prepared = nullptr;
-    int rc = sqlite3_prepare_v2(db, statement.c_str(), static_cast<int>(statement.size()), &prepared, nullptr);
-    Statement owned(prepared);
+    StatementCache& cache = hold->statements;
+    const bool keep = StatementCache::keeps(statement);
+    // Another kind of statement may change the schema the kept ones were prepared for.
+    if (!keep) cache.clear();
+    sqlite3_stmt* prepared = keep ? cache.find(statement) : nullptr;
+    int rc = SQLITE_OK;
+    if (!prepared) {
+        rc = sqlite3_prepare_v3(db, statement.c_str(), static_cast<int>(statement.size()),
+                                keep ? SQLITE_PREPARE_PERSISTENT : 0, &prepared, nullptr);
+        if (rc == SQLITE_OK && prepared && keep) cache.add(statement, prepared);
+    }
+    Statement owned(prepared, keep);
     if (rc != SQLITE_OK) {
         Print::error("%s / SQLの準備に失敗しました: %s", __PRETTY_FUNCTION__, sqlite3_errmsg(db));
         return result;
@@ -418,7 +514,7 @@ bool DBHelper::replacePlaceholder(sqlite3_stmt* statement, const ValueVector& pa
         case Value::Type::FLOAT:
         case Value::Type::DOUBLE: rc = sqlite3_bind_double(statement, index, parameter.asDouble()); break;
         case Value::Type::STRING: {
-            std::string text = parameter.asString();
+            std::string_view text = parameter.asStringView();
             rc = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }

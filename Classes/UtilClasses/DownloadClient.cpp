@@ -9,6 +9,7 @@
 #include "ResourceDBHelper.h"
 #include "ResourceDownloadClient.h"
 #include "TNXHttpClient.h"
+#include "engine/AtomicFile.h"
 #include "engine/MainThread.h"
 
 namespace {
@@ -87,7 +88,17 @@ void DownloadClient::callback(const std::string&, long code, std::vector<char>* 
 
 bool DownloadClient::createFile(const std::string& fileName, std::vector<char>* body) {
     if (!isPlainName(fileName)) return false;
-    if (!CommonUtility::writeFileInDirectory(body, fileName, CommonUtility::getWritablePath())) {
+    const std::string writable = CommonUtility::getWritablePath();
+    // An archive is fetched again when a crash of the system loses it, so only the manifest is
+    // synced to disk; after a crash of the process either file is whole or absent.
+    bool written;
+    if (body && fileName != ResourceDownloadClient::VERSION_DOWNLOAD_FILE_NAME) {
+        written = engine::AtomicFile::replace(writable + fileName, body->data(), body->size(), 0600,
+                                              engine::AtomicFile::Sync::Transient);
+    } else {
+        written = CommonUtility::writeFileInDirectory(body, fileName, writable);
+    }
+    if (!written) {
         Print::error("%s / ファイルを書き込めませんでした: %s", __PRETTY_FUNCTION__, fileName.c_str());
         return false;
     }

@@ -1,11 +1,16 @@
 #include "JsonUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -28,6 +33,11 @@ public:
 
     bool Double(double d) {
         if (!std::isfinite(d)) return Null();
+        // A whole number of up to six digits is what "%g" prints it as.
+        if (std::fabs(d) < 1e6 && d == std::trunc(d)) {
+            if (d == 0 && std::signbit(d)) return RawValue("-0", 2, rapidjson::kNumberType);
+            return Int(static_cast<int>(d));
+        }
         // to_chars in general form with a precision is "%g" without the locale.
         char buffer[32];
         auto result = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 6);
@@ -35,12 +45,20 @@ public:
     }
 };
 
-std::string textUpToNul(const Json& json) {
-    const char* text = json.GetString();
-    size_t length = json.GetStringLength();
-    if (const void* nul = std::memchr(text, '\0', length)) length = static_cast<const char*>(nul) - text;
-    return std::string(text, length);
+// A text up to its first NUL. Most names and texts are short, and a NUL in them rare.
+std::string_view upToNul(const char* text, size_t length) {
+    if (length > 64) {
+        if (const void* nul = std::memchr(text, '\0', length))
+            length = static_cast<size_t>(static_cast<const char*>(nul) - text);
+        return std::string_view(text, length);
+    }
+    for (size_t n = 0; n < length; ++n) {
+        if (text[n] == '\0') return std::string_view(text, n);
+    }
+    return std::string_view(text, length);
 }
+
+std::string_view textUpToNul(const Json& json) { return upToNul(json.GetString(), json.GetStringLength()); }
 
 // A scalar converted; a container as an empty one of its kind, with room for its children.
 engine::Value convertShallow(const Json& json) {
@@ -55,11 +73,7 @@ engine::Value convertShallow(const Json& json) {
         vector.reserve(json.Size());
         return engine::Value(std::move(vector));
     }
-    case rapidjson::kObjectType: {
-        ValueMap map;
-        map.reserve(json.MemberCount());
-        return engine::Value(std::move(map));
-    }
+    case rapidjson::kObjectType: return engine::Value::reservedMap(json.MemberCount());
     }
     return engine::Value();
 }
@@ -93,7 +107,7 @@ Fill fillContainer(const Json& json, ValueMap* map, ValueVector* vector) {
                 continue;
             }
             const auto& member = *(frame.json->MemberBegin() + frame.next++);
-            auto [it, inserted] = frame.map->try_emplace(textUpToNul(member.name));
+            auto [it, inserted] = frame.map->try_emplace(std::string(textUpToNul(member.name)));
             if (!inserted) continue; // the first of repeated names wins; the others are not read
             if (outOfRange(member.value)) return Fill::OutOfRange;
             child = &member.value;
@@ -130,6 +144,182 @@ void reportFailure(const char* function, Fill failure) {
     }
 }
 
+// A number's text (JSON's grammar, checked by the reader) to its nearest double. False when it
+// lies beyond the double range; one too small for the range reads as zero.
+bool readNumber(const char* text, size_t length, double& number) {
+    auto [end, error] = std::from_chars(text, text + length, number);
+    if (error == std::errc()) return true;
+    // Too large or too small: the decimal exponent of the first significant digit tells which.
+    const char* p = text + (*text == '-');
+    const char* last = text + length;
+    long magnitude = 0;
+    bool significant = false;
+    for (bool fraction = false; p < last && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            fraction = true;
+        } else if (!significant && *p == '0') {
+            if (fraction) --magnitude;
+        } else if (!significant) {
+            significant = true;
+            if (!fraction) ++magnitude;
+        } else if (!fraction) {
+            ++magnitude;
+        }
+    }
+    long exponent = 0;
+    if (p < last) std::from_chars(p + 1 + (p[1] == '+'), last, exponent);
+    number = *text == '-' ? -0.0 : 0.0;
+    return magnitude + exponent <= 0;
+}
+
+// Parser events straight into values: each container's children wait on a stack until it
+// closes, then go into it in one piece, in the order and with the room the conversion of a
+// parsed document gives them. What that conversion would refuse (a number beyond the double
+// range, nesting beyond kMaxDepth) marks the value as faulty rather than stopping the parse,
+// since under a repeated member name it is never read; the fault reaches the root only through
+// values that are kept.
+class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder> {
+public:
+    bool Null() { return add(engine::Value()); }
+    bool Bool(bool b) { return add(engine::Value(b)); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        if (_skipping) return true;
+        double number;
+        if (!readNumber(text, length, number)) return addFaulty(Fill::OutOfRange);
+        return add(engine::Value(number));
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (_skipping) return true;
+        return add(engine::Value(upToNul(text, length)));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (!_skipping) _keys.push_back(upToNul(text, length));
+        return true;
+    }
+    bool StartObject() { return open(true); }
+    bool StartArray() { return open(false); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+    // After a whole parse: the root, and the first fault of what it keeps.
+    Fill result(engine::Value& root) {
+        root = std::move(_values.front());
+        return _faults.empty() ? Fill::Done : _faults.front().fault;
+    }
+
+private:
+    struct Frame {
+        bool object;
+        size_t firstValue;
+        size_t firstKey;
+    };
+    struct Fault {
+        size_t index; // in _values
+        Fill fault;
+    };
+
+    bool add(engine::Value&& value) {
+        if (!_skipping) _values.push_back(std::move(value));
+        return true;
+    }
+    bool addFaulty(Fill fault) {
+        _faults.push_back({_values.size(), fault});
+        return add(engine::Value());
+    }
+
+    bool open(bool object) {
+        if (_skipping) {
+            ++_skipping;
+        } else if (_frames.size() >= JsonUtils::kMaxDepth) {
+            _skipping = 1;
+        } else {
+            _frames.push_back({object, _values.size(), _keys.size()});
+        }
+        return true;
+    }
+
+    bool close() {
+        if (_skipping) {
+            if (--_skipping == 0) addFaulty(Fill::TooDeep);
+            return true;
+        }
+        const Frame frame = _frames.back();
+        _frames.pop_back();
+        const size_t count = _values.size() - frame.firstValue;
+        auto value = _values.begin() + static_cast<std::ptrdiff_t>(frame.firstValue);
+        // The faults inside this container, of which only the first kept one goes on.
+        auto faults = std::lower_bound(_faults.begin(), _faults.end(), frame.firstValue,
+                                       [](const Fault& f, size_t index) { return f.index < index; });
+        std::optional<Fill> fault;
+        engine::Value container;
+        if (frame.object) {
+            container = engine::Value::reservedMap(count);
+            if (_keptCapacity < count) {
+                _keptCapacity = std::max(count, 2 * _keptCapacity);
+                _kept = std::make_unique<bool[]>(_keptCapacity);
+            }
+            container.asValueMap().emplaceReserved(_keys.data() + frame.firstKey, _values.data() + frame.firstValue,
+                                                   count, _kept.get());
+            for (; faults != _faults.end(); ++faults) {
+                if (_kept[faults->index - frame.firstValue]) {
+                    fault = faults->fault;
+                    break;
+                }
+            }
+            _keys.resize(frame.firstKey);
+        } else {
+            ValueVector vector;
+            vector.reserve(count);
+            vector.insert(vector.end(), std::make_move_iterator(value), std::make_move_iterator(_values.end()));
+            if (faults != _faults.end()) fault = faults->fault;
+            container = engine::Value(std::move(vector));
+        }
+        _faults.erase(std::lower_bound(_faults.begin(), _faults.end(), frame.firstValue,
+                                       [](const Fault& f, size_t index) { return f.index < index; }),
+                      _faults.end());
+        _values.resize(frame.firstValue);
+        if (fault) _faults.push_back({_values.size(), *fault});
+        _values.push_back(std::move(container));
+        return true;
+    }
+
+    std::vector<Frame> _frames;
+    std::vector<engine::Value> _values;
+    std::vector<std::string_view> _keys; // into the text, which is parsed in place
+    std::vector<Fault> _faults;
+    std::unique_ptr<bool[]> _kept; // which members of the object closing are kept
+    size_t _keptCapacity = 0;
+    size_t _skipping = 0; // the depth inside a container nested too deep to be read
+};
+
+// Parses text, in place, into root, which must come out as an object (wantObject) or an array.
+// Iterative, so that deep nesting cannot overflow the stack. The text reads as a document's parse
+// of its bytes reads it: the bytes of a byte order mark skipped, the text ending at its first NUL.
+// False, root untouched, when the text does not parse or has the other kind of root; a fault of
+// the conversion is logged for function.
+bool parseInto(std::string& text, bool wantObject, engine::Value& root, const char* function) {
+    size_t start = 0;
+    for (unsigned char mark : {0xEF, 0xBB, 0xBF}) {
+        if (start < text.size() && static_cast<unsigned char>(text[start]) == mark) ++start;
+    }
+    rapidjson::InsituStringStream stream(text.data() + start);
+    rapidjson::Reader reader;
+    TreeBuilder builder;
+    constexpr unsigned kFlags =
+        rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    if (reader.Parse<kFlags>(stream, builder).IsError()) return false;
+    engine::Value parsed;
+    Fill fill = builder.result(parsed);
+    // A root of the other kind is refused before anything is read from it.
+    if (parsed.getType() != (wantObject ? engine::Value::Type::MAP : engine::Value::Type::VECTOR)) return false;
+    if (fill != Fill::Done) {
+        reportFailure(function, fill);
+        return false;
+    }
+    root = std::move(parsed);
+    return true;
+}
+
 } // namespace
 
 // ---- Reading ----
@@ -147,31 +337,22 @@ std::string JsonUtils::_readDecodedFile(const std::string& path) {
     return text;
 }
 
-// Iterative, so that deep nesting cannot overflow the stack; the result is that of the
-// flagless parse.
-bool JsonUtils::_parse(rapidjson::Document& document, const std::string& text) {
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !document.HasParseError();
-}
-
 ValueMap JsonUtils::getMapFromFilePath(const std::string& path) { return getMapFromJsonString(_readDecodedFile(path)); }
 
 ValueVector JsonUtils::getVectorFromFilePath(const std::string& path) {
     return getVectorFromJsonString(_readDecodedFile(path));
 }
 
-ValueMap JsonUtils::getMapFromJsonString(const std::string& json) {
-    ValueMap map;
-    rapidjson::Document document;
-    if (_parse(document, json)) getMapFromDocument(&document, &map);
-    return map;
+ValueMap JsonUtils::getMapFromJsonString(std::string json) {
+    engine::Value root;
+    if (!parseInto(json, true, root, __PRETTY_FUNCTION__)) return ValueMap();
+    return std::move(root.asValueMap());
 }
 
-ValueVector JsonUtils::getVectorFromJsonString(const std::string& json) {
-    ValueVector vector;
-    rapidjson::Document document;
-    if (_parse(document, json)) getVectorFromDocument(&document, &vector);
-    return vector;
+ValueVector JsonUtils::getVectorFromJsonString(std::string json) {
+    engine::Value root;
+    if (!parseInto(json, false, root, __PRETTY_FUNCTION__)) return ValueVector();
+    return std::move(root.asValueVector());
 }
 
 void JsonUtils::getMapFromDocument(const rapidjson::Document* document, ValueMap* map) {
@@ -349,19 +530,65 @@ std::string JsonUtils::getStringFromDocument(const rapidjson::Document* document
     return document ? _write(*document) : std::string();
 }
 
-std::string JsonUtils::getJsonStringFromMap(const ValueMap* map) {
-    rapidjson::Document document;
-    Json object(rapidjson::kObjectType);
-    convertMapToJson(&document, &object, map);
-    return _write(object);
+namespace {
+
+// A value tree written as its document would be (see getObjJson), straight from the tree. It
+// recurses, as the values' own copies and comparisons do.
+void writeValue(CompactWriter& writer, const engine::Value& value) {
+    switch (value.getType()) {
+    case engine::Value::Type::INTEGER: writer.Int(value.asInt()); break;
+    case engine::Value::Type::FLOAT:
+    case engine::Value::Type::DOUBLE: writer.Double(value.asDouble()); break;
+    case engine::Value::Type::BOOLEAN: writer.Bool(value.asBool()); break;
+    case engine::Value::Type::STRING: {
+        std::string_view text = value.asStringView();
+        writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+        break;
+    }
+    case engine::Value::Type::VECTOR:
+        writer.StartArray();
+        for (const engine::Value& element : value.asValueVector()) writeValue(writer, element);
+        writer.EndArray();
+        break;
+    case engine::Value::Type::MAP:
+        writer.StartObject();
+        for (const auto& [key, element] : value.asValueMap()) {
+            writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+            writeValue(writer, element);
+        }
+        writer.EndObject();
+        break;
+    default: writer.Null(); break; // NONE, BYTE and INT_KEY_MAP
+    }
 }
 
-std::string JsonUtils::getJsonStringFromVector(const ValueVector* vector) {
-    rapidjson::Document document;
-    Json array(rapidjson::kArrayType);
-    convertVectorToJson(&document, &array, vector);
-    return _write(array);
+template <class Container> std::string writeTree(const Container* container) {
+    rapidjson::StringBuffer buffer;
+    CompactWriter writer(buffer);
+    if constexpr (std::is_same_v<Container, ValueMap>) {
+        writer.StartObject();
+        if (container) {
+            for (const auto& [key, element] : *container) {
+                writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+                writeValue(writer, element);
+            }
+        }
+        writer.EndObject();
+    } else {
+        writer.StartArray();
+        if (container) {
+            for (const engine::Value& element : *container) writeValue(writer, element);
+        }
+        writer.EndArray();
+    }
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
+
+} // namespace
+
+std::string JsonUtils::getJsonStringFromMap(const ValueMap* map) { return writeTree(map); }
+
+std::string JsonUtils::getJsonStringFromVector(const ValueVector* vector) { return writeTree(vector); }
 
 // ---- Differences ----
 
@@ -369,8 +596,8 @@ ValueMap JsonUtils::getDiffFromFile(const std::string& path1, const std::string&
     return ValueUtils::getDiff(getMapFromFilePath(path1), getMapFromFilePath(path2));
 }
 
-ValueMap JsonUtils::getDiffFromString(const std::string& json1, const std::string& json2) {
-    return ValueUtils::getDiff(getMapFromJsonString(json1), getMapFromJsonString(json2));
+ValueMap JsonUtils::getDiffFromString(std::string json1, std::string json2) {
+    return ValueUtils::getDiff(getMapFromJsonString(std::move(json1)), getMapFromJsonString(std::move(json2)));
 }
 
 ValueMap JsonUtils::getDiffFromDocument(const rapidjson::Document& document1, const rapidjson::Document& document2) {

@@ -22,8 +22,8 @@ public:
     // Reading. Relative paths go through the search paths.
     static engine::ValueMap getMapFromFilePath(const std::string& path);
     static engine::ValueVector getVectorFromFilePath(const std::string& path);
-    static engine::ValueMap getMapFromJsonString(const std::string& json);
-    static engine::ValueVector getVectorFromJsonString(const std::string& json);
+    static engine::ValueMap getMapFromJsonString(std::string json);
+    static engine::ValueVector getVectorFromJsonString(std::string json);
     static void getMapFromDocument(const rapidjson::Document* document, engine::ValueMap* map);
     static void getVectorFromDocument(const rapidjson::Document* document, engine::ValueVector* vector);
     static void convertJsonToMap(const rapidjson::Value* json, engine::ValueMap* map);
@@ -48,12 +48,11 @@ public:
 
     // Diff results of ValueUtils::getDiff, the older side first.
     static engine::ValueMap getDiffFromFile(const std::string& path1, const std::string& path2);
-    static engine::ValueMap getDiffFromString(const std::string& json1, const std::string& json2);
+    static engine::ValueMap getDiffFromString(std::string json1, std::string json2);
     static engine::ValueMap getDiffFromDocument(const rapidjson::Document& document1,
                                                 const rapidjson::Document& document2);
 
 private:
     static std::string _readDecodedFile(const std::string& path);
-    static bool _parse(rapidjson::Document& document, const std::string& text);
     static std::string _write(const rapidjson::Value& root);
 };

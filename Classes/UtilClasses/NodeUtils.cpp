@@ -32,3 +32,11 @@ engine::Label* NodeUtils::getCenterLabel(engine::Node* node) {
     if (!node) return nullptr;
     return dynamic_cast<engine::Label*>(node->getChildByTag(CENTER_LABEL_TAG));
 }
+
+engine::Rect NodeUtils::worldRectOf(const engine::Node* node) {
+    const engine::Node* parent = node->getParent();
+    const engine::Vec2 anchorInWorld = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    const engine::Size size = node->getBoundingBox().size;
+    const engine::Vec2 anchor = node->getAnchorPoint();
+    return engine::Rect(anchorInWorld - engine::Vec2(size.width * anchor.x, size.height * anchor.y), size);
+}

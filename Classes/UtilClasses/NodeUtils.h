@@ -1,6 +1,6 @@
 #pragma once
 
-// Re-anchoring a node at its middle, and the one centred text label a node may carry (tag 100,
+// Re-anchoring a node at its middle, its hit rectangle, and the one centred text label a node may carry (tag 100,
 // the tag the buttons give their centre labels too). Static functions only; a null node does
 // nothing.
 
@@ -22,4 +22,8 @@ public:
                                bool flag);
     // The node's tag-100 child when it is a label, else null.
     static engine::Label* getCenterLabel(engine::Node* node);
+    // The hit rectangle of a touchable, in world coordinates: the world position of its anchor
+    // minus the anchor's share of its bounding box, and that bounding box's size, so the node's
+    // own scale counts and its ancestors' does not.
+    static engine::Rect worldRectOf(const engine::Node* node);
 };

@@ -1,7 +1,9 @@
 #include "Print.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 #include "CommonUtility.h"
 #include "engine/Director.h"
@@ -20,12 +22,87 @@ std::string formatLine(const char* format, va_list args) {
     return text + "\n";
 }
 
+#if defined(BNE_DEBUG_TOOLS)
+std::mutex& captureMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+// The live captures, newest last; under captureMutex.
+std::vector<Print::Capture*>& captures() {
+    static std::vector<Print::Capture*> list;
+    return list;
+}
+// Read without the mutex, so that the entry points cost nothing while no test listens.
+std::atomic<int> captureCount{0};
+#endif
+
 } // namespace
 
+#if defined(BNE_DEBUG_TOOLS)
+// Formatted only while a capture listens; otherwise the arguments are dropped.
+void Print::log(const char* format, ...) {
+    if (captureCount.load(std::memory_order_relaxed) == 0) return;
+    va_list args;
+    va_start(args, format);
+    capture(format, args);
+    va_end(args);
+}
+void Print::logColor(int, int, int, const char* format, ...) {
+    if (captureCount.load(std::memory_order_relaxed) == 0) return;
+    va_list args;
+    va_start(args, format);
+    capture(format, args);
+    va_end(args);
+}
+void Print::error(const char* format, ...) {
+    if (captureCount.load(std::memory_order_relaxed) == 0) return;
+    va_list args;
+    va_start(args, format);
+    capture(format, args);
+    va_end(args);
+}
+
+void Print::capture(const char* format, va_list args) {
+    const std::string line = format ? engine::formatV(format, args) : std::string();
+    std::lock_guard<std::mutex> lock(captureMutex());
+    if (!captures().empty()) captures().back()->_lines.push_back(line);
+}
+
+Print::Capture::Capture() {
+    std::lock_guard<std::mutex> lock(captureMutex());
+    captures().push_back(this);
+    captureCount.fetch_add(1);
+}
+
+Print::Capture::~Capture() {
+    std::lock_guard<std::mutex> lock(captureMutex());
+    std::erase(captures(), this);
+    captureCount.fetch_sub(1);
+}
+
+std::vector<std::string> Print::Capture::lines() const {
+    std::lock_guard<std::mutex> lock(captureMutex());
+    return _lines;
+}
+
+bool Print::Capture::contains(const std::string& text) const { return count(text) > 0; }
+
+size_t Print::Capture::count(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(captureMutex());
+    return static_cast<size_t>(std::count_if(
+        _lines.begin(), _lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
+void Print::Capture::clear() {
+    std::lock_guard<std::mutex> lock(captureMutex());
+    _lines.clear();
+}
+#else
 // Nothing is formatted: the arguments are accepted and dropped, whatever they are.
 void Print::log(const char*, ...) {}
 void Print::logColor(int, int, int, const char*, ...) {}
 void Print::error(const char*, ...) {}
+#endif
 
 void Print::size(const engine::Size& size, const std::string& label) {
     Print::log("%s / %s: width = %f, height = %f", __PRETTY_FUNCTION__, label.c_str(), static_cast<double>(size.width),

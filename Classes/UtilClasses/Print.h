@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 
@@ -26,4 +27,32 @@ public:
     static void output(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
     static void outputColor(int red, int green, int blue, const char* format, va_list args)
         __attribute__((format(printf, 4, 0)));
+
+#if defined(BNE_DEBUG_TOOLS)
+    // Keeps the messages handed to log, logColor and error, formatted, for as long as it lives,
+    // so that tests can read what the entry points drop (while one lives the formats are read,
+    // so their arguments must match). Captures nest: the newest one receives. Thread-safe.
+    class Capture {
+    public:
+        Capture();
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+
+        std::vector<std::string> lines() const;
+        // True when some message contains the text.
+        bool contains(const std::string& text) const;
+        size_t count(const std::string& text) const;
+        void clear();
+
+    private:
+        friend class Print;
+        std::vector<std::string> _lines; // under the capture mutex
+    };
+#endif
+
+private:
+#if defined(BNE_DEBUG_TOOLS)
+    static void capture(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+#endif
 };

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -20,26 +21,33 @@
 #include "engine/MainThread.h"
 #include "engine/RefVector.h"
 #include "engine/Settings.h"
+#include "engine/TransferPolicy.h"
 
 namespace {
+
+static_assert(std::string_view(QVHttpClient::SETTING_CA_FILE) == engine::TransferPolicy::SETTING_CA_FILE);
 
 constexpr long kDefaultConnectTimeout = 600;
 constexpr long kDefaultTimeout = 1800;
 constexpr long kDefaultLowSpeedTime = 5;
 // libcurl 7.x follows redirects without end unless told; later versions stop at 30 too.
 constexpr long kMaxRedirects = 30;
-constexpr const char* kProtocols = "http,https";
+
+engine::TransferPolicy defaultPolicy() {
+    engine::TransferPolicy policy;
+    policy.connectTimeout = kDefaultConnectTimeout;
+    policy.timeout = kDefaultTimeout;
+    policy.lowSpeedTime = kDefaultLowSpeedTime;
+    policy.maxRedirects = kMaxRedirects;
+    policy.sizeLimit = QVHttpClient::DEFAULT_BODY_LIMIT;
+    return policy;
+}
 
 // Everything a transfer needs besides its request, taken on the sending thread so that the
 // worker never reads the settings store.
 struct TransferOptions {
-    long connectTimeout = kDefaultConnectTimeout;
-    long timeout = kDefaultTimeout;
-    long lowSpeedTime = kDefaultLowSpeedTime;
-    int64_t bodyLimit = QVHttpClient::DEFAULT_BODY_LIMIT;
-    std::string caFile;
+    engine::TransferPolicy policy = defaultPolicy();
     std::string cookieFile;
-    std::string proxy; // "" also keeps libcurl from taking one from the environment
 };
 
 struct WorkerState {
@@ -94,12 +102,13 @@ long positiveSetting(engine::Settings* settings, const char* key, long fallback)
 TransferOptions readSettings() {
     auto* settings = engine::Settings::getInstance();
     TransferOptions options;
-    options.connectTimeout = positiveSetting(settings, QVHttpClient::SETTING_CONNECT_TIMEOUT, kDefaultConnectTimeout);
-    options.timeout = positiveSetting(settings, QVHttpClient::SETTING_TIMEOUT, kDefaultTimeout);
-    options.lowSpeedTime = positiveSetting(settings, QVHttpClient::SETTING_LOW_SPEED_TIME, kDefaultLowSpeedTime);
-    options.bodyLimit =
+    engine::TransferPolicy& policy = options.policy;
+    policy.connectTimeout = positiveSetting(settings, QVHttpClient::SETTING_CONNECT_TIMEOUT, kDefaultConnectTimeout);
+    policy.timeout = positiveSetting(settings, QVHttpClient::SETTING_TIMEOUT, kDefaultTimeout);
+    policy.lowSpeedTime = positiveSetting(settings, QVHttpClient::SETTING_LOW_SPEED_TIME, kDefaultLowSpeedTime);
+    policy.sizeLimit =
         positiveInt64Setting(settings, QVHttpClient::SETTING_BODY_LIMIT, QVHttpClient::DEFAULT_BODY_LIMIT);
-    options.caFile = settings->getStringForKey(QVHttpClient::SETTING_CA_FILE, "");
+    policy.caFile = engine::TransferPolicy::configuredCaFile();
     return options;
 }
 
@@ -107,32 +116,19 @@ TransferOptions readSettings() {
 void addStateOptions(TransferOptions& options) {
     options.cookieFile = state().cookieFile;
 #if defined(BNE_DEBUG_TOOLS)
-    options.proxy = state().intraProxy;
+    options.policy.proxy = state().intraProxy;
 #endif
 }
 
 // ---- One transfer ----
 
-struct Sink {
-    std::vector<char>* bytes;
-    int64_t limit;
-    bool overLimit = false;
-
-    bool append(const char* data, size_t size) {
-        if (static_cast<int64_t>(bytes->size() + size) > limit) {
-            overLimit = true;
-            return false;
-        }
-        bytes->insert(bytes->end(), data, data + size);
-        return true;
-    }
-};
+using Sink = engine::TransferPolicy::Sink;
 
 struct Transfer {
     Transfer(QVHttpResponse* response, const TransferOptions& transferOptions)
         : request(response->getHttpRequest()),
-          options(transferOptions), body{response->getResponseData(), transferOptions.bodyLimit},
-          header{response->getResponseHeader(), transferOptions.bodyLimit} {}
+          options(transferOptions), body{response->getResponseData(), transferOptions.policy.sizeLimit},
+          header{response->getResponseHeader(), transferOptions.policy.sizeLimit} {}
 
     QVHttpRequest* request;
     const TransferOptions& options;
@@ -141,11 +137,6 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURLcode result = CURLE_OK;
 };
-
-size_t writeResponseData(char* data, size_t size, size_t count, void* stream) {
-    size_t total = size * count;
-    return static_cast<Sink*>(stream)->append(data, total) ? total : 0;
-}
 
 bool startsWithNoCase(const char* text, size_t size, const char* prefix) {
     size_t length = std::strlen(prefix);
@@ -174,15 +165,6 @@ int getProgressValueCallBack(void*, curl_off_t dltotal, curl_off_t dlnow, curl_o
     return 0;
 }
 
-// Header text may come from the platform: a CR or LF would start a header line of its own.
-std::string headerLine(const std::string& line) {
-    std::string clean;
-    clean.reserve(line.size());
-    for (char c : line)
-        if (c != '\r' && c != '\n') clean += c;
-    return clean;
-}
-
 using WriteCallback = size_t (*)(char*, size_t, size_t, void*);
 using ProgressCallback = int (*)(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
@@ -207,23 +189,13 @@ public:
         _request = transfer.request;
         const TransferOptions& options = transfer.options;
         if (!setOption(CURLOPT_ERRORBUFFER, static_cast<void*>(transfer.errorBuffer))) return false;
-        if (!setOption(CURLOPT_TIMEOUT, options.timeout)) return false;
-        if (!setOption(CURLOPT_CONNECTTIMEOUT, options.connectTimeout)) return false;
-        // Verification is never optional: a libcurl that refuses it gets no transfer.
-        if (!setOption(CURLOPT_SSL_VERIFYPEER, true)) return false;
-        if (!setOption(CURLOPT_SSL_VERIFYHOST, 2L)) return false;
-        if (!options.caFile.empty()) {
-            if (!setOption(CURLOPT_CAINFO, options.caFile.c_str())) return false;
-            if (!setOption(CURLOPT_CAPATH, nullptr)) return false;
-        }
-        setOption(CURLOPT_NOSIGNAL, true);
-        // URLs come from the server and the platform: no file:// or other schemes.
-        if (!setOption(CURLOPT_PROTOCOLS_STR, kProtocols)) return false;
-        if (!setOption(CURLOPT_REDIR_PROTOCOLS_STR, kProtocols)) return false;
-        setOption(CURLOPT_MAXREDIRS, kMaxRedirects);
-        setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<long long>(options.bodyLimit));
+        engine::TransferPolicy policy = options.policy;
+        // Only downloads are cut off when they stall; an API call may think before it answers.
+        if (_request->getRequestType() != QVHttpRequest::Type::GET) policy.lowSpeedTime = 0;
+        // A libcurl that refuses a rule (verification, say) gets no transfer.
+        if (!check(policy.apply(_curl))) return false;
         for (const std::string& line : _request->getHeaders()) {
-            std::string clean = headerLine(line);
+            std::string clean = engine::TransferPolicy::headerLine(line);
             if (clean.empty()) continue;
             curl_slist* list = curl_slist_append(_headers, clean.c_str());
             if (!list) return false;
@@ -234,7 +206,6 @@ public:
             if (!setOption(CURLOPT_COOKIEFILE, options.cookieFile.c_str())) return false;
             if (!setOption(CURLOPT_COOKIEJAR, options.cookieFile.c_str())) return false;
         }
-        setOption(CURLOPT_PROXY, options.proxy.c_str());
         if (!setOption(CURLOPT_URL, _request->getUrl())) return false;
         if (!setOption(CURLOPT_WRITEFUNCTION, callback) || !setOption(CURLOPT_WRITEDATA, stream)) return false;
         if (!setOption(CURLOPT_HEADERFUNCTION, headerCallback) || !setOption(CURLOPT_HEADERDATA, headerStream))
@@ -296,19 +267,17 @@ const char* postFields(QVHttpRequest* request) {
 
 int performGetRequest(Transfer& transfer, long* responseCode) {
     CURLRaii curl;
-    if (!curl.init(transfer, writeResponseData, &transfer.body, writeResponseHeader, &transfer)) return 1;
+    if (!curl.init(transfer, Sink::write, &transfer.body, writeResponseHeader, &transfer)) return 1;
     if (!curl.setOption(CURLOPT_FOLLOWLOCATION, true) || !curl.setOption(CURLOPT_NOPROGRESS, false) ||
         !curl.setOption(CURLOPT_XFERINFOFUNCTION, getProgressValueCallBack) ||
-        !curl.setOption(CURLOPT_XFERINFODATA, nullptr) || !curl.setOption(CURLOPT_NOSIGNAL, true) ||
-        !curl.setOption(CURLOPT_LOW_SPEED_LIMIT, 1L) ||
-        !curl.setOption(CURLOPT_LOW_SPEED_TIME, transfer.options.lowSpeedTime))
+        !curl.setOption(CURLOPT_XFERINFODATA, nullptr))
         return 1;
     return curl.perform(responseCode) ? 0 : 1;
 }
 
 int performPostRequest(Transfer& transfer, long* responseCode) {
     CURLRaii curl;
-    if (!curl.init(transfer, writeResponseData, &transfer.body, writeResponseHeader, &transfer)) return 1;
+    if (!curl.init(transfer, Sink::write, &transfer.body, writeResponseHeader, &transfer)) return 1;
     if (!curl.setOption(CURLOPT_POST, true) || !curl.setOption(CURLOPT_POSTFIELDS, postFields(transfer.request)) ||
         !curl.setOption(CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer.request->getRequestDataSize())))
         return 1;
@@ -317,7 +286,7 @@ int performPostRequest(Transfer& transfer, long* responseCode) {
 
 int performPutRequest(Transfer& transfer, long* responseCode) {
     CURLRaii curl;
-    if (!curl.init(transfer, writeResponseData, &transfer.body, writeResponseHeader, &transfer)) return 1;
+    if (!curl.init(transfer, Sink::write, &transfer.body, writeResponseHeader, &transfer)) return 1;
     if (!curl.setOption(CURLOPT_CUSTOMREQUEST, "PUT") ||
         !curl.setOption(CURLOPT_POSTFIELDS, postFields(transfer.request)) ||
         !curl.setOption(CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer.request->getRequestDataSize())))
@@ -327,7 +296,7 @@ int performPutRequest(Transfer& transfer, long* responseCode) {
 
 int performDeleteRequest(Transfer& transfer, long* responseCode) {
     CURLRaii curl;
-    if (!curl.init(transfer, writeResponseData, &transfer.body, writeResponseHeader, &transfer)) return 1;
+    if (!curl.init(transfer, Sink::write, &transfer.body, writeResponseHeader, &transfer)) return 1;
     if (!curl.setOption(CURLOPT_CUSTOMREQUEST, "DELETE") || !curl.setOption(CURLOPT_FOLLOWLOCATION, true)) return 1;
     return curl.perform(responseCode) ? 0 : 1;
 }
@@ -350,11 +319,9 @@ void runTransfer(QVHttpResponse* response, const TransferOptions& options) {
         return;
     }
     response->setSucceed(false);
-    if (transfer.body.overLimit || transfer.header.overLimit || transfer.result == CURLE_FILESIZE_EXCEEDED) {
+    if (engine::TransferPolicy::exceeded(transfer.result, transfer.body, transfer.header)) {
         std::vector<char>().swap(*response->getResponseData());
-        response->setErrorBuffer(
-            engine::format("Response larger than the limit of %lld bytes", static_cast<long long>(options.bodyLimit))
-                .c_str());
+        response->setErrorBuffer(options.policy.sizeLimitError().c_str());
         return;
     }
     // Failures before the transfer (a refused option) leave libcurl's buffer empty.
@@ -435,8 +402,7 @@ QVHttpClient* QVHttpClient::getInstance() {
     WorkerState& s = state();
     std::lock_guard<std::mutex> lock(s.instanceMutex);
     if (!s.instance) {
-        static std::once_flag curlInit;
-        std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        engine::TransferPolicy::initLibrary();
         s.instance = std::shared_ptr<QVHttpClient>(new QVHttpClient(), [](QVHttpClient* client) { delete client; });
     }
     return s.instance.get();
@@ -578,6 +544,6 @@ void QVHttpClient::abortAll() {
     for (QVHttpRequest* request : requests) request->release(); // the references send took
 }
 
-int QVHttpClient::getTimeoutForConnect() const { return static_cast<int>(readSettings().connectTimeout); }
+int QVHttpClient::getTimeoutForConnect() const { return static_cast<int>(readSettings().policy.connectTimeout); }
 
-int QVHttpClient::getTimeoutForRead() const { return static_cast<int>(readSettings().timeout); }
+int QVHttpClient::getTimeoutForRead() const { return static_cast<int>(readSettings().policy.timeout); }

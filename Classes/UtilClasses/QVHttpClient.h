@@ -4,7 +4,8 @@
 // worker thread started by the first send, and hands each QVHttpResponse to its request's
 // target on the main thread or on the worker, as the request's thread type says.
 //
-// Transfer settings (engine::Settings, read on the sending thread at every send):
+// Every transfer follows engine::TransferPolicy (verification, schemes, size limit, proxy,
+// time-outs), with these values (engine::Settings, read on the sending thread at every send):
 //   BNE_HTTP_CA_FILE          PEM bundle of the trusted authorities; "" uses libcurl's store.
 //                             Peers and host names are always verified.
 //   BNE_HTTP_BODY_LIMIT       most bytes a response body may have (int64, 256 MiB); a larger

@@ -136,7 +136,8 @@ bool writeEntry(unzFile archive, const unz_file_info64& info, int folder, const 
         engine::log("zipファイルを開けませんでした %s, エラーコード %d", name.c_str(), closed);
         return discard();
     }
-    if (!file.commit()) {
+    // Resources are fetched and unpacked again when a crash of the system loses them.
+    if (!file.commit(engine::AtomicFile::Sync::Transient)) {
         engine::log("書き込みに失敗しました %s", targetPath.c_str());
         return discard();
     }

@@ -66,12 +66,12 @@ bool AtomicFile::open(int folder, const std::string& name, mode_t mode) {
 
 bool AtomicFile::write(const void* data, size_t size) { return _file && writeAll(_file.get(), data, size); }
 
-bool AtomicFile::commit() {
+bool AtomicFile::commit(Sync sync) {
     if (!_file) {
         errno = EBADF;
         return false;
     }
-    bool ok = ::fsync(_file.get()) == 0;
+    bool ok = sync == Sync::Transient || ::fsync(_file.get()) == 0;
     ok = _file.close() && ok;
     ok = ok && ::renameat(_folder.get(), _temp.c_str(), _folder.get(), _name.c_str()) == 0;
     if (!ok) {
@@ -83,7 +83,7 @@ bool AtomicFile::commit() {
     _temp.clear();
     // The new file is in place; a folder that cannot be synced only makes the rename less
     // certain to outlive a crash.
-    ::fsync(_folder.get());
+    if (sync == Sync::Durable) ::fsync(_folder.get());
     _folder.reset();
     return true;
 }
@@ -95,9 +95,9 @@ void AtomicFile::discard() {
     _folder.reset();
 }
 
-bool AtomicFile::replace(const std::string& path, const void* data, size_t size, mode_t mode) {
+bool AtomicFile::replace(const std::string& path, const void* data, size_t size, mode_t mode, Sync sync) {
     AtomicFile file;
-    if (!file.open(path, mode) || !file.write(data, size) || !file.commit()) {
+    if (!file.open(path, mode) || !file.write(data, size) || !file.commit(sync)) {
         int error = errno;
         file.discard();
         errno = error;

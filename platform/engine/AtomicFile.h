@@ -15,6 +15,11 @@ namespace engine {
 
 class AtomicFile {
 public:
+    // Transient: renamed over the target without the syncs, for a file the system can fetch
+    // again. A crash of the process still leaves the old file or the new one; a crash of the
+    // whole system may leave neither whole.
+    enum class Sync { Durable, Transient };
+
     AtomicFile() = default;
     ~AtomicFile() { discard(); }
     AtomicFile(const AtomicFile&) = delete;
@@ -30,12 +35,13 @@ public:
     bool write(const void* data, size_t size);
     // Syncs the file, renames it over the target and syncs the folder. False (errno set) when
     // a step fails: the temporary file is then removed and the old target is in place.
-    bool commit();
+    bool commit(Sync sync = Sync::Durable);
     // Removes the temporary file; the target stays as it was.
     void discard();
 
     // Writes the whole file in one go.
-    static bool replace(const std::string& path, const void* data, size_t size, mode_t mode = 0600);
+    static bool replace(const std::string& path, const void* data, size_t size, mode_t mode = 0600,
+                        Sync sync = Sync::Durable);
 
 private:
     FileDescriptor _folder;

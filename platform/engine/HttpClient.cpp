@@ -9,63 +9,37 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
-#include "engine/Settings.h"
+#include "engine/TransferPolicy.h"
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kProtocols = "http,https";
-constexpr long kMaxRedirects = 10;
+static_assert(std::string_view(HttpClient::SETTING_CA_FILE) == TransferPolicy::SETTING_CA_FILE);
 
 HttpClient* g_client = nullptr;
 
-struct Options {
-    long connectTimeout = 30;
-    long readTimeout = 60;
-    int64_t sizeLimit = HttpClient::DEFAULT_RESPONSE_SIZE_LIMIT;
-    std::string caFile;
-};
+TransferPolicy defaultPolicy() {
+    TransferPolicy policy;
+    policy.sizeLimit = HttpClient::DEFAULT_RESPONSE_SIZE_LIMIT;
+    return policy;
+}
 
 struct Job {
     HttpRequest* request; // the reference send took
-    Options options;
+    TransferPolicy policy;
 };
-
-struct Sink {
-    std::vector<char>* bytes;
-    int64_t limit;
-    bool overLimit = false;
-};
-
-size_t writeBody(char* data, size_t size, size_t count, void* userData) {
-    auto* sink = static_cast<Sink*>(userData);
-    size_t total = size * count;
-    if (static_cast<int64_t>(sink->bytes->size() + total) > sink->limit) {
-        sink->overLimit = true;
-        return 0;
-    }
-    sink->bytes->insert(sink->bytes->end(), data, data + total);
-    return total;
-}
 
 int progress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<std::atomic<bool>*>(userData)->load() ? 1 : 0;
 }
 
-// Header text may come from anywhere: a CR or LF would start a line of its own.
-std::string cleanHeader(const std::string& line) {
-    std::string out;
-    for (char c : line)
-        if (c != '\r' && c != '\n') out += c;
-    return out;
-}
-
-void perform(HttpRequest* request, HttpResponse* response, const Options& options, std::atomic<bool>* quit) {
+void perform(HttpRequest* request, HttpResponse* response, const TransferPolicy& policy, std::atomic<bool>* quit) {
     std::string url = request->getUrl();
     if (!HttpClient::isFetchableUrl(url)) {
         response->setErrorBuffer("Only http and https URLs are fetched");
@@ -77,33 +51,20 @@ void perform(HttpRequest* request, HttpResponse* response, const Options& option
         return;
     }
     char error[CURL_ERROR_SIZE] = "";
-    Sink body{response->getResponseData(), options.sizeLimit};
-    Sink header{response->getResponseHeader(), options.sizeLimit};
+    TransferPolicy::Sink body{response->getResponseData(), policy.sizeLimit};
+    TransferPolicy::Sink header{response->getResponseHeader(), policy.sizeLimit};
     curl_slist* headers = nullptr;
     for (const std::string& line : request->getHeaders()) {
-        std::string clean = cleanHeader(line);
+        std::string clean = TransferPolicy::headerLine(line);
         if (!clean.empty()) headers = curl_slist_append(headers, clean.c_str());
     }
     // Every option that guards the transfer must take, or there is no transfer.
-    bool ok =
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.sizeLimit)) == CURLE_OK &&
-        (options.caFile.empty() || (curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str()) == CURLE_OK &&
-                                    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr) == CURLE_OK));
+    bool ok = curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK && policy.apply(curl) == CURLE_OK;
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeout);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.readTimeout);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, TransferPolicy::Sink::write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, TransferPolicy::Sink::write);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &header);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
@@ -128,10 +89,9 @@ void perform(HttpRequest* request, HttpResponse* response, const Options& option
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
     response->setResponseCode(code);
-    if (body.overLimit || header.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
+    if (TransferPolicy::exceeded(result, body, header)) {
         std::vector<char>().swap(*response->getResponseData());
-        response->setErrorBuffer(
-            format("Response larger than the limit of %lld bytes", static_cast<long long>(options.sizeLimit)));
+        response->setErrorBuffer(policy.sizeLimitError());
     } else if (result != CURLE_OK) {
         response->setErrorBuffer(error[0] ? error : curl_easy_strerror(result));
     } else if (code < 200 || code > 299) {
@@ -144,7 +104,7 @@ void perform(HttpRequest* request, HttpResponse* response, const Options& option
 } // namespace
 
 struct HttpClient::Impl {
-    Options options;
+    TransferPolicy policy = defaultPolicy();
     std::mutex mutex;
     std::condition_variable condition;
     std::deque<Job> jobs;
@@ -166,7 +126,7 @@ struct HttpClient::Impl {
             }
             auto* response = new HttpResponse(job.request);
             job.request->release(); // the response holds it now
-            perform(job.request, response, job.options, &quit);
+            perform(job.request, response, job.policy, &quit);
             std::shared_ptr<std::atomic<bool>> stillAlive = alive;
             // The client is destroyed before the director, so there is always one to post to.
             postToMainThread([client, response, stillAlive] {
@@ -181,8 +141,7 @@ struct HttpClient::Impl {
 HttpClient* HttpClient::getInstance() {
     ENGINE_ASSERT_MAIN_THREAD();
     if (!g_client) {
-        static std::once_flag curlInit;
-        std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        TransferPolicy::initLibrary();
         g_client = new HttpClient();
     }
     return g_client;
@@ -209,8 +168,8 @@ HttpClient::~HttpClient() {
 void HttpClient::send(HttpRequest* request) {
     ENGINE_ASSERT_MAIN_THREAD();
     if (!request) return;
-    Job job{request, _impl->options};
-    job.options.caFile = Settings::getInstance()->getStringForKey(SETTING_CA_FILE, "");
+    Job job{request, _impl->policy};
+    job.policy.caFile = TransferPolicy::configuredCaFile();
     request->retain();
     {
         std::lock_guard<std::mutex> lock(_impl->mutex);
@@ -220,14 +179,14 @@ void HttpClient::send(HttpRequest* request) {
     _impl->condition.notify_one();
 }
 
-void HttpClient::setTimeoutForConnect(int seconds) { _impl->options.connectTimeout = std::max(1, seconds); }
-int HttpClient::getTimeoutForConnect() const { return static_cast<int>(_impl->options.connectTimeout); }
-void HttpClient::setTimeoutForRead(int seconds) { _impl->options.readTimeout = std::max(1, seconds); }
-int HttpClient::getTimeoutForRead() const { return static_cast<int>(_impl->options.readTimeout); }
+void HttpClient::setTimeoutForConnect(int seconds) { _impl->policy.connectTimeout = std::max(1, seconds); }
+int HttpClient::getTimeoutForConnect() const { return static_cast<int>(_impl->policy.connectTimeout); }
+void HttpClient::setTimeoutForRead(int seconds) { _impl->policy.timeout = std::max(1, seconds); }
+int HttpClient::getTimeoutForRead() const { return static_cast<int>(_impl->policy.timeout); }
 void HttpClient::setResponseSizeLimit(int64_t bytes) {
-    _impl->options.sizeLimit = bytes > 0 ? bytes : DEFAULT_RESPONSE_SIZE_LIMIT;
+    _impl->policy.sizeLimit = bytes > 0 ? bytes : DEFAULT_RESPONSE_SIZE_LIMIT;
 }
-int64_t HttpClient::getResponseSizeLimit() const { return _impl->options.sizeLimit; }
+int64_t HttpClient::getResponseSizeLimit() const { return _impl->policy.sizeLimit; }
 
 bool HttpClient::isFetchableUrl(const std::string& url) {
     std::string lower;

@@ -3,10 +3,11 @@
 // with libcurl on a worker thread of their own, started by the first send; each answer reaches
 // its request's callback on the main thread, through the scheduler's main-thread queue.
 //
-// Only http and https URLs are fetched (redirects included); peers and host names are always
-// verified, against the CA bundle of the setting BNE_HTTP_CA_FILE when it names one; a body
-// larger than the response size limit fails the request. Failures reach the callback as
-// responses that did not succeed, with a text in the error buffer.
+// Transfers follow TransferPolicy: only http and https URLs are fetched (redirects included);
+// peers and host names are always verified, against the CA bundle of the setting
+// BNE_HTTP_CA_FILE when it names one; a body larger than the response size limit fails the
+// request; no proxy is used. Failures reach the callback as responses that did not succeed,
+// with a text in the error buffer.
 //
 // Everything but the worker runs on the main thread. destroyInstance (also done by
 // Director::destroyInstance) cuts the transfer in progress short and delivers nothing more.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace engine {
 
@@ -60,23 +61,63 @@ const ValueMapIntKey& emptyIntKeyMap() {
 
 } // namespace
 
-Value::Value(const char* v) : _type(Type::STRING) { _field.s = new std::string(v ? v : ""); }
-Value::Value(const std::string& v) : _type(Type::STRING) { _field.s = new std::string(v); }
-Value::Value(std::string&& v) : _type(Type::STRING) { _field.s = new std::string(std::move(v)); }
-Value::Value(const ValueVector& v) : _type(Type::VECTOR) { _field.vec = new ValueVector(v); }
-Value::Value(ValueVector&& v) : _type(Type::VECTOR) { _field.vec = new ValueVector(std::move(v)); }
-Value::Value(const ValueMap& v) : _type(Type::MAP) { _field.map = new ValueMap(v); }
-Value::Value(ValueMap&& v) : _type(Type::MAP) { _field.map = new ValueMap(std::move(v)); }
-Value::Value(const ValueMapIntKey& v) : _type(Type::INT_KEY_MAP) { _field.intMap = new ValueMapIntKey(v); }
-Value::Value(ValueMapIntKey&& v) : _type(Type::INT_KEY_MAP) { _field.intMap = new ValueMapIntKey(std::move(v)); }
+static_assert(sizeof(Value) == 16);
 
-Value::Value(const Value& other) : _type(other._type) {
-    switch (_type) {
-    case Type::STRING: _field.s = new std::string(*other._field.s); break;
-    case Type::VECTOR: _field.vec = new ValueVector(*other._field.vec); break;
-    case Type::MAP: _field.map = new ValueMap(*other._field.map); break;
-    case Type::INT_KEY_MAP: _field.intMap = new ValueMapIntKey(*other._field.intMap); break;
-    default: _field = other._field; break;
+// A long string's bytes follow its length, with a NUL after them for the C conversions.
+struct Value::LongString {
+    size_t length;
+    char* text() { return reinterpret_cast<char*>(this + 1); }
+
+    static LongString* make(std::string_view from) {
+        auto* s = new (::operator new(sizeof(LongString) + from.size() + 1)) LongString{from.size()};
+        std::memcpy(s->text(), from.data(), from.size());
+        s->text()[from.size()] = '\0';
+        return s;
+    }
+};
+
+void Value::setString(std::string_view text) {
+    _kind = Type::STRING;
+    if (text.size() <= kShortString) {
+        std::memcpy(_data, text.data(), text.size());
+        _length = static_cast<uint8_t>(text.size());
+    } else {
+        store(LongString::make(text));
+        _length = kLongString;
+    }
+}
+
+Value Value::reservedMap(size_t count) {
+    Value value;
+    value._kind = Type::MAP;
+    value._length = kMapWithEntries;
+    value.store(ValueMap::createReserved(count));
+    return value;
+}
+
+Value::Value(const ValueVector& v) : _kind(Type::VECTOR) { store(new ValueVector(v)); }
+Value::Value(ValueVector&& v) : _kind(Type::VECTOR) { store(new ValueVector(std::move(v))); }
+Value::Value(const ValueMap& v) : _length(kMapWithEntries), _kind(Type::MAP) { store(ValueMap::createCopy(v)); }
+Value::Value(ValueMap&& v) : _kind(Type::MAP) { store(new ValueMap(std::move(v))); }
+Value::Value(const ValueMapIntKey& v) : _kind(Type::INT_KEY_MAP) { store(new ValueMapIntKey(v)); }
+Value::Value(ValueMapIntKey&& v) : _kind(Type::INT_KEY_MAP) { store(new ValueMapIntKey(std::move(v))); }
+
+Value::Value(const Value& other) : _length(other._length), _kind(other._kind) {
+    switch (_kind) {
+    case Type::STRING:
+        if (_length == kLongString) {
+            store(LongString::make(other.asStringView()));
+        } else {
+            std::memcpy(_data, other._data, _length);
+        }
+        break;
+    case Type::VECTOR: store(new ValueVector(*other.load<ValueVector*>())); break;
+    case Type::MAP:
+        store(ValueMap::createCopy(*other.load<ValueMap*>()));
+        _length = kMapWithEntries;
+        break;
+    case Type::INT_KEY_MAP: store(new ValueMapIntKey(*other.load<ValueMapIntKey*>())); break;
+    default: std::memcpy(_data, other._data, sizeof _data); break;
     }
 }
 
@@ -91,45 +132,59 @@ Value& Value::operator=(const Value& other) {
 Value& Value::operator=(Value&& other) noexcept {
     if (this != &other) {
         reset();
-        _type = other._type;
-        _field = other._field;
-        other._type = Type::NONE;
-        other._field.i = 0;
+        std::memcpy(_data, other._data, sizeof _data);
+        _length = other._length;
+        _kind = other._kind;
+        other._kind = Type::NONE;
     }
     return *this;
 }
 
 void Value::reset() noexcept {
-    switch (_type) {
-    case Type::STRING: delete _field.s; break;
-    case Type::VECTOR: delete _field.vec; break;
-    case Type::MAP: delete _field.map; break;
-    case Type::INT_KEY_MAP: delete _field.intMap; break;
+    switch (_kind) {
+    case Type::STRING:
+        if (_length == kLongString) ::operator delete(load<LongString*>());
+        break;
+    case Type::VECTOR: delete load<ValueVector*>(); break;
+    case Type::MAP:
+        if (_length == kMapWithEntries) {
+            ValueMap::destroy(load<ValueMap*>());
+        } else {
+            delete load<ValueMap*>();
+        }
+        break;
+    case Type::INT_KEY_MAP: delete load<ValueMapIntKey*>(); break;
     default: break;
     }
-    _type = Type::NONE;
-    _field.i = 0;
+    _kind = Type::NONE;
+}
+
+std::string_view Value::asStringView() const noexcept {
+    if (_kind != Type::STRING) return {};
+    if (_length != kLongString) return std::string_view(_data, _length);
+    auto* s = load<LongString*>();
+    return std::string_view(s->text(), s->length);
 }
 
 bool Value::operator==(const Value& other) const {
-    if (_type != other._type) return false;
-    switch (_type) {
+    if (_kind != other._kind) return false;
+    switch (_kind) {
     case Type::NONE: return true;
-    case Type::BYTE: return _field.byte == other._field.byte;
-    case Type::INTEGER: return _field.i == other._field.i;
-    case Type::FLOAT: return _field.f == other._field.f;
-    case Type::DOUBLE: return _field.d == other._field.d;
-    case Type::BOOLEAN: return _field.b == other._field.b;
-    case Type::STRING: return *_field.s == *other._field.s;
+    case Type::BYTE: return load<unsigned char>() == other.load<unsigned char>();
+    case Type::INTEGER: return load<int>() == other.load<int>();
+    case Type::FLOAT: return load<float>() == other.load<float>();
+    case Type::DOUBLE: return load<double>() == other.load<double>();
+    case Type::BOOLEAN: return load<bool>() == other.load<bool>();
+    case Type::STRING: return asStringView() == other.asStringView();
     case Type::VECTOR: {
-        const ValueVector &a = *_field.vec, &b = *other._field.vec;
+        const ValueVector &a = asValueVector(), &b = other.asValueVector();
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
             if (a[i] != b[i]) return false;
         return true;
     }
     case Type::MAP: {
-        const ValueMap &a = *_field.map, &b = *other._field.map;
+        const ValueMap &a = asValueMap(), &b = other.asValueMap();
         if (a.size() != b.size()) return false;
         for (const auto& [key, value] : a) {
             auto it = b.find(key);
@@ -138,7 +193,7 @@ bool Value::operator==(const Value& other) const {
         return true;
     }
     case Type::INT_KEY_MAP: {
-        const ValueMapIntKey &a = *_field.intMap, &b = *other._field.intMap;
+        const ValueMapIntKey &a = asIntKeyMap(), &b = other.asIntKeyMap();
         if (a.size() != b.size()) return false;
         for (const auto& [key, value] : a) {
             auto it = b.find(key);
@@ -152,23 +207,32 @@ bool Value::operator==(const Value& other) const {
 
 unsigned char Value::asByte() const { return static_cast<unsigned char>(asInt()); }
 
+// The C conversions of a STRING, on its bytes up to the first NUL.
+template <class Convert> auto Value::convertString(Convert convert) const {
+    if (_length == kLongString) return convert(load<LongString*>()->text());
+    char text[kShortString + 1];
+    std::memcpy(text, _data, _length);
+    text[_length] = '\0';
+    return convert(text);
+}
+
 int Value::asInt() const {
-    switch (_type) {
-    case Type::BYTE: return _field.byte;
-    case Type::INTEGER: return _field.i;
-    case Type::FLOAT: return clampToInt(_field.f);
-    case Type::DOUBLE: return clampToInt(_field.d);
-    case Type::BOOLEAN: return _field.b ? 1 : 0;
-    case Type::STRING: return std::atoi(_field.s->c_str());
+    switch (_kind) {
+    case Type::BYTE: return load<unsigned char>();
+    case Type::INTEGER: return load<int>();
+    case Type::FLOAT: return clampToInt(load<float>());
+    case Type::DOUBLE: return clampToInt(load<double>());
+    case Type::BOOLEAN: return load<bool>() ? 1 : 0;
+    case Type::STRING: return convertString([](const char* text) { return std::atoi(text); });
     default: return 0;
     }
 }
 
 int64_t Value::asInt64() const {
-    switch (_type) {
-    case Type::FLOAT: return clampToInt64(_field.f);
-    case Type::DOUBLE: return clampToInt64(_field.d);
-    case Type::STRING: return std::atoll(_field.s->c_str());
+    switch (_kind) {
+    case Type::FLOAT: return clampToInt64(load<float>());
+    case Type::DOUBLE: return clampToInt64(load<double>());
+    case Type::STRING: return convertString([](const char* text) { return int64_t(std::atoll(text)); });
     default: return asInt();
     }
 }
@@ -176,66 +240,74 @@ int64_t Value::asInt64() const {
 float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 double Value::asDouble() const {
-    switch (_type) {
-    case Type::BYTE: return _field.byte;
-    case Type::INTEGER: return _field.i;
-    case Type::FLOAT: return _field.f;
-    case Type::DOUBLE: return _field.d;
-    case Type::BOOLEAN: return _field.b ? 1.0 : 0.0;
-    case Type::STRING: return std::atof(_field.s->c_str());
+    switch (_kind) {
+    case Type::BYTE: return load<unsigned char>();
+    case Type::INTEGER: return load<int>();
+    case Type::FLOAT: return load<float>();
+    case Type::DOUBLE: return load<double>();
+    case Type::BOOLEAN: return load<bool>() ? 1.0 : 0.0;
+    case Type::STRING: return convertString([](const char* text) { return std::atof(text); });
     default: return 0.0;
     }
 }
 
 bool Value::asBool() const {
-    switch (_type) {
-    case Type::BYTE: return _field.byte != 0;
-    case Type::INTEGER: return _field.i != 0;
-    case Type::FLOAT: return _field.f != 0.0f;
-    case Type::DOUBLE: return _field.d != 0.0;
-    case Type::BOOLEAN: return _field.b;
-    case Type::STRING: return !(_field.s->empty() || *_field.s == "0" || *_field.s == "false");
+    switch (_kind) {
+    case Type::BYTE: return load<unsigned char>() != 0;
+    case Type::INTEGER: return load<int>() != 0;
+    case Type::FLOAT: return load<float>() != 0.0f;
+    case Type::DOUBLE: return load<double>() != 0.0;
+    case Type::BOOLEAN: return load<bool>();
+    case Type::STRING: {
+        std::string_view text = asStringView();
+        return !(text.empty() || text == "0" || text == "false");
+    }
     default: return false;
     }
 }
 
 std::string Value::asString() const {
-    switch (_type) {
-    case Type::BYTE: return std::to_string(static_cast<int>(_field.byte));
-    case Type::INTEGER: return std::to_string(_field.i);
-    case Type::FLOAT: return floatingToString(_field.f);
-    case Type::DOUBLE: return floatingToString(_field.d);
-    case Type::BOOLEAN: return _field.b ? "true" : "false";
-    case Type::STRING: return *_field.s;
+    switch (_kind) {
+    case Type::BYTE: return std::to_string(static_cast<int>(load<unsigned char>()));
+    case Type::INTEGER: return std::to_string(load<int>());
+    case Type::FLOAT: return floatingToString(load<float>());
+    case Type::DOUBLE: return floatingToString(load<double>());
+    case Type::BOOLEAN: return load<bool>() ? "true" : "false";
+    case Type::STRING: return std::string(asStringView());
     default: return {};
     }
 }
 
-const ValueVector& Value::asValueVector() const { return _type == Type::VECTOR ? *_field.vec : emptyVector(); }
-ValueVector& Value::asValueVector() { return _type == Type::VECTOR ? *_field.vec : scratch<ValueVector>(); }
-const ValueMap& Value::asValueMap() const { return _type == Type::MAP ? *_field.map : emptyMap(); }
-ValueMap& Value::asValueMap() { return _type == Type::MAP ? *_field.map : scratch<ValueMap>(); }
-const ValueMapIntKey& Value::asIntKeyMap() const {
-    return _type == Type::INT_KEY_MAP ? *_field.intMap : emptyIntKeyMap();
+const ValueVector& Value::asValueVector() const {
+    return _kind == Type::VECTOR ? *load<ValueVector*>() : emptyVector();
 }
-ValueMapIntKey& Value::asIntKeyMap() { return _type == Type::INT_KEY_MAP ? *_field.intMap : scratch<ValueMapIntKey>(); }
+ValueVector& Value::asValueVector() { return _kind == Type::VECTOR ? *load<ValueVector*>() : scratch<ValueVector>(); }
+const ValueMap& Value::asValueMap() const { return _kind == Type::MAP ? *load<ValueMap*>() : emptyMap(); }
+ValueMap& Value::asValueMap() { return _kind == Type::MAP ? *load<ValueMap*>() : scratch<ValueMap>(); }
+const ValueMapIntKey& Value::asIntKeyMap() const {
+    return _kind == Type::INT_KEY_MAP ? *load<ValueMapIntKey*>() : emptyIntKeyMap();
+}
+ValueMapIntKey& Value::asIntKeyMap() {
+    return _kind == Type::INT_KEY_MAP ? *load<ValueMapIntKey*>() : scratch<ValueMapIntKey>();
+}
 
 std::string Value::getDescription() const {
-    switch (_type) {
+    switch (_kind) {
     case Type::NONE: return "NONE";
-    case Type::STRING: return "\"" + *_field.s + "\"";
+    case Type::STRING: return "\"" + asString() + "\"";
     case Type::VECTOR: {
+        const ValueVector& vector = asValueVector();
         std::string out = "[";
-        for (size_t i = 0; i < _field.vec->size(); ++i) {
+        for (size_t i = 0; i < vector.size(); ++i) {
             if (i) out += ", ";
-            out += (*_field.vec)[i].getDescription();
+            out += vector[i].getDescription();
         }
         return out + "]";
     }
     case Type::MAP: {
         std::string out = "{";
         bool first = true;
-        for (const auto& [key, value] : *_field.map) {
+        for (const auto& [key, value] : asValueMap()) {
             if (!first) out += ", ";
             first = false;
             out += "\"" + key + "\": " + value.getDescription();
@@ -245,7 +317,7 @@ std::string Value::getDescription() const {
     case Type::INT_KEY_MAP: {
         std::string out = "{";
         bool first = true;
-        for (const auto& [key, value] : *_field.intMap) {
+        for (const auto& [key, value] : asIntKeyMap()) {
             if (!first) out += ", ";
             first = false;
             out += std::to_string(key) + ": " + value.getDescription();
@@ -254,13 +326,6 @@ std::string Value::getDescription() const {
     }
     default: return asString();
     }
-}
-
-const Value& ValueMap::operator[](const std::string& key) const noexcept { return at(key); }
-
-const Value& ValueMap::at(const std::string& key) const noexcept {
-    auto it = find(key);
-    return it == end() ? Value::Null : it->second;
 }
 
 const Value& ValueMapIntKey::operator[](int key) const noexcept { return at(key); }

@@ -4,7 +4,9 @@
 // without inserting anything.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,15 +33,16 @@ public:
 
     static const Value Null;
 
-    Value() noexcept : _type(Type::NONE) { _field.i = 0; }
-    explicit Value(unsigned char v) noexcept : _type(Type::BYTE) { _field.byte = v; }
-    explicit Value(int v) noexcept : _type(Type::INTEGER) { _field.i = v; }
-    explicit Value(float v) noexcept : _type(Type::FLOAT) { _field.f = v; }
-    explicit Value(double v) noexcept : _type(Type::DOUBLE) { _field.d = v; }
-    explicit Value(bool v) noexcept : _type(Type::BOOLEAN) { _field.b = v; }
-    explicit Value(const char* v);
-    explicit Value(const std::string& v);
-    explicit Value(std::string&& v);
+    Value() noexcept = default;
+    explicit Value(unsigned char v) noexcept : _kind(Type::BYTE) { store(v); }
+    explicit Value(int v) noexcept : _kind(Type::INTEGER) { store(v); }
+    explicit Value(float v) noexcept : _kind(Type::FLOAT) { store(v); }
+    explicit Value(double v) noexcept : _kind(Type::DOUBLE) { store(v); }
+    explicit Value(bool v) noexcept : _kind(Type::BOOLEAN) { store(v); }
+    explicit Value(const char* v) { setString(v ? std::string_view(v) : std::string_view()); }
+    explicit Value(const std::string& v) { setString(v); }
+    explicit Value(std::string&& v) { setString(v); }
+    explicit Value(std::string_view v) { setString(v); }
     explicit Value(const ValueVector& v);
     explicit Value(ValueVector&& v);
     explicit Value(const ValueMap& v);
@@ -47,10 +50,14 @@ public:
     explicit Value(const ValueMapIntKey& v);
     explicit Value(ValueMapIntKey&& v);
 
+    // A MAP whose map has room for count entries in its own allocation, as reserve(count) leaves
+    // a new map.
+    static Value reservedMap(size_t count);
+
     Value(const Value& other);
-    Value(Value&& other) noexcept : _type(other._type), _field(other._field) {
-        other._type = Type::NONE;
-        other._field.i = 0;
+    Value(Value&& other) noexcept : _length(other._length), _kind(other._kind) {
+        std::memcpy(_data, other._data, sizeof _data);
+        other._kind = Type::NONE;
     }
     ~Value() { reset(); }
 
@@ -77,8 +84,8 @@ public:
     bool operator==(const Value& other) const;
     bool operator!=(const Value& other) const { return !(*this == other); }
 
-    Type getType() const { return _type; }
-    bool isNull() const { return _type == Type::NONE; }
+    Type getType() const { return _kind; }
+    bool isNull() const { return _kind == Type::NONE; }
 
     unsigned char asByte() const;
     int asInt() const;
@@ -88,6 +95,8 @@ public:
     double asDouble() const;
     bool asBool() const;
     std::string asString() const;
+    // A STRING's bytes without a copy, valid while the value holds them; empty for other kinds.
+    std::string_view asStringView() const noexcept;
 
     // On another kind the const forms give an empty container; the mutable forms give a
     // scratch empty container whose changes are lost, and leave this value as it is.
@@ -104,20 +113,27 @@ public:
     void clear() { reset(); }
 
 private:
+    // A string this short is held inside the value; a longer one in one allocation of its own.
+    static constexpr size_t kShortString = 14;
+    static constexpr uint8_t kLongString = 0xff;
+    // A MAP made with its first entries in the same allocation, freed by ValueMap::destroy.
+    static constexpr uint8_t kMapWithEntries = 1;
+    struct LongString;
+
+    template <class T> T load() const noexcept {
+        T v;
+        std::memcpy(&v, _data, sizeof v);
+        return v;
+    }
+    template <class T> void store(T v) noexcept { std::memcpy(_data, &v, sizeof v); }
+    void setString(std::string_view text);
+    template <class Convert> auto convertString(Convert convert) const;
     void reset() noexcept;
 
-    Type _type;
-    union Field {
-        unsigned char byte;
-        int i;
-        float f;
-        double d;
-        bool b;
-        std::string* s;
-        ValueVector* vec;
-        ValueMap* map;
-        ValueMapIntKey* intMap;
-    } _field;
+    // A number or a pointer in the first bytes, or the bytes of a short string.
+    alignas(8) char _data[kShortString] = {};
+    uint8_t _length = 0; // of a short string, kLongString when it is held apart; kMapWithEntries
+    Type _kind : 8 = Type::NONE;
 };
 
 // The containers are the standard ones with reads that never throw and never insert.
@@ -128,18 +144,6 @@ public:
 
     // Out of range gives NONE.
     const Value& at(size_t index) const noexcept { return index < size() ? data()[index] : Value::Null; }
-};
-
-class ValueMap : public std::unordered_map<std::string, Value> {
-public:
-    using base = std::unordered_map<std::string, Value>;
-    using base::base;
-    ValueMap() = default;
-
-    using base::operator[];
-    // Reads never insert: a missing key gives NONE.
-    const Value& operator[](const std::string& key) const noexcept;
-    const Value& at(const std::string& key) const noexcept;
 };
 
 class ValueMapIntKey : public std::unordered_map<int, Value> {
@@ -154,3 +158,6 @@ public:
 };
 
 } // namespace engine
+
+// The map needs the whole value; either header may be included first.
+#include "engine/ValueMap.h"

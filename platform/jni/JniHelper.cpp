@@ -35,10 +35,49 @@ struct StringHash {
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
+// A method of a class by name and signature, static or not. Ids stay valid on every thread for
+// as long as the class is loaded, which its global reference makes the life of the process.
+struct MemberKey {
+    std::string name;
+    std::string signature;
+    bool isStatic;
+};
+struct MemberView {
+    std::string_view name;
+    std::string_view signature;
+    bool isStatic;
+};
+struct MemberHash {
+    using is_transparent = void;
+    size_t operator()(const MemberView& k) const noexcept {
+        size_t h = std::hash<std::string_view>{}(k.name);
+        h ^= std::hash<std::string_view>{}(k.signature) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h ^ static_cast<size_t>(k.isStatic);
+    }
+    size_t operator()(const MemberKey& k) const noexcept {
+        return (*this)(MemberView{k.name, k.signature, k.isStatic});
+    }
+};
+struct MemberEqual {
+    using is_transparent = void;
+    static MemberView view(const MemberKey& k) { return {k.name, k.signature, k.isStatic}; }
+    static MemberView view(const MemberView& k) { return k; }
+    template <class A, class B> bool operator()(const A& a, const B& b) const noexcept {
+        MemberView x = view(a), y = view(b);
+        return x.isStatic == y.isStatic && x.name == y.name && x.signature == y.signature;
+    }
+};
+
+struct ClassEntry {
+    jclass ref; // global
+    // The ids found in it, dropped with it.
+    std::unordered_map<MemberKey, jmethodID, MemberHash, MemberEqual> methods;
+};
+
 struct ClassCache {
     std::mutex mutex;
-    std::unordered_map<std::string, jclass, StringHash, std::equal_to<>> classes; // global refs
-    jobject loader = nullptr;                                                     // global ref
+    std::unordered_map<std::string, ClassEntry, StringHash, std::equal_to<>> classes;
+    jobject loader = nullptr; // global ref
     jmethodID loadClass = nullptr;
 };
 
@@ -197,19 +236,39 @@ bool lookup(JNIEnv* env, JniMethodInfo& info, bool isStatic, const char* classNa
     }
     // A raw JNI caller may have left one; no JNI call is allowed while it is pending.
     if (env->ExceptionCheck()) JniHelper::clearException(env, "a call before this lookup");
-    jclass c = JniHelper::findClass(className);
-    if (!c) {
+    auto& c = cache();
+    const MemberView key{methodName, signature, isStatic};
+    {
+        std::lock_guard<std::mutex> lock(c.mutex);
+        auto entry = c.classes.find(std::string_view(className));
+        if (entry != c.classes.end()) {
+            auto found = entry->second.methods.find(key);
+            if (found != entry->second.methods.end()) {
+                info.env = env;
+                info.classID = entry->second.ref;
+                info.methodID = found->second;
+                return true;
+            }
+        }
+    }
+    jclass cls = JniHelper::findClass(className);
+    if (!cls) {
         reportMissing(isStatic, className, methodName, signature, "class missing");
         return false;
     }
     jmethodID m =
-        isStatic ? env->GetStaticMethodID(c, methodName, signature) : env->GetMethodID(c, methodName, signature);
+        isStatic ? env->GetStaticMethodID(cls, methodName, signature) : env->GetMethodID(cls, methodName, signature);
     if (!m || env->ExceptionCheck()) {
         reportMissing(isStatic, className, methodName, signature, describeAndClear(env));
         return false;
     }
+    {
+        std::lock_guard<std::mutex> lock(c.mutex);
+        auto entry = c.classes.find(std::string_view(className));
+        if (entry != c.classes.end()) entry->second.methods.try_emplace(MemberKey{methodName, signature, isStatic}, m);
+    }
     info.env = env;
-    info.classID = c;
+    info.classID = cls;
     info.methodID = m;
     return true;
 }
@@ -305,7 +364,7 @@ bool JniHelper::cacheClassLoader(JNIEnv* env) {
         c.loader = loaderRef;
         c.loadClass = loadClass;
     }
-    if (!c.classes.emplace(kAnchorClass, anchorRef).second) env->DeleteGlobalRef(anchorRef);
+    if (!c.classes.emplace(kAnchorClass, ClassEntry{anchorRef, {}}).second) env->DeleteGlobalRef(anchorRef);
     return true;
 }
 
@@ -320,7 +379,7 @@ jclass JniHelper::findClass(const char* className) {
     {
         std::lock_guard<std::mutex> lock(c.mutex);
         auto it = c.classes.find(std::string_view(className));
-        if (it != c.classes.end()) return it->second;
+        if (it != c.classes.end()) return it->second.ref;
         loader = c.loader; // a global ref that is never deleted
         loadClass = c.loadClass;
     }
@@ -346,9 +405,9 @@ jclass JniHelper::findClass(const char* className) {
     }
     auto global = static_cast<jclass>(env->NewGlobalRef(local.get()));
     std::lock_guard<std::mutex> lock(c.mutex);
-    auto [it, inserted] = c.classes.emplace(className, global);
+    auto [it, inserted] = c.classes.emplace(className, ClassEntry{global, {}});
     if (!inserted) env->DeleteGlobalRef(global);
-    return it->second;
+    return it->second.ref;
 }
 
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,

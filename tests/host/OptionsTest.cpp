@@ -31,11 +31,12 @@ TEST(OptionsTest, DefaultsRunTheRoadAgainstTheDouble) {
     EXPECT_FALSE(p.options.fast);
     EXPECT_TRUE(p.options.serverUrl.empty());
     EXPECT_EQ(p.options.contentDir, contentpack::kContentDir);
+    EXPECT_EQ(p.options.cacheDir, host::defaultCacheDir());
 }
 
 TEST(OptionsTest, EachOptionTakesItsValue) {
     Parsed p = parse({"--seconds", "2.5", "--fast", "--java", "--data", "/d", "--package", "/p", "--server",
-                      "https://example.invalid/base//", "--content", "/c"});
+                      "https://example.invalid/base//", "--content", "/c", "--cache", "/k"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_EQ(p.options.seconds, 2.5);
     EXPECT_TRUE(p.options.fast);
@@ -44,6 +45,7 @@ TEST(OptionsTest, EachOptionTakesItsValue) {
     EXPECT_EQ(p.options.packageDir, "/p");
     EXPECT_EQ(p.options.serverUrl, "https://example.invalid/base") << "the API base, without a trailing slash";
     EXPECT_EQ(p.options.contentDir, "/c");
+    EXPECT_EQ(p.options.cacheDir, "/k");
 }
 
 TEST(OptionsTest, MalformedCommandLinesAreRefusedWithTheReason) {
@@ -58,6 +60,7 @@ TEST(OptionsTest, MalformedCommandLinesAreRefusedWithTheReason) {
              {{"--seconds", "inf"}, "--seconds needs a number"},
              {{"--seconds", "3x"}, "--seconds needs a number"},
              {{"--data", ""}, "--data needs a value"},
+             {{"--cache"}, "--cache needs a value"},
              {{"--server", "ftp://127.0.0.1/"}, "--server needs an http:// or https:// URL"},
              {{"--server", "127.0.0.1:8080"}, "--server needs an http:// or https:// URL"},
              {{"--speed"}, "unknown argument --speed"},

@@ -121,7 +121,9 @@ protected:
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             if (!entry.is_regular_file()) continue;
             std::string relative = entry.path().lexically_relative(root).generic_string();
-            if (relative == "version.json" || entry.path().extension() == ".db") continue;
+            const std::string extension = entry.path().extension().string();
+            if (relative == "version.json" || extension == ".db" || extension == ".db-wal" || extension == ".db-shm")
+                continue;
             in.files[relative] = bnetest::readFile(entry.path());
         }
         return in;
@@ -203,6 +205,22 @@ TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
     EXPECT_EQ(sends, 4u);
 }
 
+// The sample pack is built once into the cache; the next road serves it from there, alike.
+TEST_F(RoadTest, TheSamplePackIsBuiltOnceIntoTheCache) {
+    bnetest::TempDir cache;
+    host::Options options;
+    options.cacheDir = cache / "bne-host";
+    Outcome first = run(options);
+    ASSERT_EQ(first.status, 0) << first.failure;
+    EXPECT_TRUE(first.has("sample pack: built and kept in " + options.cacheDir + "/sample-pack"));
+    bnetest::TempDir other;
+    Outcome second = runIn(other, options);
+    ASSERT_EQ(second.status, 0) << second.failure;
+    EXPECT_TRUE(second.has("sample pack: read from " + options.cacheDir + "/sample-pack"));
+    EXPECT_TRUE(second.has("  resources: done, 10/10 archives"));
+    EXPECT_EQ(installed(other), installed(_data)) << "the same pack served";
+}
+
 TEST_F(RoadTest, NoServerEndsTheRoadWithTheResponseCode) {
     gameserver::GameServer refusing;
     host::Options options;
@@ -221,9 +239,11 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
          {"splash: download type 3 (the whole queue): 10 archives", "  resources: done, 10/10 archives",
           "  unpacked sound.zip (", ") into sound/", "  unpacked story_image.zip (", "  manifest hash ",
           "story: chapters 1, 2 of the list \"story\": 2 archives", "  chapters: done, 2/2 archives",
-          "  unpacked story_2.zip (", ") into story/2/", "  chapter 1: update time 1735689600",
-          "  pictures: 11 decoded as the game decodes them"})
+          "  unpacked story_2.zip (", ") into story/2/", "  chapter 1: update time 1735689600"})
         EXPECT_TRUE(first.has(line)) << line;
+    const std::string pictures =
+        "  pictures: " + std::to_string(pack.images.size()) + " decoded as the game decodes them";
+    EXPECT_TRUE(first.has(pictures)) << pictures;
     EXPECT_FALSE(first.has("does not decode"));
 
     // Every archive's entries where the game reads them, as they were packed.
@@ -269,8 +289,7 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
         }
         EXPECT_GT(encrypted, 0);
         EXPECT_LT(encrypted, int(pack.images.size()));
-        EXPECT_TRUE(first.has("  pictures: 11 decoded as the game decodes them, " + std::to_string(encrypted) +
-                              " of them decrypted first"));
+        EXPECT_TRUE(first.has(pictures + ", " + std::to_string(encrypted) + " of them decrypted first"));
         engine::FileUtils::destroyInstance();
     }
 

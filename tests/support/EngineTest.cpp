@@ -1,7 +1,10 @@
 #include "EngineTest.h"
 
+#include "Animations/ParticleEffectManager.h"
+#include "Animations/TapEffect.h"
 #include "BaseClasses/EventControl.h"
 #include "UtilClasses/PlaySound.h"
+#include "UtilClasses/ProductionManager/SSEffectManager.h"
 #include "UtilClasses/SoundManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -52,11 +55,20 @@ void dropSound() {
     PlaySound::destroyInstance();
 }
 
+// The effect masters and the tap textures are read once per process in the game; each test
+// reads its own package.
+void dropEffects() {
+    TapEffect::releaseTextures();
+    ParticleEffectManager::destroyInstance();
+    SSEffectManager::destroyInstance();
+}
+
 } // namespace
 
 void EngineTest::SetUp() {
     openTouchGate();
     dropSound();
+    dropEffects();
     engine::Director::destroyInstance();
     engine::FileUtils::destroyInstance();
     engine::Settings::destroyInstance();
@@ -77,6 +89,7 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     openTouchGate();
     dropSound();
+    dropEffects();
     engine::Director::destroyInstance();
     engine::Settings::destroyInstance();
     engine::FileUtils::destroyInstance();

@@ -2,7 +2,10 @@
 
 #include "ImageFixtures.h"
 #include "TempDir.h"
+#include "contentpack/Images.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
 #include "engine/Scene.h"
 
 namespace bnetest {
@@ -42,6 +45,14 @@ void writePicture(const std::string& packageRoot, const std::string& path, int w
     writeFile(packageRoot + path, encodePng(makePixels(width, height, [](int, int) { return 0x5F3103FFu; })));
 }
 
+void writeGamePicture(const std::string& root, const std::string& path, int width, int height) {
+    contentpack::ImageRecipe recipe;
+    recipe.path = path;
+    recipe.width = width;
+    recipe.height = height;
+    writeFile(root + path, contentpack::imageFile(recipe));
+}
+
 void writeUiPackage(const std::string& packageRoot) {
     writeFile(packageRoot + "fonts/HMXG3.ttf", "font");
     writeFile(packageRoot + "layout/common/popup_empty.json", kPopupEmpty);
@@ -55,6 +66,15 @@ engine::Scene* startUiScene(const std::string& packageRoot) {
     engine::Scene* scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
     return scene;
+}
+
+void countTouchesBelow(int& count) {
+    auto* below = engine::EventListenerTouchOneByOne::create();
+    below->onTouchBegan = [&count](engine::Touch*, engine::Event*) {
+        ++count;
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below, 1);
 }
 
 } // namespace bnetest

@@ -29,7 +29,13 @@ inline constexpr UiPicture kUiPictures[] = {
 void writeUiPackage(const std::string& packageRoot);
 // A w x h PNG of one colour at packageRoot + path.
 void writePicture(const std::string& packageRoot, const std::string& path, int width, int height);
+// The same as the game stores it: encrypted when the path is one of the encrypted-picture
+// patterns ("chara/thumbnail/..." and others).
+void writeGamePicture(const std::string& root, const std::string& path, int width, int height);
 // writeUiPackage, then an empty scene run by the director for popups to show in.
 engine::Scene* startUiScene(const std::string& packageRoot);
+// What lies below every touchable: a listener after the scene graph that claims each touch
+// reaching it and counts it in `count`, which must outlive the running engine's listeners.
+void countTouchesBelow(int& count);
 
 } // namespace bnetest

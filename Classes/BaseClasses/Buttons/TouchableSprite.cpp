@@ -1,7 +1,10 @@
 #include "TouchableSprite.h"
 
 #include "BaseClasses/EventControl.h"
+#include "UtilClasses/Coord.h"
+#include "UtilClasses/NodeUtils.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Label.h"
 #include "engine/Touch.h"
 
 namespace {
@@ -25,13 +28,23 @@ TouchableSprite* TouchableSprite::create(const std::string& path, const std::str
 }
 
 TouchableSprite* TouchableSprite::createWithTexture(engine::Texture2D* texture) {
-    auto* sprite = new (std::nothrow) TouchableSprite();
-    if (sprite && sprite->initWithTexture(texture)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return engine::createAutoreleasedBy<TouchableSprite>(
+        [&](TouchableSprite* s) { return s->initWithTexture(texture); });
+}
+
+TouchableSprite* TouchableSprite::createWithFile(const std::string& path) {
+    return engine::createAutoreleasedBy<TouchableSprite>(
+        [&](TouchableSprite* s) { return s->initWithFile(path, "", 0); });
+}
+
+TouchableSprite* TouchableSprite::createWithUrl(const std::string& url, const engine::Size& size, bool useCache) {
+    return engine::createAutoreleasedBy<TouchableSprite>(
+        [&](TouchableSprite* s) { return s->initWithUrl(url, size, useCache); });
+}
+
+TouchableSprite* TouchableSprite::createWithSpriteFrameName(const std::string& name, int priority) {
+    return engine::createAutoreleasedBy<TouchableSprite>(
+        [&](TouchableSprite* s) { return s->init(name, true, "", priority); });
 }
 
 TouchableSprite::TouchableSprite() = default;
@@ -50,12 +63,26 @@ bool TouchableSprite::init(const std::string& path, bool useSpriteSheet, const s
     return true;
 }
 
+bool TouchableSprite::initWithFile(const std::string& path, const std::string& disabledPath, int priority) {
+    if (!engine::Sprite::initWithFile(path)) return false;
+    _normalImagePath = path;
+    _disabledImagePath = disabledPath;
+    _touchPriority = priority;
+    return true;
+}
+
+bool TouchableSprite::initWithUrl(const std::string& url, const engine::Size& size, bool useCache) {
+    if (!ASyncSprite::initWithUrl(url, size, useCache)) return false;
+    _normalImagePath.clear();
+    _disabledImagePath.clear();
+    _touchPriority = 0;
+    return true;
+}
+
 bool TouchableSprite::initWithTexture(engine::Texture2D* texture) { return initWithTexture(texture, 0); }
 
 bool TouchableSprite::initWithTexture(engine::Texture2D* texture, int priority) {
-    // Not BaseSprite::init(texture): that comes back here through the virtual initialiser.
-    _isInSpriteSheet = false;
-    if (!engine::Sprite::initWithTexture(texture)) return false;
+    if (!BaseSprite::init(texture)) return false;
     _normalImagePath.clear();
     _disabledImagePath.clear();
     _touchPriority = priority;
@@ -88,6 +115,31 @@ void TouchableSprite::onExit() {
     BaseSprite::onExit();
 }
 
+void TouchableSprite::setIsEnabled(bool enabled) {
+    if (enabled == _isEnabled) return;
+    _isEnabled = enabled;
+    changeTo(enabled ? _normalImagePath : _disabledImagePath);
+}
+
+void TouchableSprite::changeSprite(const std::string& normalPath, const std::string& disabledPath) {
+    if (normalPath.empty() && disabledPath.empty()) return;
+    _normalImagePath = normalPath;
+    _isInSpriteSheet = true;
+    changeTo(normalPath);
+    _disabledImagePath = disabledPath;
+}
+
+void TouchableSprite::addCenterLabel(int fontSize, const std::string& text, const engine::Color4B& color,
+                                     FontUtils::FontType fontType) {
+    engine::Label* label =
+        engine::Label::createWithTTF(FontUtils::getConfig(fontSize, fontType), text, engine::TextHAlignment::CENTER, 0);
+    if (!label) return;
+    label->setTextColor(color);
+    label->setPosition(Coord::centerOf(getContentSize()));
+    label->setTag(CENTER_LABEL_TAG);
+    addChild(label);
+}
+
 void TouchableSprite::executeTouchEndCallback() {
     if (_touchEndCallback) _touchEndCallback(this);
 }
@@ -96,13 +148,7 @@ void TouchableSprite::setEffectiveNode(engine::Node* node) {
     if (node) _effectiveRect = worldRectOf(node);
 }
 
-engine::Rect TouchableSprite::worldRectOf(const engine::Node* node) {
-    const engine::Node* parent = node->getParent();
-    const engine::Vec2 anchorInWorld = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-    const engine::Size size = node->getBoundingBox().size;
-    const engine::Vec2 anchor = node->getAnchorPoint();
-    return engine::Rect(anchorInWorld - engine::Vec2(size.width * anchor.x, size.height * anchor.y), size);
-}
+engine::Rect TouchableSprite::worldRectOf(const engine::Node* node) { return NodeUtils::worldRectOf(node); }
 
 bool TouchableSprite::isWithinMaxDistance(const engine::Vec2& location) const {
     return _maxTouchesDistance == -1 ||

@@ -60,3 +60,34 @@ TEST_F(BaseLabelTest, AMissingFontGivesNullAndLogsNothing) {
     EXPECT_EQ(BaseLabel::createWithTTF(engine::TTFConfig("", 20), "x", engine::TextHAlignment::LEFT, 0), nullptr);
     EXPECT_TRUE(log.lines().empty());
 }
+
+// Font size 20: a Latin letter or dot is 10 points wide, a CJK character 20, a line 20 high.
+TEST_F(BaseLabelTest, AbbreviationMeasuresTheLaidOutLabel) {
+    const struct {
+        const char* name;
+        const char* text;
+        int width;
+        int limit;
+        const char* suffix;
+        const char* shown;
+    } cases[] = {
+        {"empty text", "", 100, 2, "...", ""},
+        {"limit 0", "ABC", 100, 0, "...", "..."},
+        {"limit 0 without a suffix", "ABC", 100, 0, "", ""},
+        {"fits", "ABCDEF", 100, 1, "...", "ABCDEF"},
+        // Only prefixes are measured: the last letter may wrap.
+        {"the whole text is never measured", "ABCDEFGHIJK", 100, 1, "", "ABCDEFGHIJK"},
+        {"CJK, one line", "一二三四五六七八九十", 100, 1, "...", "一二三..."},
+        {"CJK, two lines", "一二三四五六七八九十", 100, 2, "...", "一二三四五六七八..."},
+        {"line breaks count", "A<br>B<br>C", 0, 2, "..", "A\nB.."},
+        {"markup in the suffix", "ABCDEFGHIJKL", 100, 1, "<br>", "ABCDEFGHIJ\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseLabel* label =
+            BaseLabel::createWithTTF(FontUtils::getConfig(20), c.text, engine::TextHAlignment::LEFT, c.width);
+        ASSERT_NE(label, nullptr);
+        label->setAbbrForLine(c.limit, c.suffix);
+        EXPECT_EQ(label->getString(), c.shown);
+    }
+}

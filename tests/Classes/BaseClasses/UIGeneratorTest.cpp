@@ -2,14 +2,24 @@
 
 #include <string>
 
+#include "BaseClasses/ASyncSprite.h"
 #include "BaseClasses/BaseLabel.h"
 #include "BaseClasses/BaseSprite.h"
+#include "BaseClasses/Buttons/ButtonToggle.h"
+#include "BaseClasses/Buttons/ButtonWithData.h"
+#include "BaseClasses/Buttons/ExpandTouchableSprite.h"
+#include "BaseClasses/Buttons/NinePatchButtonToggle.h"
+#include "BaseClasses/Buttons/NinePatchTouchableSprite.h"
 #include "BaseClasses/Buttons/TNXButton.h"
 #include "BaseClasses/Buttons/TouchableSprite.h"
+#include "BaseClasses/ThumbnailSprite.h"
 #include "BaseClasses/UIGenerator.h"
 #include "EngineTest.h"
 #include "UiFixtures.h"
+#include "UtilClasses/JsonUtils.h"
+#include "UtilClasses/Print.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Scale9Sprite.h"
 
 using engine::Size;
@@ -63,14 +73,29 @@ TEST_F(UIGeneratorTest, PartTypesByNameOrNumber) {
         {"5", "Scale9Sprite"},
         {R"("node")", "Node"},
         {R"("touchable_image")", "TouchableSprite"},
+        {R"("button_9patch")", "NinePatchTouchableSprite"},
+        {"6", "NinePatchTouchableSprite"},
+        {R"("button_toggle_9patch")", "NinePatchButtonToggle"},
+        {"9", "NinePatchButtonToggle"},
+        {R"("expand_touchable_sprite")", "ExpandTouchableSprite"},
+        {R"("item_thumbnail_image")", "BaseSprite"},
+        {R"("button_toggle")", "ButtonToggle"},
+        {"4", "ButtonToggle"},
+        {R"("button_value_map")", "TNXButton"},
+        {"7", "TNXButton"},
+        {R"("async_image")", "ASyncSprite"},
+        {"8", "ASyncSprite"},
+        {R"("thumbnail_image")", "ThumbnailSprite"},
         {"0", ""},
         {R"("Button")", ""},
         {R"("sprite")", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        UIGenerator* generator = build(onePart(
-            std::string(R"({"tag": 7, "imageName": "img/a.png", "imgNormal": "img/a.png", "type": )") + c.type + "}"));
+        UIGenerator* generator = build(
+            onePart(std::string(R"({"tag": 7, "imageName": "img/a.png", "imgNormal": "img/a.png", "imgOff": "img/a.png",
+                "imgOn": "img/a.png", "size_width": 100, "size_height": 50, "type": )") +
+                    c.type + "}"));
         engine::Node* node = generator->getChildByTag(7);
         if (*c.built) {
             ASSERT_NE(node, nullptr);
@@ -294,4 +319,213 @@ TEST_F(UIGeneratorTest, LayoutIds) {
     EXPECT_EQ(UIGenerator::getLayoutID("layout/common/popup_empty.json"), "common/popup_empty");
     EXPECT_EQ(UIGenerator::getLayoutID("const/first_use/a.json"), "const/first_use/a");
     EXPECT_EQ(UIGenerator::getLayoutID("layout/layout/x.json.json"), "layout/x.json");
+}
+
+TEST_F(UIGeneratorTest, NinePatchButtonsTakeTheirSizeInsetsSoundAndDisabledPicture) {
+    bnetest::writePicture(_package, "img/b.png", 50, 50);
+    UIGenerator* generator = build(R"({"parts": [
+        {"type": "button_9patch", "tag": 1, "imageName": "img/%PLACEHOLDER0%.png", "imgDisabled": "img/d.png",
+         "se": "Cancel", "size_width": 0.5, "size_height": 80, "capinsets_x": 5, "capinsets_y": 5,
+         "capinsets_width": 10, "capinsets_height": 10, "ax": 0.5, "ay": 0.5, "x": 0.5, "y": 100,
+         "lblText": "x"},
+        {"type": 6, "tag": 2, "imageName": "img/a.png", "size_width": 1, "size_height": -1},
+        {"type": 9, "tag": 3, "imgOff": "img/a.png", "imgOn": "img/b.png", "imgDisabled": "img/d.png",
+         "status": 1, "se": "Tab", "size_width": 300, "size_height": 60},
+        {"type": "button_toggle_9patch", "tag": 4, "imgOff": "img/a.png", "imgOn": "img/b.png", "status": "1"},
+        {"type": "button_toggle_9patch", "tag": 5, "imgOff": "img/a.png", "imgOn": "img/b.png", "status": 2}
+    ]})",
+                                   [] {
+                                       ValueMap arguments = changeable(632, 400);
+                                       arguments["placeholders"] = ValueVector{Value("a")};
+                                       return arguments;
+                                   }());
+    auto* first = dynamic_cast<NinePatchTouchableSprite*>(generator->getChildByTag(1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getNormalFileName(), "img/a.png");
+    EXPECT_EQ(first->getDisabledFileName(), "img/d.png");
+    EXPECT_EQ(first->getSEButtonType(), SEButtonTypeManager::Cancel);
+    EXPECT_EQ(first->getContentSize(), Size(316, 80));
+    EXPECT_EQ(first->getCapInsets(), engine::Rect(5, 5, 10, 10));
+    EXPECT_EQ(first->getPosition(), Vec2(316, 100));
+    // Not a TNXButton: "lblText" adds nothing.
+    EXPECT_EQ(first->getChildrenCount(), 0u);
+
+    auto* second = dynamic_cast<NinePatchTouchableSprite*>(generator->getChildByTag(2));
+    ASSERT_NE(second, nullptr);
+    // 1 and less are fractions of the changeable size, negative ones too.
+    EXPECT_EQ(second->getContentSize(), Size(632, -400));
+    EXPECT_EQ(second->getDisabledFileName(), "");
+    EXPECT_EQ(second->getSEButtonType(), SEButtonTypeManager::OK);
+
+    auto* toggle = dynamic_cast<NinePatchButtonToggle*>(generator->getChildByTag(3));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->getStatus());
+    EXPECT_EQ(toggle->getNormalFileName(), "img/b.png");
+    EXPECT_EQ(toggle->getDisabledFileName(), "img/d.png");
+    EXPECT_EQ(toggle->getSEButtonType(), SEButtonTypeManager::Tab);
+    EXPECT_EQ(toggle->getContentSize(), Size(300, 60));
+    EXPECT_TRUE(static_cast<NinePatchButtonToggle*>(generator->getChildByTag(4))->getStatus());
+    EXPECT_FALSE(static_cast<NinePatchButtonToggle*>(generator->getChildByTag(5))->getStatus());
+}
+
+TEST_F(UIGeneratorTest, ExpandingSpritesAndItemThumbnails) {
+    bnetest::writePicture(_package, "img/frame.png", 80, 80);
+    ValueMap arguments;
+    arguments["placeholders"] = ValueVector{Value("a"), Value("frame")};
+    UIGenerator* generator = build(R"({"parts": [
+        {"type": "expand_touchable_sprite", "tag": 1, "imageName": "img/%PLACEHOLDER0%.png", "se": "Cancel"},
+        {"type": "item_thumbnail_image", "tag": 2, "imageName": "img/%PLACEHOLDER0%.png",
+         "frameImage": "img/%PLACEHOLDER1%.png", "x": 12}
+    ]})",
+                                   arguments);
+    auto* expand = dynamic_cast<ExpandTouchableSprite*>(generator->getChildByTag(1));
+    ASSERT_NE(expand, nullptr);
+    EXPECT_EQ(expand->getNormalImagePath(), "img/a.png");
+    EXPECT_EQ(expand->getContentSize(), Size(40, 20));
+    // Always kind 0, whatever "se" says.
+    EXPECT_EQ(expand->getSEButtonType(), SEButtonTypeManager::OK);
+    engine::Node* thumbnail = generator->getChildByTag(2);
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->getContentSize(), Size(80, 80));
+    EXPECT_EQ(thumbnail->getPosition(), Vec2(12, 0));
+}
+
+#if defined(BNE_DEBUG_TOOLS)
+TEST_F(UIGeneratorTest, FailuresSayWhatWentWrong) {
+    struct Case {
+        const char* json;
+        const char* line;
+        size_t times;
+    };
+    const Case cases[] = {
+        {"not json", "UI json形式が不正: layout/test/layout.json", 1},
+        {R"({"parts": []})", "UI パーツがない", 1},
+        {R"({"parts": [{"type": "sprite"}]})", "区別できないタイプ", 1},
+        {R"({"parts": [{"type": "sprite"}]})", "#########################################", 2},
+        {R"({"parts": [{"type": "node", "parent": 5}]})",
+         "【 ParentID が ない！ 】Popupの中に定義された「親」を探しませんでした", 1},
+        // 0.5 x -1 is negative, so -1 is added too: two lines.
+        {R"({"parts": [{"type": "node", "x": 0.5}]})", "可変横幅さが設定されていない", 2},
+        {R"({"parts": [{"type": "node", "y": -3}]})", "可変高さが設定されていない", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Print::Capture capture;
+        build(c.json);
+        EXPECT_EQ(capture.count(c.line), c.times);
+    }
+    Print::Capture capture;
+    UIGenerator* missing = UIGenerator::create("layout/none.json", {});
+    EXPECT_EQ(missing->getChildrenCount(), 0u);
+    EXPECT_TRUE(capture.contains("UI json形式が不正: layout/none.json"));
+}
+#endif
+
+namespace {
+
+struct Listener : UIGeneratorInterface {
+    void JSONChangedCallback(engine::ValueMap& layout) override { layouts.push_back(layout); }
+    std::vector<ValueMap> layouts;
+};
+
+} // namespace
+
+TEST_F(UIGeneratorTest, ANewLayoutReplacesEveryChildAndTellsTheDelegate) {
+    UIGenerator* generator = build(R"({"isPopup": 1, "parts": [
+        {"type": "node", "tag": 1000, "width": 300, "height": 200},
+        {"type": "node", "tag": 1}]})");
+    Listener listener;
+    generator->setDelegate(&listener);
+    generator->setTag(77);
+    ValueMap layout;
+    ValueMap part;
+    part["type"] = "node";
+    part["tag"] = 2;
+    part["x"] = 0.5;
+    layout["parts"] = ValueVector{Value(part)};
+    generator->updateLayoutInfo(layout);
+    ASSERT_EQ(generator->getChildrenCount(), 1u);
+    // Still a popup layout, still measured by the first frame.
+    EXPECT_TRUE(generator->isPopupLayout());
+    EXPECT_EQ(generator->getChildByTag(2)->getPosition(), Vec2(150, 0));
+    ASSERT_EQ(listener.layouts.size(), 1u);
+    EXPECT_EQ(listener.layouts[0].at("parts").asValueVector().size(), 1u);
+
+    // An empty map empties the generator and tells nobody; a layout without parts still does.
+    generator->updateLayoutInfo(ValueMap());
+    EXPECT_EQ(generator->getChildrenCount(), 0u);
+    EXPECT_EQ(listener.layouts.size(), 1u);
+    ValueMap sizeOnly;
+    sizeOnly["width"] = 10;
+    sizeOnly["height"] = 20;
+    generator->updateLayoutInfo(sizeOnly);
+    EXPECT_EQ(generator->getContentSize(), Size(10, 20));
+    EXPECT_EQ(listener.layouts.size(), 2u);
+}
+
+TEST_F(UIGeneratorTest, ValueMapButtonsKeepTheirDataInRecordsBesideTheTree) {
+    UIGenerator* generator = build(R"({"parts": [
+        {"type": "button_value_map", "tag": 1, "imgNormal": "img/a.png", "se": "Cancel", "lblText": "A",
+         "data": {"id": 17, "name": "first"}},
+        {"type": "node", "tag": 9},
+        {"type": 7, "tag": 2, "imgNormal": "img/a.png"},
+        {"type": 7, "tag": 3, "imgNormal": "img/a.png", "data": [1, 2]}
+    ]})");
+    const engine::RefVector<ButtonWithData*> records = generator->getButtonWithDataVector();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records.at(0)->getButtonData().at("id").asInt(), 17);
+    EXPECT_EQ(records.at(0)->getButtonData().at("name").asString(), "first");
+    // Absent or not an object: empty.
+    EXPECT_TRUE(records.at(1)->getButtonData().empty());
+    EXPECT_TRUE(records.at(2)->getButtonData().empty());
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records.at(i)->getParent(), nullptr);
+        EXPECT_EQ(records.at(i)->getDisplayButton(), nullptr);
+    }
+    auto* button = dynamic_cast<TNXButton*>(generator->getChildByTag(1));
+    ASSERT_NE(button, nullptr);
+    // Always kind 0; the label as for buttons.
+    EXPECT_EQ(button->getSEButtonType(), SEButtonTypeManager::OK);
+    EXPECT_EQ(button->getChildrenCount(), 1u);
+    EXPECT_EQ(generator->getChildrenCount(), 4u);
+
+    // The records outlive the frame and carry over to the next drawing.
+    generator->retain();
+    engine::test::runFrames(1);
+    generator->updateLayoutInfo(
+        JsonUtils::getMapFromJsonString(R"({"parts": [{"type": 7, "imgNormal": "img/a.png", "data": {"id": 18}}]})"));
+    ASSERT_EQ(generator->getButtonWithDataVector().size(), 4u);
+    EXPECT_EQ(generator->getButtonWithDataVector().at(3)->getButtonData().at("id").asInt(), 18);
+    generator->release();
+}
+
+TEST_F(UIGeneratorTest, TogglesAndUrlPictures) {
+    bnetest::writePicture(_package, "img/on.png", 50, 30);
+    ValueMap arguments;
+    arguments["placeholders"] = ValueVector{Value("7")};
+    UIGenerator* generator = build(R"({"parts": [
+        {"type": "button_toggle", "tag": 1, "imgOff": "img/a.png", "imgOn": "img/on.png", "status": 1, "se": "Tab",
+         "lblText": "on", "lblSize": 18},
+        {"type": 4, "tag": 2, "imgOff": "img/a.png", "imgOn": "img/on.png"},
+        {"type": "async_image", "tag": 3, "imageName": "http://127.0.0.1:9/%PLACEHOLDER0%.png", "width": 64,
+         "height": 48},
+        {"type": "thumbnail_image", "tag": 4, "imageName": "http://127.0.0.1:9/t%PLACEHOLDER0%.png", "width": 90,
+         "height": 90, "x": 5}
+    ]})",
+                                   arguments);
+    auto* on = dynamic_cast<ButtonToggle*>(generator->getChildByTag(1));
+    ASSERT_NE(on, nullptr);
+    EXPECT_TRUE(on->getStatus());
+    EXPECT_EQ(on->getContentSize(), Size(50, 30));
+    EXPECT_EQ(on->getSEButtonType(), SEButtonTypeManager::Tab);
+    EXPECT_EQ(on->getChildrenCount(), 1u);
+    EXPECT_FALSE(static_cast<ButtonToggle*>(generator->getChildByTag(2))->getStatus());
+    auto* picture = dynamic_cast<ASyncSprite*>(generator->getChildByTag(3));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getImageUrl(), "http://127.0.0.1:9/7.png");
+    auto* thumbnail = dynamic_cast<ThumbnailSprite*>(generator->getChildByTag(4));
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->getContentSize(), Size(90, 90));
+    EXPECT_EQ(thumbnail->getPosition(), Vec2(5, 0));
+    EXPECT_EQ(thumbnail->getSprite()->getImageUrl(), "http://127.0.0.1:9/t7.png");
 }

@@ -84,6 +84,26 @@ TEST_F(CommonUtilityCacheTest, ClearingLeavesTheFolderWithTheTwoFreshDatabasesAn
     EXPECT_EQ(engine::Settings::getInstance()->getStringForKey("BNE_TEST_KEPT"), "kept");
 }
 
+// The databases write ahead into their -wal files; clearing takes those with them, so that no
+// old commit is played back into the fresh files.
+TEST_F(CommonUtilityCacheTest, ClearingTakesTheDatabasesWalAndShmFilesAlong) {
+    for (const char* db : {ModelDataBase::DATABASE_NAME, ResourceDBHelper::DATABASE_NAME}) {
+        for (const char* suffix : {"-wal", "-shm"})
+            ASSERT_TRUE(fs::exists(_writable + db + suffix)) << db << suffix << " before clearing";
+    }
+    ASSERT_EQ(rows(ModelDataBase::DATABASE_NAME, "RequestInfo"), 1);
+
+    CommonUtility::clearCache();
+
+    for (const char* db : {ModelDataBase::DATABASE_NAME, ResourceDBHelper::DATABASE_NAME}) {
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(fs::exists(_writable + db + suffix)) << db << suffix << " after clearing";
+    }
+    EXPECT_EQ(rows(ModelDataBase::DATABASE_NAME, "RequestInfo"), 0);
+    EXPECT_EQ(rows(ResourceDBHelper::DATABASE_NAME, "MasterModelDownloadQue"), 0);
+    EXPECT_EQ(ResourceDBHelper::getLastUpdateHash(), "");
+}
+
 TEST_F(CommonUtilityCacheTest, ClearingTheApiCacheLeavesResourcesAndTheResourceDatabase) {
     CommonUtility::clearApiCache();
     EXPECT_EQ(rows(ModelDataBase::DATABASE_NAME, "RequestInfo"), 0);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -169,6 +172,75 @@ TEST_F(DBHelperTest, FailedStatementsGiveTheFailureResult) {
     EXPECT_EQ(count("t"), 1);
     // Blanks and comments only: nothing runs, and that is no failure.
     EXPECT_TRUE(sql("  -- nothing").empty());
+}
+
+// Statements run again and again give what a fresh one gives: rows of their own bindings, the
+// same failures, and after a schema change the failure of preparing them.
+TEST_F(DBHelperTest, StatementsRunAgainBehaveAsNewOnes) {
+    sql("create table t(v integer primary key, s text)");
+    for (int n = 0; n < 3; ++n) sql("insert into t values(?, ?)", {Value(n), Value("text" + std::to_string(n))});
+    EXPECT_TRUE(fails("insert into t values(?, ?)", {Value(1), Value("again")})) << "the same constraint";
+    sql("insert into t values(?, ?)", {Value(3)}); // a binding left out is NULL, not the last one
+    for (int n = 0; n < 4; ++n) {
+        ValueVector rows = sql("select s from t where v = ?", {Value(n)});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.at(0).asValueMap().at("s"), n < 3 ? Value("text" + std::to_string(n)) : Value()) << n;
+    }
+    sql("drop table t");
+    engine::LogCapture log;
+    EXPECT_TRUE(fails("select s from t where v = ?", {Value(1)}));
+    EXPECT_TRUE(log.contains("no such table: t"));
+    sql("create table t(v integer primary key, s text)");
+    EXPECT_TRUE(sql("select s from t where v = ?", {Value(1)}).empty());
+}
+
+// Killed in the middle of a commit, a writer leaves the database whole with the rows of its last
+// commit or of the one it was making, never a mix: a commit that was reported is never lost.
+TEST_F(DBHelperTest, AWriterKilledDuringACommitLeavesTheOldRowsOrTheNew) {
+    sql("create table t(generation integer, pad text)");
+    const std::string pad(3000, 'p');
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        // The child opens a connection of its own: none may cross the fork.
+        DBHelper::closeAllDatabases();
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(progress[0]);
+            for (int generation = 1;; ++generation) {
+                bool committed = DBHelper::runInTransaction(kDb, [&] {
+                    bool ok = false;
+                    DBHelper::executeSQL(kDb, "delete from t", {}, &ok);
+                    for (int row = 0; row < 40 && ok; ++row)
+                        DBHelper::executeSQL(kDb, "insert into t values(?, ?)", {Value(generation), Value(pad)}, &ok);
+                    return ok;
+                });
+                const unsigned char done = 1;
+                if (!committed || ::write(progress[1], &done, 1) != 1) ::_exit(2);
+            }
+        }
+        ::close(progress[1]);
+        // Killed after a number of commits that differs by round, so at another point of the next.
+        int reported = 0;
+        unsigned char done;
+        while (reported < 1 + round * 5 && ::read(progress[0], &done, 1) == 1) ++reported;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        while (::read(progress[0], &done, 1) == 1) ++reported;
+        ::close(progress[0]);
+
+        ValueVector check = sql("select * from pragma_integrity_check");
+        ASSERT_EQ(check.size(), 1u);
+        EXPECT_EQ(check.at(0).asValueMap().at("integrity_check"), Value("ok"));
+        ValueVector generations = sql("select generation, count(*) as n from t group by generation");
+        ASSERT_EQ(generations.size(), 1u) << "rows of two commits";
+        const ValueMap& kept = generations.at(0).asValueMap();
+        EXPECT_EQ(kept.at("n"), Value(40));
+        EXPECT_GE(kept.at("generation").asInt(), reported);
+        EXPECT_LE(kept.at("generation").asInt(), reported + 1);
+    }
 }
 
 TEST_F(DBHelperTest, OnlyTheFirstOfTwoStatementsRuns) {

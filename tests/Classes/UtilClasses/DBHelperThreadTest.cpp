@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "DatabaseTest.h"
 #include "UtilClasses/DBHelper.h"
@@ -122,4 +124,38 @@ TEST_F(DBHelperThreadTest, DeleteAndRecreateRaceWithStatements) {
     stop = true;
     worker.join();
     EXPECT_EQ(count(), 0);
+}
+
+// Threads share the connection's prepared statements: each call binds its own values and reads
+// its own rows, while more texts than the cache keeps come and go and a schema change empties it.
+TEST_F(DBHelperThreadTest, ThreadsShareTheConnectionsPreparedStatements) {
+    constexpr int kThreads = 4;
+    constexpr int kRows = 150;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int id = 0; id < kThreads; ++id) {
+        threads.emplace_back([id, &wrong] {
+            for (int n = 0; n < kRows; ++n) {
+                bool ok = false;
+                DBHelper::executeSQL(kDb, "insert into t values(?, ?)", {Value(id), Value(n)}, &ok);
+                ValueVector rows = DBHelper::executeSQL(kDb, "select count(*) as n from t where pair = ?", {Value(id)});
+                if (!ok || rows.at(0).asValueMap().at("n").asInt() != n + 1) ++wrong;
+                // More texts than the cache holds, each with its own answer.
+                int k = (n * 7 + id) % 40;
+                rows = DBHelper::executeSQL(kDb, "select ? + " + std::to_string(k) + " as v", {Value(n)});
+                if (rows.at(0).asValueMap().at("v").asInt() != n + k) ++wrong;
+                if (id == 0 && n % 25 == 0) {
+                    DBHelper::executeSQL(kDb, "create table if not exists other" + std::to_string(n) + "(a integer)",
+                                         {}, &ok);
+                    if (!ok) ++wrong;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(count(), kThreads * kRows);
+    // A statement left in the cache holds no lock: the file can be deleted and made again.
+    EXPECT_TRUE(DBHelper::deleteDatabase(kDb));
+    ASSERT_TRUE(DBHelper::createDatabase(kDb));
 }

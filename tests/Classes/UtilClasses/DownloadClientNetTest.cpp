@@ -127,7 +127,9 @@ TEST_F(DownloadClientNetTest, TheBodyBecomesTheFileNamedAfterTheUrl) {
         EXPECT_TRUE(fs::is_regular_file(_writable + c.file));
         EXPECT_EQ(readFile(_writable + c.file), c.body);
     }
-    // Nothing else is left in the folder: no temporary files.
+    // Nothing else is left in the folder: no temporary files. (Open databases keep their -wal and
+    // -shm files beside them.)
+    DBHelper::closeAllDatabases();
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(_writable)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());

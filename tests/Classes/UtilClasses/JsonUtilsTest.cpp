@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -97,6 +98,7 @@ TEST(JsonUtilsTest, TextThatGivesEmptyResults) {
         {"a number beyond the double range", R"({"n":1e400})"},
         {"a negative number beyond the double range", R"({"n":-1e400})"},
         {"a number RapidJSON reads as infinity", R"({"n":1.8e308})"},
+        {"the first number above the largest double", R"({"n":1.7976931348623159e308})"},
         {"a negative number RapidJSON reads as infinity", R"({"n":-1.8e308})"},
         {"an infinity deep inside", R"({"a":[1,{"b":[21.7976931348623157e308]}]})"},
         {"an unterminated string", R"({"a":"b)"},
@@ -134,6 +136,12 @@ TEST(JsonUtilsTest, HostileTextGivesDocumentedResults) {
         {"a long integer loses precision", R"({"n":9007199254740993})", M({{"n", d(9007199254740992.0)}})},
         {"a long fraction", R"({"n":0.1000000000000000055511151231257827})", M({{"n", d(0.1)}})},
         {"the largest double", R"({"n":1.7976931348623157e308})", M({{"n", d(std::numeric_limits<double>::max())}})},
+        {"the largest double in 17 digits", R"({"n":1.7976931348623158e308})",
+         M({{"n", d(std::numeric_limits<double>::max())}})},
+        {"a 17-digit number to its nearest double", R"({"n":0.12345678901234567})", M({{"n", d(0.12345678901234567)}})},
+        {"a 17-digit integer to its nearest double", R"({"n":9007199254740993.5})", M({{"n", d(9007199254740994.0)}})},
+        {"the smallest denormal", R"({"n":4.9406564584124654e-324})",
+         M({{"n", d(std::numeric_limits<double>::denorm_min())}})},
         {"a tiny number rounds to zero", R"({"n":1e-400})", M({{"n", d(0.0)}})},
         {"a raw NUL after the root ends the text", std::string("{\"a\":1}\0junk", 12), M({{"a", d(1)}})},
         {"a byte order mark is not skipped", "\xef\xbb\xbf{}", M({})},
@@ -211,6 +219,14 @@ TEST(JsonUtilsTest, WritesCompactTextWithPercentGDoubles) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(write(M({{"n", c.value}})), "{\"n\":" + c.expected + "}") << c.name;
+    }
+    // Every double as "%g" prints it, whole numbers up to six digits included.
+    for (double n : {0.0,           1.0,  -1.0, 9.0,      10.0,     99999.0,  999999.0,
+                     -999999.0,     1e6,  -1e6, 999999.5, 999999.4, 123456.7, 4294967296.0,
+                     -2147483649.0, 1e15, 0.25, -7.0,     65536.0,  100000.0, 1e5 + 1}) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%g", n);
+        EXPECT_EQ(write(M({{"n", d(n)}})), std::string("{\"n\":") + expected + "}") << n;
     }
     ValueMap empty;
     EXPECT_EQ(JsonUtils::getJsonStringFromMap(&empty), "{}");

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "EngineTest.h"
 #include "UtilClasses/Print.h"
@@ -94,3 +95,26 @@ TEST_F(PrintTest, OutputRoutinesWriteOneLineToTheAndroidLogAndTheConsole) {
         }
     }
 }
+
+#if defined(BNE_DEBUG_TOOLS)
+TEST_F(PrintTest, ACaptureKeepsTheDroppedMessagesFormatted) {
+    engine::LogCapture sinks;
+    Print::log("%s / nobody listens", "void F()");
+    Print::Capture outer;
+    Print::log("%s / %d件", "void F()", 3);
+    {
+        Print::Capture inner;
+        Print::error("%s / 失敗", "void G()");
+        Print::logColor(0, 0, 255, "%s", "blue");
+        EXPECT_EQ(inner.lines(), (std::vector<std::string>{"void G() / 失敗", "blue"}));
+    }
+    Print::log(nullptr);
+    EXPECT_EQ(outer.lines(), (std::vector<std::string>{"void F() / 3件", ""}));
+    EXPECT_TRUE(outer.contains("3件"));
+    EXPECT_EQ(outer.count("void"), 1u);
+    outer.clear();
+    EXPECT_TRUE(outer.lines().empty());
+    // Still nothing written anywhere.
+    EXPECT_TRUE(sinks.lines().empty());
+}
+#endif

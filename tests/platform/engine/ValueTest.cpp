@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/Value.h"
@@ -166,4 +167,32 @@ TEST(Value, EqualityIsDeepAndKindStrict) {
     EXPECT_EQ(Value(x), Value(y));
     y["b"] = Value();
     EXPECT_NE(Value(x), Value(y));
+}
+
+// Short strings live inside the value and long ones apart: every length reads back whole,
+// NUL bytes and all, through copies, moves and assignments, and converts as its text does.
+TEST(Value, StringsOfEveryLengthKeepTheirBytes) {
+    for (size_t length : {0u, 1u, 13u, 14u, 15u, 16u, 100u, 5000u}) {
+        std::string text;
+        for (size_t n = 0; n < length; ++n) text += static_cast<char>('1' + n % 9);
+        if (length > 2) text[length / 2] = '\0';
+        Value value(text);
+        EXPECT_EQ(value.asString(), text) << length;
+        EXPECT_EQ(value.asStringView(), text) << length;
+        Value copy = value;
+        Value moved = std::move(copy);
+        EXPECT_EQ(moved, value) << length;
+        EXPECT_TRUE(copy.isNull()); // NOLINT: moved-from values are NONE
+        copy = moved;
+        moved = Value(1);
+        EXPECT_EQ(copy.asString(), text) << length;
+        // The C conversions stop at the first NUL, as on the text.
+        EXPECT_EQ(value.asInt(), std::atoi(text.c_str())) << length;
+        EXPECT_EQ(value.asDouble(), std::atof(text.c_str())) << length;
+        EXPECT_EQ(value.asBool(), length > 0) << length;
+    }
+    EXPECT_EQ(Value(std::string(" -12x")).asInt(), -12);
+    EXPECT_EQ(Value("a long text of more than fourteen bytes").asStringView().size(), 39u);
+    EXPECT_NE(Value("abcdefghijklmn"), Value("abcdefghijklmno")) << "the last short and the first long length";
+    EXPECT_TRUE(Value(1).asStringView().empty()) << "no view of another kind";
 }

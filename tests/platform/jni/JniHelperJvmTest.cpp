@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <climits>
 #include <future>
 #include <map>
@@ -617,4 +618,44 @@ TEST_F(JniHelperJvmTest, JniOnLoadStoresTheVmAndAsksForJni16) {
     EXPECT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_6);
     EXPECT_EQ(JniHelper::getJavaVM(), vm);
     EXPECT_TRUE(JniHelper::cacheClassLoader(env()));
+}
+
+// A method is looked up once by class, name, signature and kind, and its id serves every thread
+// after; overloads and a static and an instance method of one name stay apart, and a method
+// that is missing is reported on every call.
+TEST_F(JniHelperJvmTest, MethodIdsFoundOnceServeEveryThread) {
+    auto valueOfInt = [] {
+        return JniHelper::callStaticMethod<std::string>("java/lang/String", "valueOf", "(I)Ljava/lang/String;", 7);
+    };
+    auto valueOfBool = [] {
+        return JniHelper::callStaticMethod<std::string>("java/lang/String", "valueOf", "(Z)Ljava/lang/String;", true);
+    };
+    auto staticToString = [] {
+        return JniHelper::callStaticMethod<std::string>("java/lang/Integer", "toString", "(I)Ljava/lang/String;", 42);
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(valueOfInt(), "7");
+        EXPECT_EQ(valueOfBool(), "true");
+        EXPECT_EQ(staticToString(), "42");
+        JniLocalRef<jobject> thread = currentJavaThread();
+        EXPECT_FALSE(
+            JniHelper::callMethod<std::string>(thread.get(), "java/lang/Thread", "toString", kStringSig).empty());
+    }
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int n = 0; n < 200; ++n) {
+                if (valueOfInt() != "7" || valueOfBool() != "true" || staticToString() != "42") ++wrong;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
+    for (int round = 0; round < 2; ++round) {
+        engine::LogCapture log;
+        engine::JniMethodInfo info;
+        EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, "java/lang/String", "valueOf", "(J)I"));
+        EXPECT_TRUE(log.contains("method missing: static java/lang/String.valueOf (J)I")) << round;
+    }
 }

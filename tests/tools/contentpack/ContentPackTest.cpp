@@ -12,6 +12,7 @@
 #include "UtilClasses/YfSecurity.h"
 #include "animkit/Project.h"
 #include "contentpack/ContentPack.h"
+#include "contentpack/PackCache.h"
 #include "contentpack/Synthetic.h"
 #include "engine/AudioDecoder.h"
 #include "engine/Director.h"
@@ -19,6 +20,7 @@
 #include "engine/Plist.h"
 
 using namespace contentpack;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -523,6 +525,72 @@ TEST_F(SamplePack, WrittenFolderHoldsArchivesAndManifest) {
     EXPECT_EQ(decryptResource(bnetest::readFile(out / "pack/version.json")), manifest);
     ASSERT_FALSE(pack->package.empty());
     for (const auto& [path, bytes] : pack->package) EXPECT_EQ(bnetest::readFile(out / ("pack/package/" + path)), bytes);
+}
+
+// A pack kept in the cache comes back whole, and only for the version it was kept for.
+TEST_F(SamplePack, AKeptPackReadsBackWholeForItsVersionOnly) {
+    ASSERT_TRUE(ok) << buildError;
+    ASSERT_FALSE(pack->images.empty());
+    ASSERT_FALSE(pack->sounds.empty());
+    bnetest::TempDir dir;
+    const std::string file = dir / "cache/sample-pack";
+    const std::string version = contentVersion(kContentDir);
+    ASSERT_EQ(version.size(), 40u);
+    EXPECT_EQ(contentVersion(kContentDir), version) << "the same sources, the same version";
+    ASSERT_TRUE(savePack(file, version, *pack));
+
+    Pack read;
+    ASSERT_TRUE(loadPack(file, version, read));
+    ASSERT_EQ(read.archives.size(), pack->archives.size());
+    for (size_t i = 0; i < read.archives.size(); ++i) {
+        const Archive &a = read.archives[i], &b = pack->archives[i];
+        EXPECT_TRUE(a.name == b.name && a.type == b.type && a.chapterId == b.chapterId &&
+                    a.otherStory == b.otherStory && a.createdAt == b.createdAt && a.bytes == b.bytes &&
+                    a.hash == b.hash && a.entries.size() == b.entries.size())
+            << b.name;
+        for (size_t e = 0; e < std::min(a.entries.size(), b.entries.size()); ++e)
+            EXPECT_TRUE(a.entries[e].name == b.entries[e].name && a.entries[e].data == b.entries[e].data) << b.name;
+    }
+    ASSERT_EQ(read.images.size(), pack->images.size());
+    for (size_t i = 0; i < read.images.size(); ++i) {
+        const ImageRecipe &a = read.images[i], &b = pack->images[i];
+        EXPECT_TRUE(a.path == b.path && a.width == b.width && a.height == b.height && a.colors[0] == b.colors[0] &&
+                    a.colors[1] == b.colors[1] && a.pattern == b.pattern)
+            << b.path;
+    }
+    ASSERT_EQ(read.sounds.size(), pack->sounds.size());
+    for (size_t i = 0; i < read.sounds.size(); ++i) {
+        const SoundRecipe &a = read.sounds[i], &b = pack->sounds[i];
+        EXPECT_TRUE(a.path == b.path && a.seconds == b.seconds && a.notes == b.notes && a.sampleRate == b.sampleRate &&
+                    a.channels == b.channels)
+            << b.path;
+    }
+    EXPECT_EQ(read.package, pack->package);
+    EXPECT_EQ(read.answers, pack->answers);
+
+    // Another version, a cut or damaged file, or none: nothing read, the pack untouched.
+    Pack untouched;
+    untouched.answers["kept"] = "yes";
+    EXPECT_FALSE(loadPack(file, std::string(40, '0'), untouched));
+    EXPECT_FALSE(loadPack(file, "", untouched));
+    EXPECT_FALSE(loadPack(dir / "nowhere", version, untouched));
+    const std::string bytes = bnetest::readFile(file);
+    for (size_t cut : {size_t(0), size_t(10), bytes.size() / 2, bytes.size() - 1}) {
+        bnetest::writeFile(file, bytes.substr(0, cut));
+        EXPECT_FALSE(loadPack(file, version, untouched)) << cut;
+    }
+    bnetest::writeFile(file, bytes + "x");
+    EXPECT_FALSE(loadPack(file, version, untouched)) << "bytes after the pack";
+    EXPECT_EQ(untouched.answers.size(), 1u);
+
+    // A source changed or added is another version.
+    bnetest::TempDir content;
+    fs::copy(kContentDir, content.path(), fs::copy_options::recursive);
+    const std::string copied = contentVersion(content.path());
+    EXPECT_EQ(copied, version) << "the names and bytes, not the place";
+    bnetest::writeFile(content / "server/status.json", bnetest::readFile(content / "server/status.json") + " ");
+    EXPECT_NE(contentVersion(content.path()), copied);
+    EXPECT_EQ(contentVersion(dir / "nowhere"), "");
 }
 
 // A content folder of the test's own, to break one thing at a time.

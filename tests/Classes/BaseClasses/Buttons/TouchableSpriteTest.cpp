@@ -11,7 +11,10 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/InputInjector.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 using engine::InputInjector;
 using engine::Vec2;
@@ -56,13 +59,7 @@ protected:
         bnetest::writePicture(_package, "btn.png", 200, 200);
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
-        // What lies below every touchable: a listener after the scene graph.
-        below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++belowTouches;
-            return true;
-        };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(below, 1);
+        bnetest::countTouchesBelow(belowTouches);
     }
 
     // A 200 x 200 sprite centred on (200, 200): it covers (100, 100) to (300, 300).
@@ -75,7 +72,6 @@ protected:
     }
 
     engine::Scene* scene = nullptr;
-    engine::EventListenerTouchOneByOne* below = nullptr;
     int belowTouches = 0;
 };
 
@@ -93,6 +89,7 @@ TEST_F(TouchableSpriteTest, ATouchIsClaimedOnlyThroughEveryGate) {
         {"another touch held", [](TracedSprite*) { EventControl::isTouching = true; }, false},
         {"sprite hidden", [](TracedSprite* s) { s->setVisible(false); }, false},
         {"touch switched off", [](TracedSprite* s) { s->setTouchEnable(false); }, false},
+        {"disabled", [](TracedSprite* s) { s->setIsEnabled(false); }, false},
         {"parent hidden", [](TracedSprite* s) { s->getParent()->setVisible(false); }, true},
         {"hook refuses", [](TracedSprite* s) { s->valid = false; }, false},
         {"outside the effective rect",
@@ -163,7 +160,7 @@ TEST_F(TouchableSpriteTest, TheEndIsJudgedByPlaceDistanceAndTheRectAtTheBeginnin
     };
     const Case cases[] = {
         {"exactly 50 points away", -1, {250, 200}, "endEffect end tap"},
-        {"a little farther", -1, {250.5f, 200}, "endEffect end"},
+        {"a little farther", -1, {250.1f, 200}, "endEffect end"},
         {"outside the sprite", -1, {301, 200}, "cancelEffect cancel"},
         {"31 points with a limit of 30", 30, {231, 200}, "cancelEffect cancel"},
         {"29 points with a limit of 30", 30, {229, 200}, "endEffect end tap"},
@@ -347,4 +344,110 @@ TEST_F(TouchableSpriteTest, AFixedPriorityListenerComesBeforeTheSceneGraph) {
     InputInjector::tap({200, 200});
     EXPECT_EQ(fixed->takeTrace(), "beganEffect began endEffect end tap");
     EXPECT_EQ(graph->takeTrace(), "");
+}
+
+namespace {
+
+class TouchableSpritePictureTest : public TouchableSpriteTest {
+protected:
+    void SetUp() override {
+        TouchableSpriteTest::SetUp();
+        bnetest::writeUiPackage(_package);
+        bnetest::writePicture(_package, "off.png", 100, 50);
+        bnetest::writePicture(_package, "sheet.png", 64, 64);
+        engine::Texture2D* sheet = BaseSprite::getTextureFromFile("sheet.png", BaseSprite::PixelFormat::AUTO);
+        auto* frames = engine::SpriteFrameCache::getInstance();
+        frames->addSpriteFrame(engine::SpriteFrame::createWithTexture(sheet, {0, 0, 32, 16}), "frame_a.png");
+        frames->addSpriteFrame(engine::SpriteFrame::createWithTexture(sheet, {32, 0, 16, 48}), "frame_b.png");
+    }
+    static engine::Texture2D* cached(const std::string& key) {
+        return engine::Director::getInstance()->getTextureCache()->getTextureForKey(key);
+    }
+};
+
+} // namespace
+
+TEST_F(TouchableSpritePictureTest, CreatorsTakeThePictureFromTheirSource) {
+    TouchableSprite* file = TouchableSprite::createWithFile("btn.png");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getNormalImagePath(), "btn.png");
+    // No defaulting of the disabled picture here.
+    EXPECT_EQ(file->getDisabledImagePath(), "");
+    EXPECT_EQ(file->getTouchPriority(), 0);
+    EXPECT_EQ(file->getContentSize(), engine::Size(200, 200));
+    EXPECT_EQ(TouchableSprite::createWithFile("missing.png"), nullptr);
+
+    TouchableSprite* frame = TouchableSprite::createWithSpriteFrameName("ui/frame_a.png", 7);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isInSpriteSheet());
+    EXPECT_EQ(frame->getContentSize(), engine::Size(32, 16));
+    EXPECT_EQ(frame->getNormalImagePath(), "ui/frame_a.png");
+    EXPECT_EQ(frame->getDisabledImagePath(), "ui/frame_a.png");
+    EXPECT_EQ(frame->getTouchPriority(), 7);
+    // Not in the sheet: the file.
+    TouchableSprite* fallback = TouchableSprite::createWithSpriteFrameName("off.png", 0);
+    EXPECT_FALSE(fallback->isInSpriteSheet());
+    EXPECT_EQ(fallback->getContentSize(), engine::Size(100, 50));
+}
+
+TEST_F(TouchableSpritePictureTest, DisablingShowsTheDisabledPictureAndRefusesTouches) {
+    TracedSprite* sprite = new TracedSprite();
+    sprite->init("btn.png", "off.png", 0);
+    sprite->autorelease();
+    sprite->setPosition(200, 200);
+    scene->addChild(sprite);
+    sprite->traceCallbacks();
+
+    sprite->setIsEnabled(false);
+    EXPECT_FALSE(sprite->getIsEnabled());
+    EXPECT_EQ(sprite->getTexture(), cached("off.png"));
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(100, 50));
+    InputInjector::tap({200, 200});
+    EXPECT_EQ(sprite->takeTrace(), "");
+    EXPECT_EQ(belowTouches, 1);
+
+    sprite->setIsEnabled(true);
+    EXPECT_EQ(sprite->getTexture(), cached("btn.png"));
+    InputInjector::tap({200, 200});
+    EXPECT_EQ(sprite->takeTrace(), "beganEffect began endEffect end tap");
+
+    // Without a disabled picture the normal one stays.
+    TouchableSprite* plain = TouchableSprite::create("btn.png", 0);
+    plain->setIsEnabled(false);
+    EXPECT_EQ(plain->getTexture(), cached("btn.png"));
+
+    // A sheet sprite looks its disabled picture up as a frame.
+    TouchableSprite* frame = TouchableSprite::create();
+    frame->init("frame_a.png", true, "x/frame_b.png", 0);
+    frame->setIsEnabled(false);
+    EXPECT_EQ(frame->getContentSize(), engine::Size(16, 48));
+}
+
+TEST_F(TouchableSpritePictureTest, ChangeSpriteTakesTheNormalPictureFromTheSheet) {
+    TouchableSprite* sprite = TouchableSprite::create("btn.png", "off.png", 0);
+    sprite->changeSprite("", "");
+    EXPECT_EQ(sprite->getNormalImagePath(), "btn.png");
+    EXPECT_FALSE(sprite->isInSpriteSheet());
+
+    sprite->changeSprite("ui/frame_b.png", "frame_a.png");
+    EXPECT_TRUE(sprite->isInSpriteSheet());
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(16, 48));
+    EXPECT_EQ(sprite->getNormalImagePath(), "ui/frame_b.png");
+    EXPECT_EQ(sprite->getDisabledImagePath(), "frame_a.png");
+    sprite->setIsEnabled(false);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(32, 16));
+}
+
+TEST_F(TouchableSpritePictureTest, TheCentreLabel) {
+    TouchableSprite* sprite = TouchableSprite::create("off.png", 0);
+    sprite->addCenterLabel(26, "決定", engine::Color4B(95, 49, 3, 255), FontUtils::BOLD);
+    auto* label = dynamic_cast<engine::Label*>(sprite->getChildByTag(100));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "決定");
+    EXPECT_EQ(label->getTTFConfig().fontFilePath, "fonts/HMXG3.ttf");
+    EXPECT_EQ(label->getTTFConfig().fontSize, 26);
+    EXPECT_EQ(label->getHorizontalAlignment(), engine::TextHAlignment::CENTER);
+    EXPECT_EQ(label->getMaxLineWidth(), 0);
+    EXPECT_EQ(label->getTextColor(), engine::Color4B(95, 49, 3, 255));
+    EXPECT_EQ(label->getPosition(), engine::Vec2(50, 25));
 }

@@ -1,0 +1,5 @@
+#include "GreyScaleSprite.h"
+
+GreyScaleSprite* GreyScaleSprite::create() { return createEmpty(); }
+
+GreyScaleSprite::GreyScaleSprite() { _fragmentShaderPath = "shader/greyScale.fsh"; }

@@ -1,0 +1,5 @@
+#include "ScrollGreyScaleSprite.h"
+
+ScrollGreyScaleSprite* ScrollGreyScaleSprite::create() { return createEmpty(); }
+
+ScrollGreyScaleSprite::ScrollGreyScaleSprite() { _fragmentShaderPath = "shader/texUvOffsetGreyScale.fsh"; }

@@ -1,0 +1,5 @@
+#include "SepiaSprite.h"
+
+SepiaSprite* SepiaSprite::create() { return createEmpty(); }
+
+SepiaSprite::SepiaSprite() { _fragmentShaderPath = "shader/sepia.fsh"; }

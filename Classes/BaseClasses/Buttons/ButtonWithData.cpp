@@ -1,0 +1,3 @@
+#include "ButtonWithData.h"
+
+ButtonWithData* ButtonWithData::create() { return engine::createAutoreleased<ButtonWithData>(); }

@@ -1,0 +1,12 @@
+// The sepia look of the story's characters: the usual sepia tone matrix over the texture's
+// colour, its alpha kept, tinted by the sprite.
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+
+void main() {
+    vec4 texel = texture2D(u_texture0, v_texCoord);
+    vec3 sepia = vec3(dot(texel.rgb, vec3(0.393, 0.769, 0.189)),
+                      dot(texel.rgb, vec3(0.349, 0.686, 0.168)),
+                      dot(texel.rgb, vec3(0.272, 0.534, 0.131)));
+    gl_FragColor = v_fragmentColor * vec4(min(sepia, vec3(1.0)), texel.a);
+}
