@@ -642,6 +642,7 @@ TEST_F(JniHelperJvmTest, MethodIdsFoundOnceServeEveryThread) {
             JniHelper::callMethod<std::string>(thread.get(), "java/lang/Thread", "toString", kStringSig).empty());
     }
     std::vector<std::thread> threads;
+    threads.reserve(4);
     std::atomic<int> wrong{0};
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
