@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "UtilClasses/BaseImage.h"
+#include "UtilClasses/ZipClient.h"
 
 namespace fs = std::filesystem;
 
@@ -45,9 +46,16 @@ InstalledContent InstalledContent::inspect(const std::string& writablePath, cons
         Folder f{folder.lexically_relative(root).generic_string(), 0};
         std::vector<std::string> relatives;
         for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (it->is_regular_file() && !it->is_symlink())
+             it.increment(ec)) {
+            if (it->is_directory() && !it->is_symlink() && it.depth() >= int(ZipClient::MAX_ENTRY_FOLDERS)) {
+                // Deeper than the game unpacks: not the game's, and a walk into it would cost
+                // memory and descriptors with every level.
+                it.disable_recursion_pending();
+                ++content.skippedFolders;
+            } else if (it->is_regular_file() && !it->is_symlink()) {
                 relatives.push_back(it->path().lexically_relative(root).generic_string());
+            }
+        }
         std::sort(relatives.begin(), relatives.end());
         for (const std::string& relative : relatives) {
             ++f.files;

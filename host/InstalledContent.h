@@ -1,8 +1,9 @@
 #pragma once
 // What a download run left in the writable folder, as the game will read it: the files of
 // each resource type and story chapter, and every picture decoded the way the game decodes it
-// (decrypted when its path is on the encrypted list). Main thread (it reads through the engine's
-// file utilities).
+// (decrypted when its path is on the encrypted list). Folders deeper than the game unpacks are
+// counted, not walked, so the walk's memory and descriptors are bounded whatever the tree. Main
+// thread (it reads through the engine's file utilities).
 
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct InstalledContent {
     int pictures = 0;
     int encryptedPictures = 0;       // of which on the encrypted paths, so decrypted first
     std::vector<std::string> broken; // pictures that do not decode, by relative path
+    int skippedFolders = 0;          // folders deeper than the game unpacks, not looked into
 
     // Looks at every folder under the writable path except the ones given (the host's own).
     static InstalledContent inspect(const std::string& writablePath, const std::vector<std::string>& skip = {});

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 #include "InstalledContent.h"
 #include "JavaSide.h"
@@ -246,13 +247,12 @@ bool Road::openDatabases() {
 }
 
 void Road::reportQueue(const char* indent) {
-    engine::ValueVector queue = ResourceDBHelper::getDownloadQue(ResourceDownloadClient::ALL);
-    long long bytes = 0;
-    for (const auto& row : queue) bytes += row.asValueMap().at("size").asInt();
+    const int queued = ResourceDBHelper::getCountDownloadQue(ResourceDownloadClient::ALL);
+    const double bytes = ResourceDBHelper::getDownloadQueTotal(ResourceDownloadClient::ALL, "total(size)");
     std::string hash = ResourceDBHelper::getLastUpdateHash();
-    _transcript.linef("%smanifest %s; %zu archives queued (%s)", indent,
-                      hash.empty() ? "not fetched yet" : ("hash " + hash).c_str(), queue.size(),
-                      Transcript::bytesText(double(bytes)).c_str());
+    _transcript.linef("%smanifest %s; %d archives queued (%s)", indent,
+                      hash.empty() ? "not fetched yet" : ("hash " + hash).c_str(), queued,
+                      Transcript::bytesText(bytes).c_str());
 }
 
 void Road::nextStep() {
@@ -414,12 +414,14 @@ void Road::downloadChapters() {
     int archives = 0;
     double bytes = 0;
     const engine::Value& list = manifest.at(ResourceDownloadClient::KEY_STORY);
+    const std::unordered_map<int, int> times = ResourceDBHelper::getChapterTimes();
     if (list.getType() == engine::Value::Type::VECTOR) {
         for (const auto& value : list.asValueVector()) {
             if (value.getType() != engine::Value::Type::MAP) continue;
             const engine::ValueMap& chapter = value.asValueMap();
             const int id = chapter.at(ResourceDownloadClient::KEY_CHAPTER_ID).asInt();
-            const int since = StoryController::isExistChapter(id) ? ResourceDBHelper::getTimeByChapterId(id) : 0;
+            const auto time = times.find(id);
+            const int since = time != times.end() && StoryController::isExistChapter(id) ? time->second : 0;
             engine::ValueVector entries = ResourceDownloadClient::getDownloadResourceInfoList(
                 since, chapter.at(ResourceDownloadClient::KEY_CHAPTER_LIST).asValueVector());
             for (const auto& entry : entries)
@@ -467,13 +469,15 @@ void Road::downloadChapters() {
 
 void Road::inspectInstalled() {
     const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
-    const InstalledContent content = InstalledContent::inspect(writable);
+    const InstalledContent content = InstalledContent::inspect(writable, {ResourceDownloadClient::STAGING_FOLDER});
     std::string folders;
     for (const auto& folder : content.folders)
         folders += (folders.empty() ? " " : ", ") + folder.name + " " + std::to_string(folder.files);
     _transcript.line("installed:" + (folders.empty() ? std::string(" nothing") : folders) + " files");
     _transcript.linef("  pictures: %d decoded as the game decodes them, %d of them decrypted first", content.pictures,
                       content.encryptedPictures);
+    if (content.skippedFolders > 0)
+        _transcript.linef("  %d folders deeper than the game unpacks, not looked into", content.skippedFolders);
     for (const std::string& broken : content.broken) _transcript.line("  does not decode: " + broken);
     if (!content.broken.empty()) {
         fail("the picture " + content.broken.front() + " does not decode");
@@ -529,7 +533,9 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
         if (frame % 6 == 0 && watchDialogs()) return false;
         if (_options.seconds > 0 && director->getTotalTime() - start + interval / 2 >= _options.seconds)
             return fail("the time given (--seconds) ran out");
+        const auto frameStart = clock::now();
         director->mainLoop(static_cast<float>(interval));
+        _longestFrame = std::max(_longestFrame, std::chrono::duration<double>(clock::now() - frameStart).count());
         if (director->isEnded()) {
             // The system ended the application; a dialog it showed on the way says why.
             watchDialogs();

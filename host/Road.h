@@ -50,6 +50,8 @@ public:
     const std::string& failure() const { return _failure; }
     // The wall-clock seconds of each step that ended, in order ("title login", ...).
     const std::vector<std::pair<std::string, double>>& stepTimes() const { return _stepTimes; }
+    // The wall-clock seconds of the longest frame the road ran.
+    double longestFrame() const { return _longestFrame; }
     // The in-process double, null with --server.
     gameserver::PackServer* server() const { return _server.get(); }
 
@@ -111,6 +113,7 @@ private:
     size_t _nextStep = 0;
     std::chrono::steady_clock::time_point _stepStart;
     std::vector<std::pair<std::string, double>> _stepTimes;
+    double _longestFrame = 0;
     bool _finished = false;
     std::map<std::string, size_t> _dialogsSeen;
     class Progress;

@@ -13,6 +13,12 @@
 #include "Road.h"
 #include "Transcript.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The JVM handles its own signals, and LeakSanitizer cannot run beside it: the options the
+// tests set for their JVM runs, unless the environment names others.
+extern "C" const char* __asan_default_options() { return "handle_segv=0:detect_leaks=0"; }
+#endif
+
 namespace {
 
 std::atomic<bool> g_interrupted{false};

@@ -1,6 +1,10 @@
 #include "BaseLayerMain.h"
 
+#include "BaseClasses/BasePopup.h"
+#include "BaseClasses/BaseScene.h"
+#include "BaseClasses/Popup.h"
 #include "Layers/SceneMain.h"
+#include "UtilClasses/Print.h"
 #include "engine/SpriteFrameCache.h"
 
 BaseLayerMain* BaseLayerMain::createWithParentScene(SceneMain* scene) {
@@ -36,6 +40,19 @@ bool BaseLayerMain::initWithArguments(engine::ValueMap& args, SceneMain* scene) 
 
 void BaseLayerMain::didFinishTransitionLayer(bool arriving) {
     if (arriving) engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+}
+
+void BaseLayerMain::addChild(engine::Node* child, int localZOrder) {
+    BaseLayer* popup = dynamic_cast<Popup*>(child);
+    if (!popup) popup = dynamic_cast<BasePopup*>(child);
+    // One with a parent is refused by the engine, with its line, and keeps its z-order.
+    if (!popup || popup->getParent()) {
+        BaseLayer::addChild(child, localZOrder == 0 && child ? child->getLocalZOrder() : localZOrder);
+        return;
+    }
+    popup->setLocalZOrder(POPUP_Z_ORDER);
+    if (!BaseScene::addToRunningScene(popup))
+        Print::error("%s / シーンがないので、ポップアップを追加できません", __PRETTY_FUNCTION__);
 }
 
 void BaseLayerMain::connectionWillSendRequest() { _isRequestInFlight = true; }

@@ -19,6 +19,8 @@ public:
     // The number that names a screen across the program.
     typedef int LayerType;
 
+    static constexpr int POPUP_Z_ORDER = 100;
+
     static BaseLayerMain* createWithParentScene(SceneMain* scene);
     static BaseLayerMain* createWithArguments(engine::ValueMap& args, SceneMain* scene);
 
@@ -28,6 +30,12 @@ public:
     // The end of a switch without animation: false for the leaving screen, true for the
     // arriving one.
     virtual void didFinishTransitionLayer(bool arriving);
+
+    using BaseLayer::addChild;
+    // A popup (Popup or BasePopup) goes to the running scene instead, at z-order 100: above
+    // every screen, below the popups shown by themselves (9998), and it outlives the screen.
+    // Any other node becomes a child, at its own z-order when the one given is 0.
+    void addChild(engine::Node* child, int localZOrder) override;
 
     void connectionWillSendRequest() override;
     // Clears the request-in-flight flag and fades the loading overlay out.

@@ -15,3 +15,15 @@ void BaseScene::addBaseLayer(BaseLayer* layer) {
     layer->setPosition(static_cast<float>(_xOffset), 0);
     addChild(layer, layer->getLocalZOrder(), layer->getTag());
 }
+
+bool BaseScene::addToRunningScene(BaseLayer* layer) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || !layer) return false;
+    if (auto* base = dynamic_cast<BaseScene*>(scene)) {
+        base->addBaseLayer(layer);
+    } else {
+        layer->setPosition(0, 0);
+        scene->addChild(layer, layer->getLocalZOrder(), layer->getTag());
+    }
+    return true;
+}

@@ -12,6 +12,9 @@ public:
 
     // Placed at (x offset, 0) and added with the layer's own z-order and tag.
     virtual void addBaseLayer(BaseLayer* layer);
+    // The running scene's addBaseLayer; a plain engine scene takes the layer at (0, 0) with its
+    // z-order and tag all the same. False, adding nothing, while no scene runs.
+    static bool addToRunningScene(BaseLayer* layer);
 
 protected:
     int _xOffset = 0;

@@ -1,11 +1,15 @@
 #include "Popup.h"
 
+#include <cstdlib>
+
 #include "BaseClasses/BaseScene.h"
 #include "BaseClasses/Buttons/TNXButton.h"
 #include "BaseClasses/EventControl.h"
 #include "BaseClasses/UIGenerator.h"
 #include "Layers/SceneMain.h"
 #include "UtilClasses/Print.h"
+#include "UtilClasses/StrUtils.h"
+#include "UtilClasses/TextInput.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
@@ -13,6 +17,7 @@
 #include "engine/EventListener.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
 
@@ -33,17 +38,37 @@ constexpr float kDarkenTime = 0.2f;
 constexpr float kFrameFadeOutTime = 0.25f;
 constexpr float kPopupFadeOutTime = 0.3f;
 constexpr int kPromptHeight = 300;
+constexpr int kFrameZOrder = 1;
+// The space layer leaves room for the title, or for the frame's top edge alone.
+constexpr int kSpaceMarginWithTitle = 176;
+constexpr int kSpaceMarginWithoutTitle = 84;
+constexpr int kSpaceMarginShort = 112;
+constexpr int kSpaceSideMargin = 60;
+constexpr int kSpaceBottom = 40;
+constexpr int kSpaceBottomShort = 10;
+constexpr float kShortTitleRaise = 10;
 
 } // namespace
 
+Popup* Popup::createFromJsonFile(const std::string& path, bool isCentered, const engine::ValueMap& arguments,
+                                 bool isLayoutFromServer) {
+    Print::log("%s / %s", __PRETTY_FUNCTION__, path.c_str());
+    return engine::createAutoreleasedBy<Popup>(
+        [&](Popup* popup) { return popup->initWithJson(path, isCentered, arguments, isLayoutFromServer); });
+}
+
+Popup* Popup::createByTemplate(const engine::Size& size, const std::string& title, CloseButtonType closeButtonType) {
+    return engine::createAutoreleasedBy<Popup>(
+        [&](Popup* popup) { return popup->initByTemplate(size, title, closeButtonType); });
+}
+
 Popup* Popup::createByTemplate(int height, const std::string& title, CloseButtonType closeButtonType) {
-    auto* popup = new (std::nothrow) Popup();
-    if (popup && popup->initByTemplate(height, title, closeButtonType)) {
-        popup->autorelease();
-        return popup;
-    }
-    delete popup;
-    return nullptr;
+    return engine::createAutoreleasedBy<Popup>(
+        [&](Popup* popup) { return popup->initByTemplate(height, title, closeButtonType); });
+}
+
+Popup* Popup::createEmpty(const engine::Size& size) {
+    return engine::createAutoreleasedBy<Popup>([&](Popup* popup) { return popup->initEmpty(size); });
 }
 
 Popup* Popup::createPrompt(const std::string& message) {
@@ -55,6 +80,22 @@ Popup* Popup::createPrompt(const std::string& message) {
     popup->addBtnOK();
     return popup;
 }
+
+// The generator of a popup whose layout comes from the layout server. Each version replaces all
+// its children, also one that cannot be read and of which the popup hears nothing, so the popup
+// forgets the frame of the last version before every drawing.
+class PopupServedLayout : public UIGenerator {
+public:
+    static UIGenerator* create(const std::string& path, const engine::ValueMap& arguments) {
+        return engine::createAutoreleasedBy<PopupServedLayout>(
+            [&](PopupServedLayout* layout) { return layout->init(path, arguments, true); });
+    }
+
+    void updateLayoutInfo(engine::ValueMap layout) override {
+        if (auto* popup = dynamic_cast<Popup*>(getDelegate())) popup->_forgetFrame();
+        UIGenerator::updateLayoutInfo(std::move(layout));
+    }
+};
 
 Popup::Popup() = default;
 Popup::~Popup() {
@@ -74,7 +115,8 @@ bool Popup::initWithJson(const std::string& path, bool isCentered, const engine:
     isLayoutFromServer = false;
 #endif
     _isLayoutFromServer = isLayoutFromServer;
-    _origin = UIGenerator::create(path, arguments, isLayoutFromServer);
+    _origin =
+        isLayoutFromServer ? PopupServedLayout::create(path, arguments) : UIGenerator::create(path, arguments, false);
     if (!_origin) return false;
     _origin->setDelegate(this);
     addChild(_origin, kGeneratorZOrder);
@@ -104,6 +146,21 @@ bool Popup::initByTemplate(const engine::Size& size, const std::string& title, C
     }
     addLOGO(static_cast<int>(size.height));
     _popupSize = size;
+    return true;
+}
+
+bool Popup::initEmpty(const engine::Size& size) {
+    if (!init()) return false;
+    setLocalZOrder(POPUP_Z_ORDER);
+    setColor(kBackdropColor);
+    setOpacity(0);
+    _isCentered = true;
+    _isLayoutFromServer = false;
+    _frameNode = engine::Node::create();
+    _frameNode->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    _frameNode->setContentSize(size);
+    _frameNode->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    addChild(_frameNode, kFrameZOrder);
     return true;
 }
 
@@ -140,6 +197,12 @@ void Popup::JSONChangedCallback(engine::ValueMap&) {
         const engine::Size popup = getContentSize();
         _origin->setPosition((popup.width - frame.width) / 2, (popup.height - frame.height) / 2);
     }
+}
+
+void Popup::_forgetFrame() {
+    _frameNode = nullptr;
+    _closeButton = nullptr;
+    _spaceLayer = nullptr;
 }
 
 engine::Node* Popup::getContentLayer() const {
@@ -182,6 +245,59 @@ void Popup::addLOGO(int height) {
     }
 }
 
+TNXButton* Popup::_findButton(const std::string& path) const {
+    // Every number names a child of the frame; the paths in use start with the frame's own
+    // 1000, which names none, so the button is the one of the last number.
+    engine::Node* node = nullptr;
+    if (_frameNode) {
+        for (const std::string& tag : StrUtils::split(path, '.'))
+            node = _frameNode->getChildByTag(std::atoi(tag.c_str()));
+    }
+    if (!node) {
+        Print::error("%s / 指定されたタグを持つノードが存在しない。", __PRETTY_FUNCTION__);
+        return nullptr;
+    }
+    auto* button = dynamic_cast<TNXButton*>(node);
+    if (!button) Print::error("%s / 指定されたタグの子ノードはボタンとして生成されていない。", __PRETTY_FUNCTION__);
+    return button;
+}
+
+void Popup::setCallbackOnBtnNode(const std::string& path, const Callback& callback) {
+    if (TNXButton* button = _findButton(path)) button->setTouchEndCallback(callback);
+}
+
+void Popup::changeToCloseBtn(const std::string& path) {
+    if (TNXButton* button = _findButton(path)) {
+        button->setSEButtonType(SEButtonTypeManager::Cancel);
+        button->setTouchEndCallback([this](engine::Ref* sender) { onCloseButtonClicked(sender); });
+    }
+}
+
+void Popup::addSpaceLayer(int height, int width, bool withTitle) {
+    if (!_frameNode) return;
+    const int spaceHeight = height - (withTitle ? kSpaceMarginWithTitle : kSpaceMarginWithoutTitle);
+    _spaceLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+    _spaceLayer->setIgnoreAnchorPointForPosition(false);
+    _spaceLayer->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    _spaceLayer->setContentSize(
+        engine::Size(static_cast<float>(width - kSpaceSideMargin), static_cast<float>(spaceHeight)));
+    _spaceLayer->setPosition(static_cast<float>(width / 2), static_cast<float>(spaceHeight / 2 + kSpaceBottom));
+    _frameNode->addChild(_spaceLayer);
+}
+
+void Popup::changeSpaceLayerForShort(int height, int width) {
+    if (!_spaceLayer) return;
+    const int spaceHeight = height - kSpaceMarginShort;
+    _spaceLayer->setContentSize(
+        engine::Size(static_cast<float>(width - kSpaceSideMargin), static_cast<float>(spaceHeight)));
+    _spaceLayer->setPosition(static_cast<float>(width / 2), static_cast<float>(spaceHeight / 2 + kSpaceBottomShort));
+    if (!_frameNode) return;
+    for (int tag : {TITLE_NODE_TAG, TITLE_LABEL_TAG}) {
+        if (engine::Node* node = _frameNode->getChildByTag(tag))
+            node->setPositionY(node->getPositionY() + kShortTitleRaise);
+    }
+}
+
 void Popup::setPopupTitle(const std::string& title) {
     if (engine::Label* label = getTitleLabel()) label->setString(title);
 }
@@ -203,20 +319,16 @@ bool Popup::isEnableCloseButton() const {
 void Popup::onCloseButtonClicked(engine::Ref*) { remove(); }
 
 void Popup::show() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     setLocalZOrder(POPUP_Z_ORDER);
     // Only a popup that goes on screen animates, and only its animation opens the gate again.
-    if (!scene || getParent()) return;
+    if (!engine::Director::getInstance()->getRunningScene() || getParent()) return;
     EventControl::touchEnabled = false;
-    if (auto* base = dynamic_cast<BaseScene*>(scene)) {
-        base->addBaseLayer(this);
-    } else {
-        setPosition(0, 0);
-        scene->addChild(this, getLocalZOrder(), getTag());
-    }
+    BaseScene::addToRunningScene(this);
 }
 
 void Popup::onEnter() {
+    // Native fields are drawn above the game, so they would cover the popup.
+    TextInput::hideAll(true);
     BaseLayer::onEnter();
     // Screens that scale themselves to the display take their popups along.
     if (SceneMain* main = SceneMain::getRunningSceneMain()) {
@@ -309,5 +421,6 @@ void Popup::remove() {
 void Popup::onRemoved() {
     if (_delegate) _delegate->popupRemoved(this);
     EventControl::touchEnabled = true;
+    TextInput::showAll();
     removeFromParent();
 }

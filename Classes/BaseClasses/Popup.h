@@ -3,9 +3,10 @@
 // The base of every popup: a full-screen layer above the current screen with a dark backdrop
 // and a frame (the node tagged 1000 of a layout) that carries the content and a close button.
 // It fades in and out, swallows every touch while it exists, and closes the global touch gate
-// while it animates. Template popups are made from "layout/common/popup_empty.json", 632 wide.
-// Main thread only.
+// while it animates, and hides the native text fields while it is on screen. Template popups are
+// made from "layout/common/popup_empty.json", 632 wide. Main thread only.
 
+#include <functional>
 #include <string>
 
 #include "BaseClasses/BaseLayer.h"
@@ -42,7 +43,17 @@ public:
     static constexpr int LOGO_MIN_HEIGHT = 466;
     static constexpr uint8_t DARKEN_OPACITY = 153;
 
+    using Callback = std::function<void(engine::Ref* sender)>;
+
+    // The popup of a layout whose node tagged 1000 is the frame. Layouts from the layout server
+    // (debug builds) are drawn when they arrive, and each version gets the frame's close button.
+    static Popup* createFromJsonFile(const std::string& path, bool isCentered, const engine::ValueMap& arguments,
+                                     bool isLayoutFromServer);
+    static Popup* createByTemplate(const engine::Size& size, const std::string& title, CloseButtonType closeButtonType);
+    // A template 632 wide.
     static Popup* createByTemplate(int height, const std::string& title, CloseButtonType closeButtonType);
+    // A frame of that size and nothing else: no layout, no generator, no close button.
+    static Popup* createEmpty(const engine::Size& size);
     // A template popup 300 high without title: the message of "layout/common/popup_prompt.json"
     // and an OK button that closes it. Not yet shown.
     static Popup* createPrompt(const std::string& message);
@@ -56,6 +67,7 @@ public:
     // False when the layout cannot be built or has no frame.
     bool initByTemplate(const engine::Size& size, const std::string& title, CloseButtonType closeButtonType);
     bool initByTemplate(int height, const std::string& title, CloseButtonType closeButtonType);
+    bool initEmpty(const engine::Size& size);
 
     // Turns the drawn layout into a popup: finds the frame, gives it its close button, centres it.
     void JSONChangedCallback(engine::ValueMap& layout) override;
@@ -78,7 +90,18 @@ public:
     void addByJSON(const std::string& path, const engine::ValueMap& arguments);
     // The OK button of "layout/common/btn_OK.json" (tag 9999), which closes the popup.
     void addBtnOK();
+    // A button of the frame named by a tag path such as "1000.1200": every number names a child
+    // of the frame ("1000" the frame itself) and the last one is the button. A path that names no
+    // node, or no button, is reported and changes nothing.
+    void setCallbackOnBtnNode(const std::string& path, const Callback& callback);
+    // That button closes the popup, with the cancel sound.
+    void changeToCloseBtn(const std::string& path);
     void addLOGO(int height);
+    // A transparent content area inside the frame of the given outer size, below the title when
+    // there is one; parts added from then on go into it.
+    void addSpaceLayer(int height, int width, bool withTitle);
+    // The space layer for a short popup, the title moved up by 10.
+    void changeSpaceLayerForShort(int height, int width);
     void setPopupTitle(const std::string& title);
     engine::Label* getTitleLabel() const;
     // An invisible close button also stops outside taps from closing the popup.
@@ -112,6 +135,11 @@ protected:
     // The touch blocker takes every touch while the popup animates in.
     void inactivateTouchEvents();
     void activateTouchEvents();
+    friend class PopupServedLayout;
+    // Before a served layout replaces the generator's children.
+    void _forgetFrame();
+    // The button a tag path names, or null after reporting why.
+    TNXButton* _findButton(const std::string& path) const;
 
     bool _darkenFlag = true;
     TNXButton* _closeButton = nullptr;  // child of the frame

@@ -1,6 +1,7 @@
 #include "DBHelper.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <strings.h>
 
@@ -197,6 +198,16 @@ ConnectionPtr sharedConnection(const std::string& name, const std::string& direc
     // Only a directory given (createDatabase) makes a new file; otherwise the file must still
     // be there, since the lookup may answer from its cache.
     int flags = SQLITE_OPEN_READWRITE | (directory.empty() ? 0 : SQLITE_OPEN_CREATE);
+    // A folder or link where SQLite keeps a journal (an earlier version let the server name a
+    // folder so) fails every write with "disk I/O error": it goes first. A file stays.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const std::string companion = path + suffix;
+        struct stat st;
+        if (::lstat(companion.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            Print::error("%s / ジャーナルの場所をふさぐものを削除します: %s", __PRETTY_FUNCTION__, companion.c_str());
+            engine::removeTree(companion);
+        }
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     // Reads the header, so that a file that is no database is refused here, not cached.

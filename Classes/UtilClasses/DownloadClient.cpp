@@ -74,7 +74,7 @@ void DownloadClient::callback(const std::string&, long code, std::vector<char>* 
     std::string fileName = getCreateFileName();
     bool fromUrl = fileName.empty();
     if (fromUrl) fileName = CommonUtility::getFileNameFromPath(url);
-    if (fromUrl && !isAllowedFileName(fileName)) {
+    if (fromUrl && (_directory.empty() ? !isAllowedFileName(fileName) : !isPlainName(fileName))) {
         Print::error("%s / ダウンロードしたファイルの名前が使えません: %s", __PRETTY_FUNCTION__, fileName.c_str());
         didFailDownload(-1);
         return;
@@ -88,15 +88,15 @@ void DownloadClient::callback(const std::string&, long code, std::vector<char>* 
 
 bool DownloadClient::createFile(const std::string& fileName, std::vector<char>* body) {
     if (!isPlainName(fileName)) return false;
-    const std::string writable = CommonUtility::getWritablePath();
+    const std::string directory = _directory.empty() ? CommonUtility::getWritablePath() : _directory;
     // An archive is fetched again when a crash of the system loses it, so only the manifest is
     // synced to disk; after a crash of the process either file is whole or absent.
     bool written;
     if (body && fileName != ResourceDownloadClient::VERSION_DOWNLOAD_FILE_NAME) {
-        written = engine::AtomicFile::replace(writable + fileName, body->data(), body->size(), 0600,
+        written = engine::AtomicFile::replace(directory + fileName, body->data(), body->size(), 0600,
                                               engine::AtomicFile::Sync::Transient);
     } else {
-        written = CommonUtility::writeFileInDirectory(body, fileName, writable);
+        written = CommonUtility::writeFileInDirectory(body, fileName, directory);
     }
     if (!written) {
         Print::error("%s / ファイルを書き込めませんでした: %s", __PRETTY_FUNCTION__, fileName.c_str());

@@ -1,10 +1,11 @@
 #pragma once
 
-// Fetches one URL with an HTTP GET and stores the body as one file in the writable folder,
-// named by createFileName or else by the URL's last part (query included). The file is written
-// under a temporary name and renamed when complete. A name taken from the URL must be a plain
-// name that is none of the system's own files there (the two databases and their journals,
-// the manifest, the folders of resource types and chapters); anything else fails the download.
+// Fetches one URL with an HTTP GET and stores the body as one file in the writable folder (or
+// the directory given), named by createFileName or else by the URL's last part (query
+// included). The file is written under a temporary name and renamed when complete. A name taken
+// from the URL must be a plain name; in the writable folder itself it must also be none of the
+// system's own files there (the two databases and their journals, the manifest, the folders of
+// resource types and chapters); anything else fails the download.
 //
 // Threads: start runs on its caller's thread (the main thread, or the HTTP worker from a
 // thread-type-1 success callback). A success is reported on the thread the thread type chose;
@@ -34,6 +35,10 @@ public:
     virtual void setUrl(std::string url) { _url = std::move(url); }
     virtual std::string getCreateFileName() const { return _createFileName; }
     virtual void setCreateFileName(std::string name) { _createFileName = std::move(name); }
+    // The folder the file goes to, ending in "/" and made beforehand; the writable path when
+    // empty.
+    std::string getDirectory() const { return _directory; }
+    void setDirectory(std::string directory) { _directory = std::move(directory); }
     virtual downloadClientCallback getCallback() const { return _callback; }
     virtual void setCallback(downloadClientCallback callback) { _callback = std::move(callback); }
     virtual int getCustomValue() const { return _customValue; }
@@ -60,6 +65,7 @@ public:
 private:
     std::string _url;
     std::string _createFileName;
+    std::string _directory;
     downloadClientCallback _callback;
     int _customValue = -1;
     TNXHttpClient* _httpClient = nullptr; // one reference

@@ -24,6 +24,11 @@ const char* const kFadeOutKey = "PlaySound::fadeOut";
 const char* const kVolumeUpKey = "PlaySound::volumeUp";
 const char* const kVolumeDownKey = "PlaySound::volumeDown";
 
+// Volumes this close are one: ramps of fixed float steps drift by rounding, and a ramp must
+// neither stop a step short of its target nor start a step the wrong way from where one ended
+// (a second voice turning the music down to where it already is).
+constexpr float kVolumeTolerance = 1e-4f;
+
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
@@ -193,9 +198,9 @@ void PlaySound::setAudioEngineBgmVolume(float volume, float delay) {
 void PlaySound::volumeBgm(float volume) {
     const float target = _masterBgmVolume * volume;
     const float present = getBgmVolume();
-    if (target < present)
+    if (target < present - kVolumeTolerance)
         volumeDownBgm(volume);
-    else if (target > present)
+    else if (target > present + kVolumeTolerance)
         volumeUpBgm(volume);
 }
 
@@ -212,7 +217,7 @@ void PlaySound::volumeUpBgm(float volume) {
 void PlaySound::_volumeUpTick(float) {
     _currentBgmVolume += RAMP_STEP;
     _setMusicVolume(_currentBgmVolume);
-    if (_currentBgmVolume >= _riseTargetVolume) unscheduleVolumeUp();
+    if (_currentBgmVolume >= _riseTargetVolume - kVolumeTolerance) unscheduleVolumeUp();
 }
 
 void PlaySound::volumeDownBgm(float volume) {
@@ -226,7 +231,7 @@ void PlaySound::volumeDownBgm(float volume) {
 void PlaySound::_volumeDownTick(float) {
     _currentBgmVolume -= RAMP_STEP;
     _setMusicVolume(_currentBgmVolume);
-    if (_currentBgmVolume <= _fallTargetVolume) unscheduleVolumeDown();
+    if (_currentBgmVolume <= _fallTargetVolume + kVolumeTolerance) unscheduleVolumeDown();
 }
 
 void PlaySound::unscheduleVolumeUp() { unschedule(kVolumeUpKey); }

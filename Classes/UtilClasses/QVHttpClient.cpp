@@ -189,11 +189,10 @@ public:
         _request = transfer.request;
         const TransferOptions& options = transfer.options;
         if (!setOption(CURLOPT_ERRORBUFFER, static_cast<void*>(transfer.errorBuffer))) return false;
-        engine::TransferPolicy policy = options.policy;
-        // Only downloads are cut off when they stall; an API call may think before it answers.
-        if (_request->getRequestType() != QVHttpRequest::Type::GET) policy.lowSpeedTime = 0;
-        // A libcurl that refuses a rule (verification, say) gets no transfer.
-        if (!check(policy.apply(_curl))) return false;
+        // A libcurl that refuses a rule (verification, say) gets no transfer. The low-speed limit
+        // holds for every method: a server that trickles an answer must not hold the worker for
+        // the whole-transfer limit.
+        if (!check(options.policy.apply(_curl))) return false;
         for (const std::string& line : _request->getHeaders()) {
             std::string clean = engine::TransferPolicy::headerLine(line);
             if (clean.empty()) continue;
@@ -493,7 +492,7 @@ QVHttpResponse* QVHttpClient::getHttpResponse(QVHttpRequest* request) {
 }
 
 void QVHttpClient::enableCookies(const char* cookieFile) {
-    std::string path = cookieFile ? cookieFile : CommonUtility::getWritablePath() + "cookieFile.txt";
+    std::string path = cookieFile ? cookieFile : CommonUtility::getWritablePath() + COOKIE_FILE_NAME;
     std::lock_guard<std::mutex> lock(state().requestMutex);
     state().cookieFile = path;
 }

@@ -12,7 +12,7 @@
 //                             one fails the request.
 //   BNE_HTTP_CONNECT_TIMEOUT  seconds to connect (600).
 //   BNE_HTTP_TIMEOUT          seconds for the whole transfer (1800).
-//   BNE_HTTP_LOW_SPEED_TIME   seconds below 1 byte/s after which a GET is cut off (5).
+//   BNE_HTTP_LOW_SPEED_TIME   seconds below 1 byte/s after which a transfer is cut off (5).
 //   BNE_HTTP_INTRA_PROXY_HOST host (or host:port, default port 8080) of the intranet proxy;
 //                             debug-tool builds only.
 
@@ -63,6 +63,7 @@ public:
     // Performs the request on the calling thread; the caller owns the response (one reference).
     static QVHttpResponse* getHttpResponse(QVHttpRequest* request);
 
+    static constexpr const char* COOKIE_FILE_NAME = "cookieFile.txt";
     // Keeps cookies in the file (null: <writable path>cookieFile.txt) from the next transfer on.
     void enableCookies(const char* cookieFile);
 

@@ -1,5 +1,7 @@
 #include "ResourceDBHelper.h"
 
+#include <algorithm>
+#include <climits>
 #include <unordered_set>
 
 #include "CommonUtility.h"
@@ -8,6 +10,7 @@
 #include "Models/ModelManager.h"
 #include "Models/UserModel.h"
 #include "Print.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 using engine::Value;
@@ -37,15 +40,20 @@ std::unordered_set<std::string> listedTypes() {
 // ---- Database and tables ----
 
 void ResourceDBHelper::initialize() {
+    // No run is in flight yet: an archive in the staging folder was left by one that died.
+    engine::FileUtils::getInstance()->removeDirectory(CommonUtility::getWritablePath() +
+                                                      ResourceDownloadClient::STAGING_FOLDER);
     if (!isExistDatabase()) createDatabase();
-    if (isCreateTimeTable()) return;
-    UserModel* user = ModelManager::getInstance()->getUserModel();
-    auto type = user && user->getIsTutorialFinished() ? ResourceDownloadClient::ALL_AFTER_TUTORIAL
-                                                      : ResourceDownloadClient::LISTED_TYPES;
-    if (getCountDownloadQue(type) > 0)
-        CommonUtility::clearCache();
-    else
-        createMasterCreateTime();
+    if (!isCreateTimeTable()) {
+        UserModel* user = ModelManager::getInstance()->getUserModel();
+        auto type = user && user->getIsTutorialFinished() ? ResourceDownloadClient::ALL_AFTER_TUTORIAL
+                                                          : ResourceDownloadClient::LISTED_TYPES;
+        if (getCountDownloadQue(type) > 0)
+            CommonUtility::clearCache();
+        else
+            createMasterCreateTime();
+    }
+    createIndexes();
 }
 
 bool ResourceDBHelper::isExistDatabase() { return DBHelper::isExistDatabase(DATABASE_NAME); }
@@ -73,6 +81,7 @@ void ResourceDBHelper::createTable() {
         createMasterStoryLastUpdateTable();
         createMasterDownloadQue();
         createMasterCreateTime();
+        createIndexes();
         return true;
     });
 }
@@ -97,6 +106,17 @@ void ResourceDBHelper::createMasterDownloadQue() {
 
 void ResourceDBHelper::createMasterCreateTime() {
     _run(createStatement(TABLE_CREATE_TIME, "id integer primary key autoincrement, url text, created_at integer"));
+}
+
+void ResourceDBHelper::createIndexes() {
+    const std::pair<const char*, const char*> indexes[] = {
+        {TABLE_STORY_LAST_UPDATE, "chapter_id"},
+        {TABLE_DOWNLOAD_QUE, "url"},
+        {TABLE_DOWNLOAD_QUE, "type"},
+        {TABLE_CREATE_TIME, "url"},
+    };
+    for (const auto& [table, column] : indexes)
+        _run(engine::format("create index if not exists %s_%s on %s(%s)", table, column, table, column));
 }
 
 bool ResourceDBHelper::isCreateTimeTable() {
@@ -155,6 +175,17 @@ int ResourceDBHelper::getTimeByChapterId(int chapterId) {
         .asInt();
 }
 
+std::unordered_map<int, int> ResourceDBHelper::getChapterTimes() {
+    std::unordered_map<int, int> times;
+    const std::string statement = engine::format(
+        "select chapter_id, min(timestamp) as timestamp from %s group by chapter_id", TABLE_STORY_LAST_UPDATE);
+    for (const Value& row : _query(statement)) {
+        const ValueMap& columns = row.asValueMap();
+        times[columns.at("chapter_id").asInt()] = columns.at("timestamp").asInt();
+    }
+    return times;
+}
+
 void ResourceDBHelper::updateTimeByChapterId(int chapterId, int time) {
     removeChapterUpdateTime(chapterId);
     _run(engine::format("insert into %s(chapter_id, timestamp) values(?, ?)", TABLE_STORY_LAST_UPDATE),
@@ -199,7 +230,28 @@ ValueVector ResourceDBHelper::getDownloadQue(ResourceDownloadClient::DownloadTyp
 }
 
 int ResourceDBHelper::getCountDownloadQue(ResourceDownloadClient::DownloadType downloadType) {
-    return static_cast<int>(getDownloadQue(downloadType).size());
+    return static_cast<int>(std::clamp<double>(getDownloadQueTotal(downloadType, "count(*)"), 0, INT_MAX));
+}
+
+double ResourceDBHelper::getDownloadQueTotal(ResourceDownloadClient::DownloadType downloadType,
+                                             const char* expression) {
+    switch (downloadType) {
+    case ResourceDownloadClient::ALL:
+    case ResourceDownloadClient::ALL_AFTER_TUTORIAL:
+        return _first(engine::format("select %s as total from %s", expression, TABLE_DOWNLOAD_QUE), {}, "total")
+            .asDouble();
+    case ResourceDownloadClient::LISTED_TYPES: {
+        // Type by type, through the type index.
+        const std::string ofType =
+            engine::format("select %s as total from %s where type = ?", expression, TABLE_DOWNLOAD_QUE);
+        double total = 0;
+        for (const std::string& type : listedTypes()) total += _first(ofType, {Value(type)}, "total").asDouble();
+        return total;
+    }
+    case ResourceDownloadClient::NOTHING: return 0;
+    }
+    Print::error("%s / DownloadType が不正", __PRETTY_FUNCTION__);
+    return 0;
 }
 
 void ResourceDBHelper::addDownloadQue(const std::string& type, const std::string& url, const std::string& hash,
@@ -250,12 +302,32 @@ void ResourceDBHelper::removeAllCreateTime() { _run(engine::format("delete from 
 // ---- Resource runs ----
 
 ValueMap ResourceDBHelper::getFirstDownloadQue(ResourceDownloadClient::DownloadType downloadType) {
-    ValueVector rows;
-    if (downloadType == ResourceDownloadClient::ALL || downloadType == ResourceDownloadClient::ALL_AFTER_TUTORIAL)
-        rows = _query(engine::format("select url, type, size from %s order by id asc limit 1", TABLE_DOWNLOAD_QUE));
-    else
-        rows = getDownloadQue(downloadType);
-    return rows.empty() ? ValueMap() : rows.front().asValueMap();
+    const std::string first =
+        engine::format("select url, type, size from %s order by id asc limit 1", TABLE_DOWNLOAD_QUE);
+    switch (downloadType) {
+    case ResourceDownloadClient::ALL:
+    case ResourceDownloadClient::ALL_AFTER_TUTORIAL: {
+        ValueVector rows = _query(first);
+        return rows.empty() ? ValueMap() : rows.front().asValueMap();
+    }
+    case ResourceDownloadClient::LISTED_TYPES: {
+        // Each listed type's first row through the type index; the earliest of them.
+        const std::string ofType = engine::format(
+            "select id, url, type, size from %s where type = ? order by id asc limit 1", TABLE_DOWNLOAD_QUE);
+        ValueMap earliest;
+        for (const std::string& type : listedTypes()) {
+            ValueVector rows = _query(ofType, {Value(type)});
+            if (rows.empty()) continue;
+            const ValueMap& row = rows.front().asValueMap();
+            if (earliest.empty() || row.at("id").asDouble() < earliest.at("id").asDouble()) earliest = row;
+        }
+        earliest.erase("id");
+        return earliest;
+    }
+    case ResourceDownloadClient::NOTHING: return {};
+    }
+    Print::error("%s / DownloadType が不正", __PRETTY_FUNCTION__);
+    return {};
 }
 
 // ---- Statements ----

@@ -7,6 +7,7 @@
 // worker as well as the main thread); every text travels as a bound parameter.
 
 #include <string>
+#include <unordered_map>
 
 #include "ResourceDownloadClient.h"
 #include "engine/Value.h"
@@ -27,7 +28,8 @@ public:
     // ---- Database and tables ----
     // At launch, on the main thread: creates the file when missing; a file made before the
     // create-time table existed is wiped with all local data when it still has queued work for
-    // the player's download type, and is otherwise given that table.
+    // the player's download type, and is otherwise given that table. The indexes are made where
+    // missing and what a run left in the staging folder is removed.
     static void initialize();
     static bool isExistDatabase();
     static void createDatabase();
@@ -39,6 +41,10 @@ public:
     static void createMasterStoryLastUpdateTable();
     static void createMasterDownloadQue();
     static void createMasterCreateTime();
+    // The indexes of the lookups a run makes before every archive (by url, type and chapter),
+    // so that a queue of any length is worked through in linear time. Made with the tables;
+    // an older file gains them at launch.
+    static void createIndexes();
     static bool isCreateTimeTable();
 
     // ---- Manifest record ----
@@ -57,6 +63,9 @@ public:
 
     // ---- Per story chapter ----
     static int getTimeByChapterId(int chapterId);
+    // Every chapter's time as getTimeByChapterId gives it, in one query: a run of many chapters
+    // asks once.
+    static std::unordered_map<int, int> getChapterTimes();
     static void updateTimeByChapterId(int chapterId, int time);
     static void removeChapterUpdateTime(int chapterId);
     static std::string getTimestampFromChapterId(int chapterId);
@@ -66,6 +75,9 @@ public:
     // Maps of "url", "type" and "size", in queue order, selected by the download type.
     static engine::ValueVector getDownloadQue(ResourceDownloadClient::DownloadType downloadType);
     static int getCountDownloadQue(ResourceDownloadClient::DownloadType downloadType);
+    // An aggregate ("count(*)", "total(size)") over the selection, without reading its rows:
+    // launches and runs ask before they start, whatever the length of the queue.
+    static double getDownloadQueTotal(ResourceDownloadClient::DownloadType downloadType, const char* expression);
     static void addDownloadQue(const std::string& type, const std::string& url, const std::string& hash, int size);
     static void removeDownloadQue(const std::string& url);
     static void removeAllDownloadQue();

@@ -1,8 +1,11 @@
 #include "ResourceDownloadClient.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <unordered_map>
 
 #include <rapidjson/document.h>
 
@@ -11,6 +14,7 @@
 #include "DownloadClient.h"
 #include "GameApplication.h"
 #include "JsonUtils.h"
+#include "ModelDataBase.h"
 #include "Models/Story/StoryController.h"
 #include "Print.h"
 #include "Request.h"
@@ -31,8 +35,14 @@ namespace {
 
 // A type name becomes one folder under the writable path.
 bool isFolderName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
+
+// Names at the top of the writable folder that belong to others: the sound player's decoded
+// music and a cache the platform may keep there.
+constexpr const char* kSoundPlayerFolder = "temp_sound";
+constexpr const char* kCacheFolder = "cache";
 
 void runOnMainThread(std::function<void()> work) {
     if (engine::isMainThread()) {
@@ -58,6 +68,42 @@ ResourceDownloadClient::~ResourceDownloadClient() {
     if (_apiClient) _apiClient->release();
 }
 
+bool ResourceDownloadClient::isResourceTypeName(const std::string& name) {
+    if (!isFolderName(name)) return false;
+    // Each with what SQLite and the file writer put beside it ("-journal", ".tmp-...").
+    for (const char* own : {ModelDataBase::DATABASE_NAME, ResourceDBHelper::DATABASE_NAME, VERSION_FILE_NAME})
+        if (name.starts_with(own)) return false;
+    for (const char* own :
+         {KEY_STORY, KEY_OTHER_STORY, STAGING_FOLDER, kSoundPlayerFolder, QVHttpClient::COOKIE_FILE_NAME, kCacheFolder})
+        if (name == own) return false;
+    return true;
+}
+
+std::string ResourceDownloadClient::getStagingFolder() {
+    const std::string folder = CommonUtility::getWritablePath() + STAGING_FOLDER + "/";
+    return _makeFolder(folder) ? folder : std::string();
+}
+
+bool ResourceDownloadClient::_makeFolder(const std::string& path) {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        Print::error("%s / フォルダの場所をふさぐファイルを削除します: %s", __PRETTY_FUNCTION__, folder.c_str());
+        CommonUtility::deleteFile(folder);
+    }
+    return CommonUtility::createDirectory(folder.c_str());
+}
+
+DownloadClient* ResourceDownloadClient::_archiveClient() {
+    const std::string staging = getStagingFolder();
+    if (staging.empty()) return nullptr;
+    // Held, not autoreleased: with thread type 1 this runs on the HTTP worker.
+    DownloadClient* client = engine::createRetained<DownloadClient>();
+    if (client) client->setDirectory(staging);
+    return client;
+}
+
 // ---- Resource manifest ----
 
 std::string ResourceDownloadClient::getLatestHash() { return ResourceDBHelper::getLastUpdateHash(); }
@@ -72,26 +118,38 @@ void ResourceDownloadClient::createDownloadQueFromUrl(const std::string& url, co
         if (callback) callback(TNXHttpClientApi::UPDATE_TYPE_SUCCESS, nullptr);
         return;
     }
-    DownloadClient* client = DownloadClient::create();
-    client->retain();
+    DownloadClient* client = engine::createRetained<DownloadClient>();
+    if (!client) {
+        if (callback) callback(TNXHttpClientApi::UPDATE_TYPE_FAILURE, RequestError::create());
+        return;
+    }
     client->setCreateFileName(VERSION_DOWNLOAD_FILE_NAME);
+    _fetchVersionFile(client, url, hash, std::move(callback));
+}
+
+void ResourceDownloadClient::_fetchVersionFile(DownloadClient* client, const std::string& url, const std::string& hash,
+                                               TNXHttpClientApi::tnxHttpClientApiCallback callback) {
+    // Read, decrypted and turned into the queue on the HTTP worker: a frame never waits for a
+    // manifest, however long. Failures come on the main thread.
     client->start(
         url.c_str(),
         [url, hash, callback = std::move(callback)](DownloadClient* downloaded, RequestError* error) {
             if (error && error->getResponseCode() != 200) {
                 Print::error("%s / リソースバージョン管理ファイルのダウンロードに失敗しました: %s", __PRETTY_FUNCTION__,
                              url.c_str());
-                _retryLater(downloaded);
+                _retryLater(downloaded, hash, callback);
                 return;
             }
             if (!_installVersionFile(url, hash)) {
-                _retryLater(downloaded);
+                _retryLater(downloaded, hash, callback);
                 return;
             }
-            if (callback) callback(TNXHttpClientApi::UPDATE_TYPE_RESOURCE_UPDATED, nullptr);
-            downloaded->autorelease();
+            engine::postToMainThread([callback, downloaded] {
+                if (callback) callback(TNXHttpClientApi::UPDATE_TYPE_RESOURCE_UPDATED, nullptr);
+                downloaded->release();
+            });
         },
-        QVHttpRequest::ThreadType::MAIN);
+        QVHttpRequest::ThreadType::WORKER);
 }
 
 void ResourceDownloadClient::showRetryDialog(const std::function<void()>& retry) {
@@ -102,8 +160,11 @@ void ResourceDownloadClient::showRetryDialog(const std::function<void()>& retry)
     dialog->show();
 }
 
-void ResourceDownloadClient::_retryLater(DownloadClient* client) {
-    engine::postToMainThread([client] { showRetryDialog([client] { client->retry(); }); });
+void ResourceDownloadClient::_retryLater(DownloadClient* client, const std::string& hash,
+                                         const TNXHttpClientApi::tnxHttpClientApiCallback& callback) {
+    engine::postToMainThread([client, hash, callback] {
+        showRetryDialog([client, hash, callback] { _fetchVersionFile(client, client->getUrl(), hash, callback); });
+    });
 }
 
 bool ResourceDownloadClient::_installVersionFile(const std::string& url, const std::string& hash) {
@@ -155,7 +216,7 @@ void ResourceDownloadClient::addDownloadQueByInfo(const ValueMap* manifest) {
     if (!manifest) return;
     for (const auto& [type, entries] : *manifest) {
         if (type == KEY_STORY || type == KEY_OTHER_STORY) continue;
-        if (!isFolderName(type)) {
+        if (!isResourceTypeName(type)) {
             Print::error("%s / リソースの種類名が不正です: %s", __PRETTY_FUNCTION__, type.c_str());
             continue;
         }
@@ -191,14 +252,13 @@ bool ResourceDownloadClient::replaceDownloadQue(const ValueMap& manifest, const 
 // ---- Resource runs ----
 
 bool ResourceDownloadClient::isExistsDownloadQue(DownloadType downloadType) {
-    return !ResourceDBHelper::getDownloadQue(downloadType).empty();
+    return !ResourceDBHelper::getFirstDownloadQue(downloadType).empty();
 }
 
 int ResourceDownloadClient::getDownloadSize(DownloadType downloadType) {
-    long long size = 0;
-    for (const Value& row : ResourceDBHelper::getDownloadQue(downloadType)) size += row.asValueMap().at("size").asInt();
     // Sizes come from the server: a sum beyond int is shown as the largest int.
-    return static_cast<int>(std::clamp<long long>(size, INT_MIN, INT_MAX));
+    return static_cast<int>(
+        std::clamp<double>(ResourceDBHelper::getDownloadQueTotal(downloadType, "total(size)"), INT_MIN, INT_MAX));
 }
 
 void ResourceDownloadClient::download(const didFinishDownloadCallback& callback, QVHttpRequest::ThreadType threadType,
@@ -229,7 +289,7 @@ void ResourceDownloadClient::processDownload(const didFinishDownloadCallback& ca
     _finishCallback = callback;
     _threadType = threadType;
     _downloadType = downloadType;
-    _totalCount = static_cast<int>(ResourceDBHelper::getDownloadQue(downloadType).size());
+    _totalCount = ResourceDBHelper::getCountDownloadQue(downloadType);
     _finishedCount = 0;
     _totalBytes = getDownloadSize(downloadType);
     _finishedBytes = 0;
@@ -255,8 +315,7 @@ void ResourceDownloadClient::downloadQue() {
         return;
     }
     std::string url = next.at("url").asString();
-    // Held, not autoreleased: with thread type 1 this runs on the HTTP worker.
-    DownloadClient* client = engine::createRetained<DownloadClient>();
+    DownloadClient* client = _archiveClient();
     if (!client) {
         retryProcess();
         return;
@@ -273,26 +332,30 @@ void ResourceDownloadClient::didDownload(DownloadClient* client, RequestError* e
     }
     const std::string url = client->getUrl();
     const std::string writable = CommonUtility::getWritablePath();
-    const std::string archive = writable + CommonUtility::getFileNameFromPath(url);
+    const std::string archive = client->getDirectory() + CommonUtility::getFileNameFromPath(url);
     const std::string type = ResourceDBHelper::getTypeFromDownloadUrl(url);
-    // The URL left the queue during the transfer (a manifest update came in between): it has
-    // no folder, and the writable path itself holds the system's own files.
-    if (!isFolderName(type)) {
+    // The URL left the queue during the transfer (a manifest update came in between), or an
+    // earlier version queued it under a name of the client's own: it has no folder.
+    if (!isResourceTypeName(type)) {
         Print::error("%s / キューにないアーカイブは解凍しません: %s", __PRETTY_FUNCTION__, url.c_str());
         CommonUtility::deleteFile(archive);
+        ResourceDBHelper::removeDownloadQue(url);
+        ResourceDBHelper::removeCreateTime(url);
         didFinishDownload();
         return;
     }
     const std::string folder = writable + type + "/";
-    CommonUtility::createDirectory(folder.c_str());
-    Print::log("%s / 解凍する : %s", __PRETTY_FUNCTION__, archive.c_str());
-    ZipClient* zip = engine::createRetained<ZipClient>();
+    ZipClient* zip = _makeFolder(folder) ? engine::createRetained<ZipClient>() : nullptr;
     if (!zip) {
+        CommonUtility::deleteFile(archive);
         retryProcess();
         return;
     }
-    zip->unzip(archive.c_str(), folder.c_str(), [this, url, type](ZipClient*, ZipClient::UnzipStatus status) {
+    Print::log("%s / 解凍する : %s", __PRETTY_FUNCTION__, archive.c_str());
+    zip->unzip(archive.c_str(), folder.c_str(), [this, url, type, archive](ZipClient*, ZipClient::UnzipStatus status) {
         if (status != ZipClient::UnzipStatus::SUCCESS) {
+            // Fetched again whole by the restart: nothing of it stays.
+            CommonUtility::deleteFile(archive);
             retryProcess();
             return;
         }
@@ -466,15 +529,15 @@ void ResourceDownloadClient::processChapterDownload(StoryType storyType, std::ve
         return;
     }
 
+    // The first entry of each id, found in one pass however long the list is.
+    std::unordered_map<int, const ValueMap*> byId;
+    for (const Value& entry : list.asValueVector()) {
+        const ValueMap& chapter = entry.asValueMap();
+        byId.try_emplace(chapter.at(KEY_CHAPTER_ID).asInt(), &chapter);
+    }
     std::vector<const ValueMap*> chosen;
     for (int chapterId : _chapterIds) {
-        for (const Value& entry : list.asValueVector()) {
-            const ValueMap& chapter = entry.asValueMap();
-            if (chapter.at(KEY_CHAPTER_ID).asInt() == chapterId) {
-                chosen.push_back(&chapter);
-                break;
-            }
-        }
+        if (auto found = byId.find(chapterId); found != byId.end()) chosen.push_back(found->second);
     }
     if (chosen.empty()) {
         Print::log("%s / ダウンロードしたいチャプターが見つかりませんでした", __PRETTY_FUNCTION__);
@@ -491,10 +554,12 @@ void ResourceDownloadClient::processChapterDownload(StoryType storyType, std::ve
     _chapterTimes.clear();
     std::vector<std::pair<int, ValueVector>> remembered;
     StoryController::getInstance();
+    const std::unordered_map<int, int> times = ResourceDBHelper::getChapterTimes();
     for (const ValueMap* chapter : chosen) {
         const int chapterId = chapter->at(KEY_CHAPTER_ID).asInt();
-        const int since =
-            StoryController::isExistChapter(chapterId) ? ResourceDBHelper::getTimeByChapterId(chapterId) : 0;
+        // A chapter never recorded has time 0, whether its folder is there or not.
+        const auto time = times.find(chapterId);
+        const int since = time != times.end() && StoryController::isExistChapter(chapterId) ? time->second : 0;
         ValueVector newer = getDownloadResourceInfoList(since, chapter->at(KEY_CHAPTER_LIST).asValueVector());
         if (newer.empty()) continue;
         _totalCount += static_cast<int>(newer.size());
@@ -528,7 +593,7 @@ void ResourceDownloadClient::downloadChapterQue() {
         return;
     }
     const ValueMap& item = _chapterQueue.front().asValueMap();
-    DownloadClient* client = engine::createRetained<DownloadClient>();
+    DownloadClient* client = _archiveClient();
     if (!client) {
         retryChapterProcess();
         return;
@@ -546,18 +611,18 @@ void ResourceDownloadClient::didDownloadChapter(DownloadClient* client, RequestE
         return;
     }
     const std::string writable = CommonUtility::getWritablePath();
-    const std::string archive = writable + CommonUtility::getFileNameFromPath(client->getUrl());
+    const std::string archive = client->getDirectory() + CommonUtility::getFileNameFromPath(client->getUrl());
     const std::string stories = writable + STORY_FOLDER;
     const std::string folder = stories + "/" + std::to_string(client->getCustomValue());
-    CommonUtility::createDirectory(stories.c_str());
-    CommonUtility::createDirectory(folder.c_str());
-    ZipClient* zip = engine::createRetained<ZipClient>();
+    ZipClient* zip = _makeFolder(stories) && _makeFolder(folder) ? engine::createRetained<ZipClient>() : nullptr;
     if (!zip) {
+        CommonUtility::deleteFile(archive);
         retryChapterProcess();
         return;
     }
-    zip->unzip(archive.c_str(), folder.c_str(), [this](ZipClient*, ZipClient::UnzipStatus status) {
+    zip->unzip(archive.c_str(), folder.c_str(), [this, archive](ZipClient*, ZipClient::UnzipStatus status) {
         if (status != ZipClient::UnzipStatus::SUCCESS) {
+            CommonUtility::deleteFile(archive);
             retryChapterProcess();
             return;
         }

@@ -6,10 +6,11 @@
 // archives newer than what is installed, the resource runs that fetch and unpack the queued
 // archives, and the chapter runs that fetch a story chapter's newer archives on demand.
 //
-// The manifest update runs on the main thread. A manifest that cannot be fetched, decrypted or
-// read leaves the manifest in place, the queue and the stored hash as they were, and ends in
-// the retry dialog, which fetches it again; the caller's callback waits until an update
-// succeeds.
+// The manifest update starts on the main thread and calls back there; the manifest is read,
+// decrypted and turned into the queue on the HTTP worker. A manifest that cannot be fetched,
+// decrypted or read leaves the manifest in place, the queue and the stored hash as they were,
+// and ends in the retry dialog, which fetches it again; the caller's callback waits until an
+// update succeeds.
 //
 // A run (download, downloadChapter) is strictly sequential: one archive in transfer or being
 // unpacked at a time, each unpacked into the folder of its resource type (the writable path +
@@ -78,6 +79,18 @@ public:
     static constexpr const char* KEY_CHAPTER_LIST = "chapter_list";
     static constexpr const char* STORY_FOLDER = "story";
     static constexpr const char* SOUND_TYPE = "sound";
+    // Archives are downloaded into this folder of the writable path, never beside the
+    // databases; one that fails to download or to unpack is deleted.
+    static constexpr const char* STAGING_FOLDER = "temp_download";
+
+    // Whether a manifest key may name a resource type: a plain folder name that is none of the
+    // client's own names at the top of the writable folder (the databases with their journals,
+    // the manifest with its staging and temporary files, the chapters' and the sound player's
+    // folders, the staging folder, the cookie and cache files).
+    static bool isResourceTypeName(const std::string& name);
+    // The staging folder, made when missing (a file in its place is removed); "" when it
+    // cannot be made.
+    static std::string getStagingFolder();
 
     static ResourceDownloadClient* create();
     bool init();
@@ -95,7 +108,7 @@ public:
     // The decrypted manifest; empty when it is missing, undecryptable or not a JSON object.
     static engine::ValueMap getVersionFileMap();
     // Queue rows (and creation times) of every resource type's archives newer than its
-    // installed time. Keys that are not a plain folder name are skipped.
+    // installed time. Keys that are no resource type name are skipped with a log line.
     static void addDownloadQueByInfo(const engine::ValueMap* manifest);
     // The entries whose "zip_created_at" is larger than since, in their order.
     static engine::ValueVector getDownloadResourceInfoList(int since, const engine::ValueVector& entries);
@@ -183,8 +196,19 @@ private:
     // The downloaded manifest put in place of the old one and turned into the queue; false,
     // changing nothing, when it cannot be read.
     static bool _installVersionFile(const std::string& url, const std::string& hash);
-    // The retry dialog, posted to the main thread, for the download of the client.
-    static void _retryLater(DownloadClient* client);
+    // The manifest's download on the client (which holds one reference until the update has
+    // called back), read on the HTTP worker.
+    static void _fetchVersionFile(DownloadClient* client, const std::string& url, const std::string& hash,
+                                  TNXHttpClientApi::tnxHttpClientApiCallback callback);
+    // The retry dialog, posted to the main thread, for the manifest's download on the client.
+    static void _retryLater(DownloadClient* client, const std::string& hash,
+                            const TNXHttpClientApi::tnxHttpClientApiCallback& callback);
+    // The folder, made when missing; a file or link in its place (left by an earlier version)
+    // is removed first. False when it cannot be made.
+    static bool _makeFolder(const std::string& path);
+    // A client for one archive of a run, writing into the staging folder; null when there is
+    // none.
+    static DownloadClient* _archiveClient();
 
     bool _isRetry = true;
     // Read on the HTTP worker during transfers.

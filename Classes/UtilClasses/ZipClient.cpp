@@ -260,6 +260,12 @@ bool ZipClient::unzip(const char* zipPath, const char* destination) {
             Print::log("%s / 展開先の外を指すファイル名です: %s", __PRETTY_FUNCTION__, name.c_str());
             return false;
         }
+        const size_t folders = name.back() == '/' ? segments.size() : segments.size() - 1;
+        if (name.size() > MAX_ENTRY_PATH || folders > MAX_ENTRY_FOLDERS) {
+            Print::log("%s / ファイル名が長すぎるか深すぎます: %zu バイト, %zu 階層", __PRETTY_FUNCTION__, name.size(),
+                       folders);
+            return false;
+        }
         std::string failedFolder;
 
         if (name.back() == '/') {

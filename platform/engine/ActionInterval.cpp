@@ -445,6 +445,36 @@ void ScaleTo::update(float t) {
     _target->setScale(_startX + (_endX - _startX) * t, _startY + (_endY - _startY) * t);
 }
 
+// ---- ScaleBy ----
+
+ScaleBy* ScaleBy::create(float duration, float scale) { return createAutoreleased<ScaleBy>(duration, scale, scale); }
+
+ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
+    return createAutoreleased<ScaleBy>(duration, scaleX, scaleY);
+}
+
+bool ScaleBy::init(float duration, float scaleX, float scaleY) {
+    ActionInterval::init(duration);
+    _byX = scaleX;
+    _byY = scaleY;
+    return true;
+}
+
+ScaleBy* ScaleBy::clone() const { return create(getDuration(), _byX, _byY); }
+ScaleBy* ScaleBy::reverse() const { return create(getDuration(), 1 / _byX, 1 / _byY); }
+
+void ScaleBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _startX = target->getScaleX();
+    _startY = target->getScaleY();
+}
+
+void ScaleBy::update(float t) {
+    if (!_target) return;
+    const float endX = _startX * _byX, endY = _startY * _byY;
+    _target->setScale(_startX + (endX - _startX) * t, _startY + (endY - _startY) * t);
+}
+
 // ---- RotateTo / RotateBy ----
 
 RotateTo* RotateTo::create(float duration, float angle) { return createAutoreleased<RotateTo>(duration, angle); }
@@ -683,6 +713,30 @@ void JumpBy::update(float t) {
     const Vec2 next = _start + Vec2(static_cast<float>(x), static_cast<float>(y));
     _target->setPosition(next);
     _previous = next;
+}
+
+// ---- JumpTo ----
+
+JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
+    return createAutoreleased<JumpTo>(duration, position, height, jumps);
+}
+
+bool JumpTo::init(float duration, const Vec2& position, float height, int jumps) {
+    JumpBy::init(duration, Vec2::ZERO, height, jumps);
+    _end = position;
+    return true;
+}
+
+JumpTo* JumpTo::clone() const { return create(getDuration(), _end, _height, _jumps); }
+
+JumpTo* JumpTo::reverse() const {
+    Action::reverse();
+    return nullptr;
+}
+
+void JumpTo::startWithTarget(Node* target) {
+    JumpBy::startWithTarget(target);
+    _delta = _end - target->getPosition();
 }
 
 } // namespace engine

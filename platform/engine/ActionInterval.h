@@ -182,6 +182,21 @@ private:
     float _endX = 1, _endY = 1, _startX = 1, _startY = 1;
 };
 
+// Multiplies the scale the node has when it starts by the factors.
+class ScaleBy : public ActionInterval {
+public:
+    static ScaleBy* create(float duration, float scale);
+    static ScaleBy* create(float duration, float scaleX, float scaleY);
+    bool init(float duration, float scaleX, float scaleY);
+    ScaleBy* clone() const override;
+    ScaleBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    float _byX = 1, _byY = 1, _startX = 1, _startY = 1;
+};
+
 // Turns the short way round to the angle (degrees, clockwise).
 class RotateTo : public ActionInterval {
 public:
@@ -311,10 +326,23 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+protected:
     Vec2 _delta, _start, _previous;
     float _height = 0;
     int _jumps = 0;
+};
+
+// Jumps to a point in the parent's space: the way there is fixed when it starts.
+class JumpTo : public JumpBy {
+public:
+    static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
+    bool init(float duration, const Vec2& position, float height, int jumps);
+    JumpTo* clone() const override;
+    JumpTo* reverse() const override;
+    void startWithTarget(Node* target) override;
+
+private:
+    Vec2 _end;
 };
 
 } // namespace engine

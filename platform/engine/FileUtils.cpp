@@ -50,7 +50,81 @@ bool makeDirectory(const std::string& path) {
     return errno == EEXIST && statIs(path, S_IFDIR);
 }
 
+// Empties the open folder depth first, with one folder open at a time
+// and no path kept, so that neither descriptors nor memory grow with the depth of the tree. A
+// folder emptied is left through "..", where it is found again by its inode and removed; links
+// are removed as links, never followed. Stops at the first entry that cannot be removed.
+bool emptyFolder(FileDescriptor current) {
+    size_t depth = 0;
+    bool childLeft = false; // the folder just emptied, still to remove from this one
+    struct stat child {};
+    for (;;) {
+        // The listing reads through a descriptor of its own, which closedir closes.
+        FileDescriptor listing(::dup(current.get()));
+        DIR* dir = listing ? ::fdopendir(listing.get()) : nullptr;
+        if (!dir) return false;
+        listing.release();
+        std::string next;
+        bool ok = true;
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (!entry) {
+                ok = errno == 0;
+                break;
+            }
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+            struct stat st;
+            if (::fstatat(current.get(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT) continue;
+                ok = false;
+                break;
+            }
+            if (!S_ISDIR(st.st_mode)) {
+                if (::unlinkat(current.get(), name, 0) != 0 && errno != ENOENT) ok = false;
+            } else if (childLeft && st.st_ino == child.st_ino && st.st_dev == child.st_dev) {
+                ok = ::unlinkat(current.get(), name, AT_REMOVEDIR) == 0;
+                childLeft = false;
+            } else if (next.empty()) {
+                next = name;
+            }
+            // Entries before these were dealt with on earlier passes: the folder is read again
+            // only as far as the next one to go into.
+            if (!ok || (!childLeft && !next.empty())) break;
+        }
+        ::closedir(dir);
+        if (ok && !next.empty()) {
+            FileDescriptor inner(
+                ::openat(current.get(), next.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inner) return false;
+            current = std::move(inner);
+            ++depth;
+            childLeft = false;
+            continue;
+        }
+        if (!ok || depth == 0) return ok;
+        if (::fstat(current.get(), &child) != 0) return false;
+        FileDescriptor parent(::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!parent) return false;
+        current = std::move(parent);
+        --depth;
+        childLeft = true;
+    }
+}
+
 } // namespace
+
+bool removeTree(const std::string& path) {
+    const std::string target = withoutTrailingSlash(path);
+    struct stat st;
+    // Nothing there is nothing to remove.
+    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+    // A link (or a file) in the folder's place goes itself.
+    if (!S_ISDIR(st.st_mode)) return ::unlink(target.c_str()) == 0;
+    FileDescriptor folder(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return folder && emptyFolder(std::move(folder)) && ::rmdir(target.c_str()) == 0;
+}
 
 std::string defaultDataRoot() {
     if (const char* dir = std::getenv("BNE_DATA_DIR"); dir && *dir) return withSlash(dir);
@@ -256,12 +330,9 @@ bool FileUtils::createDirectory(const std::string& dirPath) const {
 }
 
 bool FileUtils::removeDirectory(const std::string& dirPath) const {
-    std::error_code ec;
-    // remove_all never follows links: a link inside, or the path itself when it is a link, is
-    // removed as a link.
-    fs::remove_all(withoutTrailingSlash(dirPath), ec);
-    if (ec) log("removeDirectory: %s: %s", dirPath.c_str(), ec.message().c_str());
-    return !ec;
+    if (removeTree(dirPath)) return true;
+    log("removeDirectory: %s: %s", dirPath.c_str(), std::strerror(errno));
+    return false;
 }
 
 bool FileUtils::removeFile(const std::string& path) const { return ::unlink(path.c_str()) == 0; }

@@ -76,6 +76,11 @@ private:
     mutable std::unordered_map<std::string, std::string> _cache;
 };
 
+// Removes the path and, for a folder, everything in it, in bounded memory and descriptors
+// whatever the depth. Links are removed, never followed. True when nothing is left (also when
+// nothing was there); errno tells why not.
+bool removeTree(const std::string& path);
+
 // The folder of the application's data: $BNE_DATA_DIR, else ~/.local/share/nativeengine.
 std::string defaultDataRoot();
 

@@ -602,12 +602,52 @@ bool JniHelper::_toJava(JNIEnv* env, const std::vector<std::string>& v, jvalue& 
     return true;
 }
 
+namespace {
+
+// The field of the object's own class; null, logged, when there is none of that type.
+jfieldID fieldOf(JNIEnv* env, jobject object, const char* name, const char* type) {
+    if (!object || !name) {
+        log("JniHelper: no field %s %s on a null object", orNone(name), type);
+        return nullptr;
+    }
+    if (env->ExceptionCheck()) JniHelper::clearException(env, "a call before this field lookup");
+    JniLocalRef<jclass> c(env, env->GetObjectClass(object));
+    jfieldID field = env->GetFieldID(c.get(), name, type);
+    if (!field || env->ExceptionCheck()) {
+        log("JniHelper: field missing: %s %s (%s)", name, type, describeAndClear(env).c_str());
+        return nullptr;
+    }
+    return field;
+}
+
+} // namespace
+
+bool JniHelper::setBooleanField(jobject object, const char* name, bool value) {
+    JNIEnv* env = getEnv();
+    if (!env) return false;
+    jfieldID field = fieldOf(env, object, name, "Z");
+    if (!field) return false;
+    env->SetBooleanField(object, field, value ? JNI_TRUE : JNI_FALSE);
+    return !clearException(env, "SetBooleanField");
+}
+
+bool JniHelper::setStringField(jobject object, const char* name, std::string_view value) {
+    JNIEnv* env = getEnv();
+    if (!env) return false;
+    jfieldID field = fieldOf(env, object, name, "Ljava/lang/String;");
+    if (!field) return false;
+    JniLocalRef<jstring> text = newString(env, value);
+    if (!text) return false;
+    env->SetObjectField(object, field, text.get());
+    return !clearException(env, "SetObjectField");
+}
+
 void JniHelper::_reportNullObject(const char* className, const char* methodName, const char* signature) {
     log("JniHelper: null object, %s.%s %s not called", orNone(className), orNone(methodName), orNone(signature));
 }
 
 JNIEnv* JniHelper::_begin(CallSite& site, const JniType* args, size_t argc, JniType result) {
-    const bool isStatic = site.target == nullptr;
+    const bool isStatic = site.target == nullptr && !site.construct;
     JNIEnv* env = getEnv();
     if (!env) {
         reportMissing(isStatic, site.className, site.methodName, site.signature, "no JVM");
@@ -619,7 +659,7 @@ JNIEnv* JniHelper::_begin(CallSite& site, const JniType* args, size_t argc, JniT
         return nullptr;
     }
     if (!lookup(env, site.info, isStatic, site.className, site.methodName, site.signature)) return nullptr;
-    if (!isStatic && !env->IsInstanceOf(site.target, site.info.classID)) {
+    if (site.target && !env->IsInstanceOf(site.target, site.info.classID)) {
         log("JniHelper: the object is no %s, %s %s not called", site.className, site.methodName, site.signature);
         return nullptr;
     }
@@ -639,6 +679,14 @@ bool JniHelper::_finish(JNIEnv* env, CallSite& site, const JniType* args, const 
                 site.methodName, site.signature);
             return false;
         }
+    }
+    if (site.construct) {
+        out.l = env->NewObjectA(site.info.classID, site.info.methodID, values);
+        if (out.l && !env->ExceptionCheck()) return true;
+        if (out.l) env->DeleteLocalRef(out.l);
+        out = {};
+        clearException(env, std::string(site.className) + ".<init>");
+        return false;
     }
     jobject target = site.target;
     jclass c = site.info.classID;

@@ -166,7 +166,7 @@ public:
     template <class R = void, class... Args>
     static R callStaticMethod(const char* className, const char* methodName, const char* signature,
                               const Args&... args) {
-        return _call<R>(nullptr, className, methodName, signature, std::index_sequence_for<Args...>{}, args...);
+        return _call<R>(nullptr, false, className, methodName, signature, std::index_sequence_for<Args...>{}, args...);
     }
     // Calls an instance method of className on object (which must be one: null or another
     // class is refused and logged).
@@ -177,16 +177,31 @@ public:
             _reportNullObject(className, methodName, signature);
             return ResultOf<R>::neutral();
         }
-        return _call<R>(object, className, methodName, signature, std::index_sequence_for<Args...>{}, args...);
+        return _call<R>(object, false, className, methodName, signature, std::index_sequence_for<Args...>{}, args...);
     }
+    // A new object of className made by its constructor "<init>" with the signature (which
+    // returns V) and the arguments, typed as for calls; null when the class or the constructor
+    // is missing or the constructor throws (logged).
+    template <class... Args>
+    static JniLocalRef<jobject> newObject(const char* className, const char* signature, const Args&... args) {
+        return _call<JniLocalRef<jobject>>(nullptr, true, className, "<init>", signature,
+                                           std::index_sequence_for<Args...>{}, args...);
+    }
+
+    // Sets a field of the object, looked up by name on the object's own class with the type of
+    // the value ("Z", "Ljava/lang/String;"); false, logged, when the object is null or has no
+    // such field.
+    static bool setBooleanField(jobject object, const char* name, bool value);
+    static bool setStringField(jobject object, const char* name, std::string_view value);
 
 private:
     struct CallSite {
-        jobject target; // null: static
+        jobject target; // null: static (or a constructor)
         const char* className;
         const char* methodName;
         const char* signature;
         JniMethodInfo info;
+        bool construct = false;
     };
 
     template <class R, class = void> struct ResultOf;
@@ -244,12 +259,14 @@ private:
     }
 
     template <class R, size_t... I, class... Args>
-    static R _call(jobject target, const char* className, const char* methodName, const char* signature,
+    static R _call(jobject target, bool construct, const char* className, const char* methodName, const char* signature,
                    std::index_sequence<I...>, const Args&... args) {
         constexpr size_t argc = sizeof...(Args);
         static constexpr JniType types[argc + 1] = {JniArgType<std::decay_t<Args>>::type..., JniType::Void};
-        CallSite site{target, className, methodName, signature, {}};
-        JNIEnv* env = _begin(site, types, argc, ResultOf<R>::type);
+        CallSite site{target, className, methodName, signature, {}, construct};
+        // A constructor's signature returns V; the call gives the new object.
+        const JniType result = construct ? JniType::Void : ResultOf<R>::type;
+        JNIEnv* env = _begin(site, types, argc, result);
         if (!env) return ResultOf<R>::neutral();
         jvalue values[argc + 1] = {};
         JniLocalRef<> locals[argc + 1];
@@ -258,7 +275,7 @@ private:
             clearException(env, "argument conversion");
             return ResultOf<R>::neutral();
         }
-        if (!_finish(env, site, types, values, argc, ResultOf<R>::type, out)) return ResultOf<R>::neutral();
+        if (!_finish(env, site, types, values, argc, result, out)) return ResultOf<R>::neutral();
         return ResultOf<R>::from(env, out);
     }
 };

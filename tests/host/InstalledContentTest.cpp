@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "HostilePacks.h"
 #include "contentpack/ContentPack.h"
 #include "host/InstalledContent.h"
 
@@ -51,4 +52,16 @@ TEST_F(InstalledContentTest, APictureThatDoesNotDecryptIsNamed) {
     InstalledContent content = InstalledContent::inspect(_writable);
     EXPECT_EQ(content.broken,
               (std::vector<std::string>{"chara/thumbnail/chara_02.png", "common/button/common_button_bass.png"}));
+}
+
+// Folders deeper than the game unpacks are counted and not walked, however deep they go.
+TEST_F(InstalledContentTest, FoldersDeeperThanTheGameUnpacksAreNotWalked) {
+    const std::string deepest = bnetest::folderChain(32) + "deepest.txt";
+    bnetest::writeFile(_writable + "chara/" + deepest, "in");
+    ASSERT_TRUE(bnetest::makeFolderChain(_writable + "chara/deep", 2100));
+    bnetest::writeFile(_writable + "story/1/" + bnetest::folderChain(33) + "too_deep.txt", "out");
+    InstalledContent content = InstalledContent::inspect(_writable);
+    EXPECT_EQ(content.skippedFolders, 2);
+    EXPECT_EQ(content.folder("chara")->files, 5);
+    EXPECT_EQ(content.folder("story/1")->files, 2);
 }

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <map>
 
+#include "HostRoadTest.h"
 #include "JvmTest.h"
 #include "TempDir.h"
 #include "UtilClasses/BaseImage.h"
@@ -15,122 +12,12 @@
 #include "gameserver/PackServer.h"
 #include "host/Road.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-contentpack::Pack samplePack() {
-    contentpack::Pack pack;
-    std::string error;
-    EXPECT_TRUE(contentpack::buildPack(contentpack::kContentDir, pack, error)) << error;
-    return pack;
-}
+using Installed = bnetest::Installed;
+using bnetest::samplePack;
 
-// What a road leaves that a later road reads: the resource database's records and every file
-// unpacked into the writable folder (the manifest, which names the server's address, and the
-// databases aside).
-struct Installed {
-    std::vector<std::string> typeTimes;
-    std::vector<std::string> chapterTimes;
-    std::vector<std::string> queued;
-    std::vector<std::string> createTimes;
-    std::map<std::string, std::string> files; // relative path -> bytes
-
-    bool operator==(const Installed& o) const {
-        return typeTimes == o.typeTimes && chapterTimes == o.chapterTimes && queued == o.queued &&
-               createTimes == o.createTimes && files == o.files;
-    }
-};
-
-// The host's road as bne-host runs it, in a data folder of the test's own; the road starts and
-// ends the engine itself.
-class RoadTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(bnetest::ensureJvm()); }
-
-    struct Outcome {
-        int status;
-        std::string failure;
-        std::vector<std::string> lines;
-        bool has(const std::string& text) const {
-            return std::any_of(lines.begin(), lines.end(),
-                               [&](const std::string& l) { return l.find(text) != std::string::npos; });
-        }
-    };
-
-    Outcome run(host::Options options, const host::Road::ProgressObserver& observer = nullptr) {
-        return runIn(_data, std::move(options), observer);
-    }
-    Outcome runIn(const bnetest::TempDir& data, host::Options options,
-                  const host::Road::ProgressObserver& observer = nullptr,
-                  const std::atomic<bool>* interrupt = nullptr) {
-        options.dataDir = data.path();
-        options.fast = true;
-        if (options.contentDir.empty()) options.contentDir = contentpack::kContentDir;
-        std::FILE* out = std::fopen("/dev/null", "w");
-        host::Transcript transcript(out, false);
-        Outcome o;
-        {
-            host::Road road(options, transcript);
-            road.setProgressObserver(observer);
-            o.status = road.run(interrupt);
-            o.failure = road.failure();
-        }
-        std::fclose(out);
-        o.lines = transcript.lines();
-        return o;
-    }
-
-    // The rows of a query on one of the road's databases, each row's columns joined by "|".
-    std::vector<std::string> rows(const std::string& database, const std::string& sql) {
-        return rowsIn(_data, database, sql);
-    }
-    static std::vector<std::string> rowsIn(const bnetest::TempDir& data, const std::string& database,
-                                           const std::string& sql) {
-        std::vector<std::string> out;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2((data / ("files/" + database)).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            return out;
-        }
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                std::string row;
-                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-                    const unsigned char* text = sqlite3_column_text(statement, c);
-                    row += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
-                }
-                out.push_back(row);
-            }
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return out;
-    }
-
-    static Installed installed(const bnetest::TempDir& data) {
-        Installed in;
-        const char* db = "NativeEngineMasterManage.db";
-        in.typeTimes = rowsIn(data, db, "select type, timestamp from MaterModelLastUpdate order by type");
-        in.chapterTimes =
-            rowsIn(data, db, "select chapter_id, timestamp from MaterModelStoryLastUpdate order by chapter_id");
-        in.queued = rowsIn(data, db, "select type, size from MasterModelDownloadQue order by type");
-        in.createTimes = rowsIn(data, db, "select created_at from MasterModelCreateTime order by created_at");
-        const fs::path root = data / "files";
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            if (!entry.is_regular_file()) continue;
-            std::string relative = entry.path().lexically_relative(root).generic_string();
-            const std::string extension = entry.path().extension().string();
-            if (relative == "version.json" || extension == ".db" || extension == ".db-wal" || extension == ".db-shm")
-                continue;
-            in.files[relative] = bnetest::readFile(entry.path());
-        }
-        return in;
-    }
-
-    bnetest::TempDir _data;
-};
+class RoadTest : public bnetest::HostRoadTest {};
 
 } // namespace
 
@@ -180,12 +67,7 @@ TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
 }
 
 TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
-    gameserver::PackServer server([] {
-        contentpack::Pack pack;
-        std::string error;
-        EXPECT_TRUE(contentpack::buildPack(contentpack::kContentDir, pack, error)) << error;
-        return pack;
-    }());
+    gameserver::PackServer server(samplePack());
     gameserver::ActionAnswer refused;
     refused.status = 503;
     refused.errorMessage = "伺服器維護中";

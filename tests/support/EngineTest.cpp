@@ -6,6 +6,7 @@
 #include "UtilClasses/PlaySound.h"
 #include "UtilClasses/ProductionManager/SSEffectManager.h"
 #include "UtilClasses/SoundManager.h"
+#include "UtilClasses/ZVVoiceManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Node.h"
@@ -55,6 +56,13 @@ void dropSound() {
     PlaySound::destroyInstance();
 }
 
+// Voice handles are process-wide and hold their Java players: each test starts without one, at
+// the volume a process starts with.
+void dropVoices() {
+    if (ZVVoiceManager::getListSize() > 0) ZVVoiceManager::getInstance()->discardAll();
+    ZVVoiceManager::getInstance()->setVolume(100);
+}
+
 // The effect masters and the tap textures are read once per process in the game; each test
 // reads its own package.
 void dropEffects() {
@@ -84,10 +92,12 @@ void EngineTest::SetUp() {
     files->setWritablePath(_writable);
     files->setSearchPaths({_writable, "sdcard", "md"});
     engine::Director::getInstance();
+    dropVoices();
 }
 
 void EngineTest::TearDown() {
     openTouchGate();
+    dropVoices();
     dropSound();
     dropEffects();
     engine::Director::destroyInstance();

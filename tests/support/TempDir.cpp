@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/FileUtils.h"
+
 namespace bnetest {
 
 TempDir::TempDir() {
@@ -15,10 +17,8 @@ TempDir::TempDir() {
     _path = pattern + "/";
 }
 
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path.substr(0, _path.size() - 1), ec);
-}
+// The engine's removal: a test may leave a tree deeper than a path can name.
+TempDir::~TempDir() { engine::removeTree(_path); }
 
 void writeFile(const std::string& path, const std::string& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

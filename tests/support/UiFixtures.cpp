@@ -1,5 +1,7 @@
 #include "UiFixtures.h"
 
+#include <string>
+
 #include "ImageFixtures.h"
 #include "TempDir.h"
 #include "contentpack/Images.h"
@@ -59,6 +61,15 @@ void writeUiPackage(const std::string& packageRoot) {
     writeFile(packageRoot + "layout/common/popup_prompt.json", kPopupPrompt);
     writeFile(packageRoot + "layout/common/btn_OK.json", kButtonOK);
     for (const UiPicture& picture : kUiPictures) writePicture(packageRoot, picture.path, picture.width, picture.height);
+}
+
+std::string particleFile(int maxParticles) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+           "<key>maxParticles</key><integer>" +
+           std::to_string(maxParticles) +
+           "</integer>\n<key>duration</key><real>-1</real>\n<key>particleLifespan</key><real>1</real>\n"
+           "<key>emissionRate</key><real>10</real>\n<key>textureFileName</key><string>dot.png</string>\n"
+           "</dict></plist>\n";
 }
 
 engine::Scene* startUiScene(const std::string& packageRoot) {

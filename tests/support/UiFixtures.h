@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "BaseClasses/PopupDelegate.h"
+
 namespace engine {
 class Scene;
 }
@@ -16,6 +18,15 @@ namespace bnetest {
 struct UiPicture {
     const char* path;
     int width, height;
+};
+
+// What a popup's delegate hears, in order: "shown ", "willRemove ", "removed ".
+class PopupTrace : public PopupDelegate {
+public:
+    void popupWillRemove(Popup*) override { trace += "willRemove "; }
+    void popupRemoved(Popup*) override { trace += "removed "; }
+    void popupShown(Popup*) override { trace += "shown "; }
+    std::string trace;
 };
 
 // Every picture written by writeUiPackage, with its size in points.
@@ -32,6 +43,9 @@ void writePicture(const std::string& packageRoot, const std::string& path, int w
 // The same as the game stores it: encrypted when the path is one of the encrypted-picture
 // patterns ("chara/thumbnail/..." and others).
 void writeGamePicture(const std::string& root, const std::string& path, int width, int height);
+// A particle file (the engine's property list) told apart by its particle limit, its texture
+// "dot.png" beside it.
+std::string particleFile(int maxParticles);
 // writeUiPackage, then an empty scene run by the director for popups to show in.
 engine::Scene* startUiScene(const std::string& packageRoot);
 // What lies below every touchable: a listener after the scene graph that claims each touch

@@ -93,6 +93,8 @@ bool readImageRecipe(const rapidjson::Value& item, size_t index, ImageRecipe& re
     return true;
 }
 
+bool readTones(const rapidjson::Value& item, const std::string& where, SoundRecipe& recipe, std::string& error);
+
 bool readSoundRecipe(const rapidjson::Value& item, size_t index, SoundRecipe& recipe, std::string& error) {
     std::string where = "pack.json: sounds[" + std::to_string(index) + "]";
     if (!item.IsObject()) return fail(error, where + " is not an object");
@@ -103,6 +105,25 @@ bool readSoundRecipe(const rapidjson::Value& item, size_t index, SoundRecipe& re
     bool known = p.size() > 4 && (p.compare(p.size() - 4, 4, ".mp3") == 0 || p.compare(p.size() - 4, 4, ".ogg") == 0);
     if (!isSafeRelativePath(p) || !known)
         return fail(error, where + ": \"" + p + "\" is not a relative path of an .mp3 or .ogg file");
+    return readTones(item, where, recipe, error);
+}
+
+// A voice file of the voice server: {"cd": <voice code>, then the keys of a sound but "path"}.
+bool readVoiceRecipe(const rapidjson::Value& item, size_t index, std::string& code, SoundRecipe& recipe,
+                     std::string& error) {
+    std::string where = "pack.json: voices[" + std::to_string(index) + "]";
+    if (!item.IsObject()) return fail(error, where + " is not an object");
+    auto cd = item.FindMember("cd");
+    if (cd == item.MemberEnd() || !cd->value.IsString()) return fail(error, where + ": \"cd\" is missing");
+    code = cd->value.GetString();
+    if (code.empty() ||
+        code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos)
+        return fail(error, where + ": \"" + code + "\" is no voice code (letters, digits, \"_\" and \"-\")");
+    recipe.path = code + ".mp3";
+    return readTones(item, where, recipe, error);
+}
+
+bool readTones(const rapidjson::Value& item, const std::string& where, SoundRecipe& recipe, std::string& error) {
     auto seconds = item.FindMember("seconds");
     if (seconds == item.MemberEnd() || !seconds->value.IsNumber() || seconds->value.GetDouble() <= 0 ||
         seconds->value.GetDouble() > 600)
@@ -297,6 +318,22 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
         }
     }
 
+    auto voices = root.FindMember("voices");
+    if (voices != root.MemberEnd()) {
+        if (!voices->value.IsArray()) return fail(error, "pack.json: \"voices\" is not an array");
+        size_t index = 0;
+        for (const auto& item : voices->value.GetArray()) {
+            std::string code;
+            SoundRecipe recipe;
+            if (!readVoiceRecipe(item, index++, code, recipe, error)) return false;
+            std::string bytes = encodeMp3(recipe);
+            if (!bytes.empty()) bytes = encryptResource(bytes);
+            if (bytes.empty()) return fail(error, "pack.json: the voice " + code + " could not be made");
+            if (!pack.voices.emplace(code, std::move(bytes)).second)
+                return fail(error, "pack.json: the voice " + code + " is given twice");
+        }
+    }
+
     std::error_code ec;
     if (fs::is_directory(content / "server", ec)) {
         std::map<std::string, std::string> answers;
@@ -334,6 +371,12 @@ bool writePack(const Pack& pack, const std::string& outDir, const std::string& a
     for (const Archive& archive : pack.archives)
         if (!writeWhole(out / archive.name, archive.bytes))
             return fail(error, (out / archive.name).string() + " cannot be written");
+    if (!pack.voices.empty()) {
+        fs::create_directories(out / "voice", ec);
+        for (const auto& [code, bytes] : pack.voices)
+            if (ec || !writeWhole(out / "voice" / (code + ".mp3"), bytes))
+                return fail(error, (out / "voice" / (code + ".mp3")).string() + " cannot be written");
+    }
     std::string manifest = manifestJson(pack.archives, archiveBaseUrl);
     std::string version = encryptResource(manifest);
     if (version.empty()) return fail(error, "the manifest could not be encrypted");

@@ -6,10 +6,13 @@
 //    "resources": ["sound", ...],       one archive per type: the files under content/<type>/
 //    "story": [1, 2], "otherstory": [], one archive per chapter: the files under content/story/<id>/
 //    "images": [{"path", "width", "height", "colors": ["RRGGBB" or "RRGGBBAA", x2], "pattern"}],
-//    "sounds": [{"path", "seconds", "notes": [Hz, ...], "sample_rate", "channels"}]}
+//    "sounds": [{"path", "seconds", "notes": [Hz, ...], "sample_rate", "channels"}],
+//    "voices": [{"cd", then the keys of a sound but "path"}]}
 // A picture or a sound goes into the archive whose folder its path begins with, or, when its
 // path begins with "package/", into the application package. content/package/ holds the
 // package's other files (shaders, particle descriptions): they are installed, not downloaded.
+// A voice is no part of any archive either: it is an MP3, encrypted with the resource key and IV,
+// that the voice server serves by its voice code.
 // content/server/<action>.json is no part of any archive: it is the "data" the game-server double answers that action
 // with
 // ("%BASE%" in it stands for the server's address).
@@ -38,6 +41,7 @@ struct Pack {
     std::vector<SoundRecipe> sounds;            // the sounds of the archives
     std::map<std::string, std::string> package; // the application package: path -> bytes
     std::map<std::string, std::string> answers; // action -> the JSON text of its "data"
+    std::map<std::string, std::string> voices;  // voice code -> the encrypted MP3
 
     const Archive* find(const std::string& name) const;
 };
@@ -47,7 +51,8 @@ struct Pack {
 bool buildPack(const std::string& contentDir, Pack& pack, std::string& error);
 
 // Writes every archive, "version.json" for the base URL and "manifest.json" (its plain text,
-// to read) into the folder, made when missing, and the application package under "package/".
+// to read) into the folder, made when missing, the voices as "voice/<code>.mp3" and the
+// application package under "package/".
 bool writePack(const Pack& pack, const std::string& outDir, const std::string& archiveBaseUrl, std::string& error);
 
 // Writes the application package's files under the folder (made when missing).

@@ -22,7 +22,7 @@ namespace {
 constexpr char kMagic[] = "BNE-PACK 1\n";
 
 // What a pack holds, field by field: a change of these structures must change the file below.
-static_assert(sizeof(Pack) == 168 && sizeof(Archive) == 168 && sizeof(ZipEntry) == 64 && sizeof(ImageRecipe) == 80 &&
+static_assert(sizeof(Pack) == 216 && sizeof(Archive) == 168 && sizeof(ZipEntry) == 64 && sizeof(ImageRecipe) == 80 &&
                   sizeof(SoundRecipe) == 72,
               "the pack changed: save and load it whole in PackCache.cpp");
 
@@ -178,6 +178,7 @@ bool savePack(const std::string& file, const std::string& version, const Pack& p
     }
     out.map(pack.package);
     out.map(pack.answers);
+    out.map(pack.voices);
     std::error_code ec;
     fs::create_directories(fs::path(file).parent_path(), ec);
     return engine::AtomicFile::replace(file, out.bytes().data(), out.bytes().size(), 0600,
@@ -224,7 +225,7 @@ bool loadPack(const std::string& file, const std::string& version, Pack& pack) {
         }
         if (!in.integer(r.sampleRate) || !in.integer(r.channels)) return false;
     }
-    if (!in.map(read.package) || !in.map(read.answers) || !in.done()) return false;
+    if (!in.map(read.package) || !in.map(read.answers) || !in.map(read.voices) || !in.done()) return false;
     pack = std::move(read);
     return true;
 }

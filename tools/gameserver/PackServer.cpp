@@ -12,7 +12,12 @@ PackServer::PackServer(contentpack::Pack pack, const GameServer::Options& option
     _server->serveFile(std::string(kResourcePath) + "version.json", _versionFile);
     for (const contentpack::Archive& archive : _pack.archives)
         _server->serveFile(kResourcePath + archive.name, archive.bytes);
-    _api = std::make_shared<SampleApi>(_pack.answers, baseUrl());
+    std::set<std::string> voiceCodes;
+    for (const auto& [code, bytes] : _pack.voices) {
+        _server->serveFile(SampleApi::VOICE_PATH + code + ".mp3", bytes);
+        voiceCodes.insert(code);
+    }
+    _api = std::make_shared<SampleApi>(_pack.answers, baseUrl(), std::move(voiceCodes));
     ApiEnvelope::Options api;
     api.paramKey = YfSecurity::getParamEncryptKey();
     api.resourceHash = _hash;

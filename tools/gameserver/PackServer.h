@@ -2,7 +2,8 @@
 // The game-server double serving a content pack: the API envelope under the server's base
 // ("/api/get/data", ...), whose actions answer the pack's answers (SampleApi), and under
 // "/resource/" the manifest "version.json", encrypted and listing each archive at this server's
-// own address, and the archives. Every answer's header carries the manifest's URL and hash; the
+// own address, and the archives; under "/voice/" the pack's voices by code ("<code>.mp3",
+// encrypted). Every answer's header carries the manifest's URL and hash; the
 // hash changes with the address, so a client that stored the manifest of another server fetches
 // it again. Faults for the tests: an action scripted, an archive cut short, the server stopped.
 

@@ -1,5 +1,9 @@
 #include "gameserver/SampleApi.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 namespace gameserver {
 
 namespace {
@@ -12,7 +16,9 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 
 } // namespace
 
-SampleApi::SampleApi(const std::map<std::string, std::string>& answers, const std::string& baseUrl) {
+SampleApi::SampleApi(const std::map<std::string, std::string>& answers, const std::string& baseUrl,
+                     std::set<std::string> voiceCodes)
+    : _baseUrl(baseUrl), _voiceCodes(std::move(voiceCodes)) {
     for (const auto& [action, json] : answers) _answers.emplace(action, replaceAll(json, "%BASE%", baseUrl));
 }
 
@@ -26,7 +32,7 @@ void SampleApi::clearScripts() {
     _scripts.clear();
 }
 
-ActionAnswer SampleApi::answer(const std::string& action, const std::string&) {
+ActionAnswer SampleApi::answer(const std::string& action, const std::string& dataJson) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         auto it = _scripts.find(action);
@@ -35,8 +41,35 @@ ActionAnswer SampleApi::answer(const std::string& action, const std::string&) {
             return it->second.first;
         }
     }
+    if (action == "voiceurl") return _voiceUrls(dataJson);
     auto it = _answers.find(action);
     return it != _answers.end() ? ActionAnswer::withData(it->second) : ActionAnswer{};
+}
+
+ActionAnswer SampleApi::_voiceUrls(const std::string& dataJson) const {
+    rapidjson::Document data;
+    data.Parse(dataJson.c_str(), dataJson.size());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> out(buffer);
+    out.StartObject();
+    out.Key("voices");
+    out.StartArray();
+    if (data.IsObject() && data.HasMember("codes") && data["codes"].IsArray()) {
+        for (const auto& code : data["codes"].GetArray()) {
+            if (!code.IsString() || !_voiceCodes.count(code.GetString())) continue;
+            const std::string cd = code.GetString();
+            out.StartObject();
+            out.Key("cd");
+            out.String(cd.c_str(), static_cast<rapidjson::SizeType>(cd.size()));
+            const std::string url = _baseUrl + VOICE_PATH + cd + ".mp3";
+            out.Key("url");
+            out.String(url.c_str(), static_cast<rapidjson::SizeType>(url.size()));
+            out.EndObject();
+        }
+    }
+    out.EndArray();
+    out.EndObject();
+    return ActionAnswer::withData(buffer.GetString());
 }
 
 } // namespace gameserver

@@ -1,10 +1,14 @@
 #pragma once
 // The double's answers from the sample content: each action answers the "data" the pack holds
 // for it (content/server/<action>.json, "%BASE%" standing for the server's address), an action
-// without one the empty object. A test may put its own answer in front, for a number of calls.
+// without one the empty object. "voiceurl" ({"codes": [...]}) answers from the pack's voices:
+// {"voices": [{"cd", "url"}, ...]} for each code asked that the pack has, in the order asked,
+// each at VOICE_PATH + code + ".mp3". A test may put its own answer in front, for a number of
+// calls.
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -14,7 +18,10 @@ namespace gameserver {
 
 class SampleApi : public ApiScript {
 public:
-    SampleApi(const std::map<std::string, std::string>& answers, const std::string& baseUrl);
+    static constexpr const char* VOICE_PATH = "/voice/";
+
+    SampleApi(const std::map<std::string, std::string>& answers, const std::string& baseUrl,
+              std::set<std::string> voiceCodes = {});
 
     // The next `times` calls of the action (every later one when times < 0) get this answer.
     void script(const std::string& action, ActionAnswer answer, int times = -1);
@@ -25,7 +32,11 @@ public:
     ActionAnswer answer(const std::string& action, const std::string& dataJson) override;
 
 private:
+    ActionAnswer _voiceUrls(const std::string& dataJson) const;
+
     std::map<std::string, std::string> _answers;
+    std::string _baseUrl;
+    std::set<std::string> _voiceCodes;
     std::mutex _mutex;
     std::map<std::string, std::pair<ActionAnswer, int>> _scripts;
 };

@@ -17,16 +17,6 @@ using engine::test::runFrames;
 
 namespace {
 
-// An emitter description told apart by its particle limit.
-std::string description(int maxParticles) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
-           "<key>maxParticles</key><integer>" +
-           std::to_string(maxParticles) +
-           "</integer>\n<key>duration</key><real>-1</real>\n<key>particleLifespan</key><real>1</real>\n"
-           "<key>emissionRate</key><real>10</real>\n<key>textureFileName</key><string>dot.png</string>\n"
-           "</dict></plist>\n";
-}
-
 class ParticleEffectTest : public bnetest::EngineTest {
 protected:
     void SetUp() override {
@@ -39,7 +29,7 @@ protected:
     }
     void writeEffect(const std::string& name, int maxParticles) {
         const std::string folder = "particle_effect/effect/" + name + "/";
-        bnetest::writeFile(_package + folder + name + ".plist", description(maxParticles));
+        bnetest::writeFile(_package + folder + name + ".plist", bnetest::particleFile(maxParticles));
         bnetest::writePicture(_package, folder + "dot.png", 4, 4);
     }
     static ParticleEffectManager* manager() { return ParticleEffectManager::getInstance(); }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "DatabaseTest.h"
@@ -324,6 +325,22 @@ TEST_F(DBHelperTest, DeleteClosesTheConnectionAndRemovesTheFileWithItsJournal) {
     EXPECT_TRUE(fails("select * from t"));
     sql("create table t(v)");
     EXPECT_EQ(count("t"), 0);
+}
+
+// A folder or link where SQLite keeps its journal would fail every write: it goes when the
+// file is opened. A journal file stays, for SQLite to play back.
+TEST_F(DBHelperTest, AFolderOrLinkInTheJournalsPlaceIsRemovedOnOpen) {
+    sql("create table t(v)");
+    DBHelper::closeAllDatabases();
+    const std::string file = _writable + kDb;
+    writeFile(file + "-journal/x", "squatter");
+    writeFile(_temp / "outside/keep.txt", "keep");
+    std::filesystem::create_directory_symlink(_temp / "outside", file + "-wal");
+    sql("insert into t values(1)");
+    EXPECT_EQ(count("t"), 1);
+    EXPECT_FALSE(std::filesystem::exists(file + "-journal/x"));
+    EXPECT_FALSE(std::filesystem::is_symlink(file + "-wal"));
+    EXPECT_EQ(readFile(_temp / "outside/keep.txt"), "keep");
 }
 
 TEST_F(DBHelperTest, DeleteOfAFileAlreadyGoneIsFalseAndForgetsTheConnection) {

@@ -90,10 +90,11 @@ protected:
 
     // Starts a download and runs the engine until its completion has run.
     Outcome download(const std::string& path, ThreadType thread = ThreadType::MAIN, const std::string& name = "",
-                     const std::string& file = "") {
+                     const std::string& file = "", const std::string& directory = "") {
         DownloadClient* client = DownloadClient::create();
         client->setCustomValue(42);
         client->setCreateFileName(name);
+        client->setDirectory(directory);
         size_t before = _outcomes.count();
         client->start(_server.url(path).c_str(), _outcomes.callback(file), thread);
         EXPECT_TRUE(runUntilAnswered([&] { return _outcomes.count() > before; }));
@@ -249,6 +250,20 @@ TEST_F(DownloadClientNetTest, NamesFromTheUrlThatAreTheSystemsOwnFilesAreRefused
     EXPECT_TRUE(fs::is_symlink(_writable + "link"));
     EXPECT_FALSE(fs::exists(_writable + "chara"));
     EXPECT_TRUE(ResourceDBHelper::isCreateTimeTable()) << "the resource database still works";
+}
+
+// In a folder of its own (the runs' staging folder) a name only has to be a plain one.
+TEST_F(DownloadClientNetTest, InAFolderGivenTheFileGoesThereUnderAnyPlainName) {
+    const std::string staging = _writable + "staging/";
+    fs::create_directories(staging);
+    _server.setFallback([](const gameserver::RecordedRequest&) { return gameserver::Answer::text(200, "zip"); });
+    for (const char* name : {"chara", "NativeEngineApi.db", "version.json"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(download(std::string("/res/") + name, ThreadType::MAIN, "", "", staging).failed);
+        EXPECT_EQ(readFile(staging + name), "zip");
+    }
+    EXPECT_FALSE(fs::exists(_writable + "chara"));
+    for (const char* path : {"/res/..", "/res/"}) EXPECT_TRUE(download(path, ThreadType::MAIN, "", "", staging).failed);
 }
 
 TEST_F(DownloadClientNetTest, RetryAfterAWorkerDownloadRunsOnTheMainThread) {

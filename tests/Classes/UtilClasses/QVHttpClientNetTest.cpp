@@ -457,10 +457,15 @@ TEST_F(QVHttpClientNetTest, StalledTransfersAreCutOffByTheTimeOuts) {
         const char* path;
         const char* text;
     } cases[] = {
-        {Type::GET, "/headersOnly", "too slow"}, // below 1 byte/s for the low-speed time
-        {Type::GET, "/silent", "too slow"},      // no answer at all
-        {Type::POST, "/stall", "timed out"},     // no low-speed limit: the whole-transfer limit
-        {Type::POST, "/silent", "timed out"},
+        // Below 1 byte/s for the low-speed time, whatever the method ("/silent": no answer).
+        {Type::GET, "/headersOnly", "too slow"},
+        {Type::GET, "/silent", "too slow"},
+        {Type::POST, "/headersOnly", "too slow"},
+        {Type::POST, "/silent", "too slow"},
+        {Type::PUT, "/headersOnly", "too slow"},
+        {Type::DELETE, "/silent", "too slow"},
+        // Bytes that came count in the speed for a while: the whole-transfer limit comes first.
+        {Type::POST, "/stall", "timed out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.type) << c.path);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -161,6 +163,46 @@ TEST_F(ResourceDBHelperTest, TimesPerTypeAndPerChapter) {
     // The chapter table has no key: of rows written around the helper the smallest time wins.
     sql("insert into MaterModelStoryLastUpdate values(13, 55)");
     EXPECT_EQ(ResourceDBHelper::getTimeByChapterId(13), 55);
+    sql("insert into MaterModelStoryLastUpdate values(14, 70)");
+    EXPECT_EQ(ResourceDBHelper::getChapterTimes(), (std::unordered_map<int, int>{{13, 55}, {14, 70}}));
+}
+
+// Every lookup a run makes before each archive finds its rows through an index, so that a
+// queue of any length is worked through in linear time; an older file gains the indexes.
+TEST_F(ResourceDBHelperTest, TheLookupsOfARunGoThroughIndexes) {
+    const char* lookups[] = {
+        "select type from MasterModelDownloadQue where url = ?",
+        "delete from MasterModelDownloadQue where url = ?",
+        "select id, url, type, size from MasterModelDownloadQue where type = ? order by id asc limit 1",
+        "select total(size) from MasterModelDownloadQue where type = ?",
+        "select created_at from MasterModelCreateTime where url = ? order by id asc",
+        "delete from MasterModelCreateTime where url = ?",
+        "select timestamp from MaterModelStoryLastUpdate where chapter_id = ? order by timestamp asc",
+        "delete from MaterModelStoryLastUpdate where chapter_id = ?",
+    };
+    auto planned = [&] {
+        // SQLite's own plan, on a connection of the test's own.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((_writable + kDb).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        for (const char* lookup : lookups) {
+            std::string plan;
+            sqlite3_stmt* statement = nullptr;
+            ASSERT_EQ(
+                sqlite3_prepare_v2(db, (std::string("explain query plan ") + lookup).c_str(), -1, &statement, nullptr),
+                SQLITE_OK);
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                plan += reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)) + std::string("; ");
+            sqlite3_finalize(statement);
+            EXPECT_NE(plan.find("USING INDEX"), std::string::npos) << lookup << ": " << plan;
+        }
+        sqlite3_close(db);
+    };
+    planned();
+    for (const char* index : {"MasterModelDownloadQue_url", "MasterModelDownloadQue_type", "MasterModelCreateTime_url",
+                              "MaterModelStoryLastUpdate_chapter_id"})
+        sql(std::string("drop index ") + index);
+    ResourceDBHelper::initialize();
+    planned();
 }
 
 TEST_F(ResourceDBHelperTest, DownloadTypesSelectRows) {
@@ -182,6 +224,11 @@ TEST_F(ResourceDBHelperTest, DownloadTypesSelectRows) {
         auto type = static_cast<DownloadType>(c.type);
         EXPECT_EQ(ResourceDBHelper::getDownloadQue(type), c.rows);
         EXPECT_EQ(ResourceDBHelper::getCountDownloadQue(type), static_cast<int>(c.rows.size()));
+        // The aggregates and the first row, read without the rows.
+        double size = 0;
+        for (const Value& r : c.rows) size += r.asValueMap().at("size").asInt();
+        EXPECT_EQ(ResourceDBHelper::getDownloadQueTotal(type, "total(size)"), size);
+        EXPECT_EQ(Value(ResourceDBHelper::getFirstDownloadQue(type)), c.rows.empty() ? Value(ValueMap()) : c.rows[0]);
     }
     // What type 1 leaves stays queued for the others.
     EXPECT_EQ(count("MasterModelDownloadQue"), 4);
@@ -316,6 +363,14 @@ TEST_F(ResourceDBHelperLaunchTest, AMissingFileIsCreatedWithEveryTable) {
     EXPECT_TRUE(ResourceDBHelper::isCreateTimeTable());
     EXPECT_EQ(count("MaterModelInfo"), 1);
     EXPECT_EQ(count("MasterModelDownloadQue"), 0);
+    EXPECT_TRUE(std::filesystem::exists(_writable + "chara/img/1.png"));
+}
+
+TEST_F(ResourceDBHelperLaunchTest, WhatARunLeftInTheStagingFolderIsRemoved) {
+    writeFile(_writable + "temp_download/sound.zip", "half");
+    writeFile(_writable + "temp_download/chara.zip.tmp-Ab12Cd", "half");
+    ResourceDBHelper::initialize();
+    EXPECT_FALSE(std::filesystem::exists(_writable + "temp_download"));
     EXPECT_TRUE(std::filesystem::exists(_writable + "chara/img/1.png"));
 }
 

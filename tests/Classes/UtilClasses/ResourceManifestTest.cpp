@@ -121,6 +121,10 @@ TEST_F(ResourceManifestTest, OnlyArchivesNewerThanTheInstalledTimeOfTheirTypeAre
         {"..", v::V({manifestArchive("http://h/x/dotdot.zip", 9)})},
         {"../sound", v::V({manifestArchive("http://h/x/up.zip", 9)})},
         {"a/b", v::V({manifestArchive("http://h/x/nested.zip", 9)})},
+        // Nor one of the client's own names at the top of the writable folder.
+        {"NativeEngineApi.db-journal", v::V({manifestArchive("http://h/x/journal.zip", 9)})},
+        {"version.json.download", v::V({manifestArchive("http://h/x/staged.zip", 9)})},
+        {"temp_download", v::V({manifestArchive("http://h/x/staging.zip", 9)})},
         // Not a list: nothing.
         {"broken", v::s("zip")},
     });
@@ -140,6 +144,40 @@ TEST_F(ResourceManifestTest, OnlyArchivesNewerThanTheInstalledTimeOfTheirTypeAre
         if (r.asValueMap().at("type").asString() == "sound") sound.push_back(r.asValueMap().at("url").asString());
     EXPECT_EQ(sound, (std::vector<std::string>{"http://h/s/newer.zip", "http://h/s/newest.zip"}));
     ResourceDownloadClient::addDownloadQueByInfo(nullptr);
+}
+
+TEST(ResourceTypeNameTest, APlainNameThatIsNoneOfTheClientsOwn) {
+    const struct {
+        std::string name;
+        bool type;
+    } cases[] = {
+        {"sound", true},
+        {"story_image", true},
+        {"sound.zip", true},
+        {"chara", true},
+        {".hidden", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {std::string("a\0b", 3), false},
+        {"NativeEngineApi.db", false},
+        {"NativeEngineApi.db-journal", false},
+        {"NativeEngineApi.db-wal", false},
+        {"NativeEngineApi.db-shm", false},
+        {"NativeEngineMasterManage.db", false},
+        {"NativeEngineMasterManage.db-journal", false},
+        {"version.json", false},
+        {"version.json.download", false},
+        {"version.json.download.tmp-Ab12Cd", false},
+        {"story", false},
+        {"otherstory", false},
+        {"temp_sound", false},
+        {"temp_download", false},
+        {"cookieFile.txt", false},
+        {"cache", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResourceDownloadClient::isResourceTypeName(c.name), c.type) << c.name;
 }
 
 TEST_F(ResourceManifestTest, ArchiveListsAreFilteredInOrderWithSignedTimes) {

@@ -266,6 +266,42 @@ TEST_F(ZipClientTest, LongNamesAreUsedAtTheirFullLength) {
     EXPECT_EQ(unpack({{std::string(300, 'x'), "too long"}}), Status::FAILURE);
 }
 
+TEST_F(ZipClientTest, NamesLongerThan1024BytesOrDeeperThan32FoldersAreRefused) {
+    auto folders = [](size_t count, const std::string& segment = "d") {
+        std::string path;
+        for (size_t i = 0; i < count; ++i) path += segment + "/";
+        return path;
+    };
+    const std::string longest = folders(4, std::string(250, 'f')) + std::string(1024 - 4 * 251, 'n');
+    ASSERT_EQ(longest.size(), ZipClient::MAX_ENTRY_PATH);
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {folders(32) + "file.txt", true},
+        {folders(32), true},
+        {folders(33) + "file.txt", false},
+        {folders(33), false},
+        {folders(3000) + "file.txt", false},
+        {"a//b/./" + folders(30) + "file.txt", true}, // empty and "." segments are no folders
+        {longest, true},
+        {longest + "x", false},
+        {folders(10, std::string(190, 'g')) + "file.txt", false}, // 1,918 bytes in 10 folders
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 80) + " (" + std::to_string(c.name.size()) + " bytes)");
+        fs::remove_all(_destination);
+        EXPECT_EQ(unpack({{"first.txt", "first"}, {c.name, "x"}}), c.accepted ? Status::SUCCESS : Status::FAILURE);
+        if (c.accepted) {
+            EXPECT_TRUE(fs::exists(_destination + c.name));
+        } else {
+            // Nothing of the refused entry: only the entry before it.
+            EXPECT_EQ(treeSnapshot(_destination), std::vector<std::string>{"first.txt = first"});
+        }
+    }
+}
+
 TEST_F(ZipClientTest, AFileInTheWayOfAFolderFails) {
     writeFile(_destination + "a", "a file");
     EXPECT_EQ(unpack({{"a/b.txt", "b"}}), Status::FAILURE);

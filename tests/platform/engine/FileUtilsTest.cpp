@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "EngineTest.h"
+#include "HostilePacks.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -89,6 +94,44 @@ TEST_F(FileUtilsTest, RecursiveRemovalNeverFollowsLinksOut) {
     EXPECT_TRUE(files()->removeDirectory(_writable + "alias/"));
     EXPECT_FALSE(std::filesystem::is_symlink(_writable + "alias"));
     EXPECT_EQ(readFile(_temp / "outside/keep.txt"), "keep");
+}
+
+// A tree deeper than any path can name (2,100 levels: 4,200 bytes), with a wide folder in it,
+// goes with a handful of descriptors.
+TEST_F(FileUtilsTest, RecursiveRemovalWorksWhateverTheDepth) {
+    const std::string root = _writable + "deep";
+    const std::string outside = _temp / "outside";
+    ASSERT_TRUE(bnetest::makeFolderChain(root, 2100, [&](int folder, int level) {
+        if (level == 10) {
+            // A wide folder: files and empty folders beside the way down.
+            for (int i = 0; i < 20; ++i) {
+                int file = ::openat(folder, ("f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+                if (file < 0) return false;
+                ::close(file);
+                if (::mkdirat(folder, ("w" + std::to_string(i)).c_str(), 0700) != 0) return false;
+            }
+        }
+        return level < 2100 || ::symlinkat(outside.c_str(), folder, "link") == 0;
+    }));
+    writeFile(_temp / "outside/keep.txt", "keep");
+
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    // Room for a few descriptors above those open now.
+    rlim_t highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        highest = std::max<rlim_t>(highest, std::stoul(entry.path().filename().string()));
+    struct rlimit few = limit;
+    few.rlim_cur = highest + 6;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    const bool removed = files()->removeDirectory(root + "/");
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_TRUE(removed);
+    struct stat st;
+    EXPECT_NE(::lstat(root.c_str(), &st), 0);
+    EXPECT_EQ(readFile(_temp / "outside/keep.txt"), "keep");
+    // Nothing there: nothing to do.
+    EXPECT_TRUE(files()->removeDirectory(root));
 }
 
 TEST_F(FileUtilsTest, WritesAreAtomicAndPrivate) {

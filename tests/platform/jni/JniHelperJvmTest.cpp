@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* kUtility = "org/brivel/nativeengine/UtilityAndroid";
 constexpr const char* kActivity = "org/brivel/nativeengine/AppActivity";
+constexpr const char* kVoice = "org/brivel/nativeengine/voice/PumoMp3VoiceWrapper";
+constexpr const char* kVoiceReports = "org/brivel/nativeengine/voice/ZvVoicePlayerDelegate";
 constexpr const char* kStringSig = "()Ljava/lang/String;";
 constexpr const char* kTakesString = "(Ljava/lang/String;)V";
 
@@ -123,6 +125,24 @@ TEST_F(JniHelperJvmTest, TheStandInsHaveEveryMethodWithItsExactSignature) {
         {kActivity, "showAgreementDialog", "(J)V", true},
         {kActivity, "nativeAgreementCallback", "(JZ)V", true},
         {kActivity, "sendGoogleAnalytics", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V", false},
+        {kVoice, "<init>", "(Ljava/lang/String;Ljava/lang/String;IJJ)V", false},
+        {kVoice, "prepare", "()V", false},
+        {kVoice, "play", "()V", false},
+        {kVoice, "stop", "()V", false},
+        {kVoice, "unsetDelegate", "()V", false},
+        {kVoice, "getStatusInt", "()I", false},
+        {kVoice, "fetchMultipleFiles", "([Ljava/lang/String;J)V", true},
+        {kVoice, "clearCache", "()V", true},
+        {kVoiceReports, "onReadyToPlayNative", "(JJZ)V", true},
+        {kVoiceReports, "willStartPlayingNative", "(JJ)V", true},
+        {kVoiceReports, "onPlaybackFinishedNative", "(JJ)V", true},
+        {kVoiceReports, "didFailToPrepareNative", "(JJ)V", true},
+        {kVoiceReports, "onDownloadFinishedNative", "(JZ)V", true},
+        {"org/brivel/nativeengine/voice/ZvUrlProvider", "getUrlByVoiceCode",
+         "(Ljava/lang/String;Lorg/brivel/nativeengine/voice/ZvUrlProviderResult;)Ljava/lang/String;", true},
+        {"org/brivel/nativeengine/voice/ZvUrlProvider", "getUrlsByVoiceCodes",
+         "([Ljava/lang/String;Lorg/brivel/nativeengine/voice/ZvUrlProviderResult;)Ljava/util/HashMap;", true},
+        {"org/brivel/nativeengine/voice/ZvVoiceDecryptor", "decrypt", "([B[BI)V", true},
     };
     engine::LogCapture log;
     for (const auto& m : methods) {
@@ -545,6 +565,71 @@ TEST_F(JniHelperJvmTest, LongArraysCrossExactlyAndOnlyWhereTheSignatureTakesOne)
     engine::LogCapture log;
     JniHelper::callStaticMethod(kUtility, "copyToClipboard", kTakesString, std::vector<int64_t>{1});
     EXPECT_TRUE(log.contains("does not fit the C++ types ([J)V"));
+    EXPECT_FALSE(exceptionPending());
+}
+
+TEST_F(JniHelperJvmTest, ObjectsAreMadeThroughTheirConstructors) {
+    auto map = JniHelper::newObject("java/util/HashMap", "()V");
+    ASSERT_TRUE(map);
+    constexpr const char* kPut = "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;";
+    JniHelper::callMethod<JniLocalRef<jobject>>(map.get(), "java/util/HashMap", "put", kPut, "繁體", "😀");
+    EXPECT_EQ(JniHelper::callMethod<std::string>(map.get(), "java/util/HashMap", "toString", kStringSig), "{繁體=😀}");
+
+    // Arguments as for calls.
+    auto text = JniHelper::newObject("java/lang/StringBuilder", "(Ljava/lang/String;)V", "ab");
+    EXPECT_EQ(JniHelper::callMethod<std::string>(text.get(), "java/lang/StringBuilder", "toString", kStringSig), "ab");
+    auto number = JniHelper::newObject("java/lang/Long", "(J)V", int64_t{-9007199254740993});
+    EXPECT_EQ(JniHelper::callMethod<int64_t>(number.get(), "java/lang/Long", "longValue", "()J"), -9007199254740993);
+
+    const struct {
+        const char* className;
+        const char* signature;
+        const char* logged;
+    } failures[] = {
+        {"java/lang/Runnable", "()V", "method missing: java/lang/Runnable.<init>"},
+        {"org/brivel/NoSuchClass", "()V", "class missing"},
+        {"java/util/HashMap", "()I", "does not fit the C++ types"},
+        {"java/util/AbstractMap", "()V", "java.lang.InstantiationException"},
+    };
+    for (const auto& f : failures) {
+        engine::LogCapture log;
+        EXPECT_FALSE(JniHelper::newObject(f.className, f.signature)) << f.className << " " << f.signature;
+        EXPECT_TRUE(log.contains(f.logged)) << f.logged;
+        EXPECT_FALSE(exceptionPending());
+    }
+    // A constructor that throws.
+    engine::LogCapture log;
+    EXPECT_FALSE(JniHelper::newObject("java/lang/Integer", "(Ljava/lang/String;)V", "not a number"));
+    EXPECT_TRUE(log.contains("java.lang.NumberFormatException"));
+    EXPECT_FALSE(exceptionPending());
+}
+
+TEST_F(JniHelperJvmTest, FieldsAreSetByNameOnTheObjectsOwnClass) {
+    constexpr const char* kResult = "org/brivel/nativeengine/voice/ZvUrlProviderResult";
+    auto result = JniHelper::newObject(kResult, "()V");
+    ASSERT_TRUE(result);
+    auto read = [&](const char* name, const char* type) {
+        JniLocalRef<jclass> c(env(), env()->GetObjectClass(result.get()));
+        return env()->GetFieldID(c.get(), name, type);
+    };
+    EXPECT_TRUE(JniHelper::setBooleanField(result.get(), "isSuccess", true));
+    EXPECT_TRUE(JniHelper::setStringField(result.get(), "errorMessage", "ボイス 😀"));
+    EXPECT_EQ(env()->GetBooleanField(result.get(), read("isSuccess", "Z")), JNI_TRUE);
+    JniLocalRef<jstring> message(
+        env(), static_cast<jstring>(env()->GetObjectField(result.get(), read("errorMessage", "Ljava/lang/String;"))));
+    EXPECT_EQ(JniHelper::toStdString(env(), message.get()), "ボイス 😀");
+    EXPECT_TRUE(JniHelper::setBooleanField(result.get(), "isSuccess", false));
+    EXPECT_EQ(env()->GetBooleanField(result.get(), read("isSuccess", "Z")), JNI_FALSE);
+
+    // A missing field, one of another type, a null object: refused, logged, nothing pending.
+    engine::LogCapture log;
+    EXPECT_FALSE(JniHelper::setBooleanField(result.get(), "missing", true));
+    EXPECT_FALSE(JniHelper::setStringField(result.get(), "isSuccess", "x"));
+    EXPECT_FALSE(JniHelper::setBooleanField(result.get(), "errorMessage", true));
+    EXPECT_FALSE(JniHelper::setBooleanField(nullptr, "isSuccess", true));
+    EXPECT_TRUE(log.contains("field missing: missing Z"));
+    EXPECT_TRUE(log.contains("field missing: isSuccess Ljava/lang/String;"));
+    EXPECT_TRUE(log.contains("on a null object"));
     EXPECT_FALSE(exceptionPending());
 }
 

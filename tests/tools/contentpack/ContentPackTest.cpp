@@ -460,6 +460,34 @@ TEST_F(SamplePack, SoundsDecodeToTheirLengthWhereTheGameReadsThem) {
     }
 }
 
+TEST_F(SamplePack, EveryVoiceOfTheMasterIsAnEncryptedMp3OfTheVoiceServer) {
+    ASSERT_TRUE(ok) << buildError;
+    std::set<std::string> codes;
+    for (const auto& row : vectorOf("voice.zip", "json/voice_mst.json"))
+        codes.insert(row.asValueMap().at("voice_cd").asString());
+    ASSERT_FALSE(codes.empty());
+    std::set<std::string> made;
+    for (const auto& [code, bytes] : pack->voices) {
+        made.insert(code);
+        std::string plain = decryptResource(bytes);
+        engine::DecodedAudio audio;
+        std::string error;
+        ASSERT_TRUE(
+            engine::AudioDecoder::decode(reinterpret_cast<const uint8_t*>(plain.data()), plain.size(), audio, error))
+            << code << ": " << error;
+        EXPECT_GT(audio.duration(), 0.5) << code;
+    }
+    EXPECT_EQ(made, codes);
+    // The title calls point at voices the server has.
+    engine::ValueMap voices = JsonUtils::getMapFromJsonString(pack->answers.at("allTitleVoiceUrl"));
+    for (const auto& call : voices["voices"].asValueMap()["title_call"].asValueVector()) {
+        const engine::ValueMap& entry = call.asValueMap();
+        const std::string code = entry.at("cd").asString();
+        EXPECT_TRUE(made.count(code)) << code;
+        EXPECT_EQ(entry.at("url").asString(), "%BASE%/voice/" + code + ".mp3");
+    }
+}
+
 TEST_F(SamplePack, PackageShadersLinkWithTheEnginesVertexShader) {
     ASSERT_TRUE(ok) << buildError;
     engine::Director::getInstance();
@@ -567,6 +595,8 @@ TEST_F(SamplePack, AKeptPackReadsBackWholeForItsVersionOnly) {
     }
     EXPECT_EQ(read.package, pack->package);
     EXPECT_EQ(read.answers, pack->answers);
+    EXPECT_FALSE(read.voices.empty());
+    EXPECT_EQ(read.voices, pack->voices);
 
     // Another version, a cut or damaged file, or none: nothing read, the pack untouched.
     Pack untouched;

@@ -33,6 +33,8 @@ contentpack::Pack smallPack() {
     pack.archives.push_back(
         contentpack::chapterArchive(1, "story_1.zip", 20, {{"json/1.json", std::string(5000, 'x')}}));
     pack.answers["top"] = R"({"tutorial_id": 9999, "voice": "%BASE%/voice/a.ogg"})";
+    pack.voices["v_a"] = "voice a, encrypted";
+    pack.voices["v_b"] = "voice b, encrypted";
     return pack;
 }
 
@@ -134,4 +136,31 @@ TEST(PackServerNetTest, AScriptedAnswerGoesFirstForItsCalls) {
     EXPECT_EQ(second["header"].asValueMap()["status"].asInt(), 200);
     EXPECT_EQ(second["response"].asValueVector().at(0).asValueMap().at("data").asValueMap().at("tutorial_id").asInt(),
               9999);
+}
+
+TEST(PackServerNetTest, AnswersVoiceUrlsForTheVoicesItServes) {
+    PackServer server(smallPack());
+    bnetest::BareReply reply =
+        bnetest::barePost(server.baseUrl() + "/api/get/data",
+                          envelope(R"([{"action":"voiceurl","data":{"codes":["v_b","v_unknown","v_a","v_b"]}},)"
+                                   R"({"action":"voiceurl","data":{}}])"));
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    engine::ValueMap answer = JsonUtils::getMapFromJsonString(reply.body);
+    const engine::ValueVector& items = answer["response"].asValueVector();
+    ASSERT_EQ(items.size(), 2u);
+    // In the order asked, unknown codes left out; no codes, no voices.
+    std::vector<std::string> listed;
+    for (const auto& voice : items[0].asValueMap().at("data").asValueMap().at("voices").asValueVector()) {
+        const engine::ValueMap& v = voice.asValueMap();
+        listed.push_back(v.at("cd").asString() + " " + v.at("url").asString());
+    }
+    const std::string base = server.baseUrl() + "/voice/";
+    EXPECT_EQ(listed, (std::vector<std::string>{"v_b " + base + "v_b.mp3", "v_a " + base + "v_a.mp3",
+                                                "v_b " + base + "v_b.mp3"}));
+    EXPECT_TRUE(items[1].asValueMap().at("data").asValueMap().at("voices").asValueVector().empty());
+
+    bnetest::BareReply file = bnetest::bareGet(base + "v_a.mp3");
+    EXPECT_EQ(file.status, 200);
+    EXPECT_EQ(file.body, "voice a, encrypted");
+    EXPECT_EQ(bnetest::bareGet(base + "v_unknown.mp3").status, 404);
 }

@@ -29,11 +29,36 @@ public final class AppActivity {
     /** Asks the library to fade its loading layer out. */
     public static native void hideLoadingLayer();
 
-    // The web view, known by its tag.
+    // The web view, known by its tag; the rectangle and the frame in pixels.
+    public void openWebview(String url, int width, int height, int x, int y, int frameWidth, int frameHeight,
+            long tag, boolean first, boolean second, boolean visible) {
+        Recorder.call(K + "openWebview", url, width, height, x, y, frameWidth, frameHeight, tag, first, second,
+                visible);
+    }
+    public void removeWebView(long tag, boolean flag) { Recorder.call(K + "removeWebView", tag, flag); }
     public void reloadWebView(long tag) { Recorder.call(K + "reloadWebView", tag); }
     public void setLocalStorageItem(long tag, String key, String value) {
         Recorder.call(K + "setLocalStorageItem", tag, key, value);
     }
+    public void clearWebStorageData(long tag) { Recorder.call(K + "clearWebStorageData", tag); }
+
+    // Local notifications, known by their type.
+    public void setLocalNotification(int interval, String message, String type, String title) {
+        Recorder.call(K + "setLocalNotification", interval, message, type, title);
+    }
+    public void cancelLocalNotification(String type) { Recorder.call(K + "cancelLocalNotification", type); }
+
+    // The global menu bar; the frame in pixels.
+    public void showGlobalMenu(int frameWidth, int frameHeight) {
+        Recorder.call(K + "showGlobalMenu", frameWidth, frameHeight);
+    }
+    public void hideGlobalMenu() { Recorder.call(K + "hideGlobalMenu"); }
+    public void changeEnableOfAllButtons(boolean enabled) { Recorder.call(K + "changeEnableOfAllButtons", enabled); }
+    public void changeEnableOfSpecifiedButtons(int buttons) {
+        Recorder.call(K + "changeEnableOfSpecifiedButtons", buttons);
+    }
+    public void showIconOfDurningEvent() { Recorder.call(K + "showIconOfDurningEvent"); }
+    public void hideIconOfDurningEvent() { Recorder.call(K + "hideIconOfDurningEvent"); }
 
     // Native text fields, known by their tags; getEditText answers "" for an unknown tag.
     public void openEditText(String placeholder, long tag, int fontSize, int width, int height, int x, int y,

@@ -7,7 +7,7 @@ public final class NativeLibrary {
 
     private NativeLibrary() {}
 
-    static synchronized void load() {
+    public static synchronized void load() {
         if (tried) return;
         tried = true;
         try {

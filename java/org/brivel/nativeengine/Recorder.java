@@ -42,46 +42,51 @@ public final class Recorder {
 
     private Recorder() {}
 
-    // Entry points of the stand-ins, one per result type.
+    // Entry points of the stand-ins (of this package and its sub-packages), one per result type.
 
-    static void call(String key, Object... args) {
+    public static void call(String key, Object... args) {
         answer(Void.class, key, null, args);
     }
 
-    static String string(String key, Object... args) {
+    public static String string(String key, Object... args) {
         return answer(String.class, key, "", args);
     }
 
     /** The programmed answer, else fallback (for stand-ins that do real work by default). */
-    static String stringOr(String key, String fallback, Object... args) {
+    public static String stringOr(String key, String fallback, Object... args) {
         return answer(String.class, key, fallback, args);
     }
 
-    static int integer(String key, Object... args) {
+    public static int integer(String key, Object... args) {
         return answer(Integer.class, key, 0, args);
     }
 
-    static long longValue(String key, Object... args) {
+    /** The programmed answer, else fallback (for stand-ins that do real work by default). */
+    public static int integerOr(String key, int fallback, Object... args) {
+        return answer(Integer.class, key, fallback, args);
+    }
+
+    public static long longValue(String key, Object... args) {
         return answer(Long.class, key, 0L, args);
     }
 
-    static boolean bool(String key, Object... args) {
+    public static boolean bool(String key, Object... args) {
         return answer(Boolean.class, key, false, args);
     }
 
-    static float floatValue(String key, Object... args) {
+    public static float floatValue(String key, Object... args) {
         return answer(Float.class, key, 0f, args);
     }
 
-    static double doubleValue(String key, Object... args) {
+    public static double doubleValue(String key, Object... args) {
         return answer(Double.class, key, 0d, args);
     }
 
-    static byte[] bytes(String key, Object... args) {
+    public static byte[] bytes(String key, Object... args) {
         return answer(byte[].class, key, new byte[0], args);
     }
 
-    static String[] strings(String key, Object... args) {
+    public static String[] strings(String key, Object... args) {
         return answer(String[].class, key, new String[0], args);
     }
 

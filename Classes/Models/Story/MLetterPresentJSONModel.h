@@ -1,0 +1,24 @@
+#pragma once
+
+// Mission type 6 of the older story file: a letter given once the affection reaches a value.
+
+#include <string>
+
+#include "engine/Ref.h"
+#include "engine/Value.h"
+
+class MLetterPresentJSONModel : public engine::Ref {
+public:
+    static MLetterPresentJSONModel* create(const engine::ValueMap& missionInfo);
+
+    // Missing keys keep their defaults; an invalid record is logged and kept.
+    bool init(const engine::ValueMap& missionInfo);
+    int getId() const { return _id; }
+    int getRequiredValue() const { return _requiredValue; }
+    std::string getName() const { return _name; }
+
+private:
+    int _id = -1;
+    int _requiredValue = -1;
+    std::string _name;
+};

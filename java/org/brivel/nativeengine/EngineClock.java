@@ -1,0 +1,41 @@
+package org.brivel.nativeengine;
+
+/**
+ * The engine's clock for stand-ins that take time, as a device's players take real time: a wait
+ * is rung once that many seconds have passed on the engine's clock (the simulated clock of a
+ * test), when the engine ends, or earlier by whoever holds it.
+ */
+public final class EngineClock {
+    static {
+        NativeLibrary.load();
+    }
+
+    /** One wait; rung once, and over from then on. */
+    public static final class Wait {
+        private boolean over;
+
+        public synchronized void ring() {
+            over = true;
+            notifyAll();
+        }
+
+        public synchronized boolean isOver() { return over; }
+
+        /** Blocks until rung; an interrupt ends the wait too. */
+        public synchronized void await() {
+            while (!over) {
+                try {
+                    wait();
+                } catch (InterruptedException e) {
+                    Thread.currentThread().interrupt();
+                    return;
+                }
+            }
+        }
+    }
+
+    private EngineClock() {}
+
+    /** The engine rings the wait after the seconds (at once when no engine runs). */
+    public static native void ringAfter(double seconds, Wait wait);
+}

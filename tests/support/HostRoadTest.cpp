@@ -1,0 +1,93 @@
+#include "HostRoadTest.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "JvmTest.h"
+
+namespace fs = std::filesystem;
+
+namespace bnetest {
+
+contentpack::Pack samplePack() {
+    contentpack::Pack pack;
+    std::string error;
+    EXPECT_TRUE(contentpack::buildPack(contentpack::kContentDir, pack, error)) << error;
+    return pack;
+}
+
+void HostRoadTest::SetUp() { ASSERT_TRUE(ensureJvm()); }
+
+bool HostRoadTest::Outcome::has(const std::string& text) const {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+HostRoadTest::Outcome HostRoadTest::runIn(const TempDir& data, host::Options options,
+                                          const host::Road::ProgressObserver& observer,
+                                          const std::atomic<bool>* interrupt) {
+    options.dataDir = data.path();
+    options.fast = true;
+    if (options.contentDir.empty()) options.contentDir = contentpack::kContentDir;
+    std::FILE* out = std::fopen("/dev/null", "w");
+    host::Transcript transcript(out, false);
+    Outcome o;
+    {
+        host::Road road(options, transcript);
+        road.setProgressObserver(observer);
+        o.status = road.run(interrupt);
+        o.failure = road.failure();
+    }
+    std::fclose(out);
+    o.lines = transcript.lines();
+    return o;
+}
+
+std::vector<std::string> HostRoadTest::rowsIn(const TempDir& data, const std::string& database,
+                                              const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((data / ("files/" + database)).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                const unsigned char* text = sqlite3_column_text(statement, c);
+                row += (c ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+            }
+            out.push_back(row);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return out;
+}
+
+Installed HostRoadTest::installed(const TempDir& data) {
+    Installed in;
+    const char* db = "NativeEngineMasterManage.db";
+    in.typeTimes = rowsIn(data, db, "select type, timestamp from MaterModelLastUpdate order by type");
+    in.chapterTimes =
+        rowsIn(data, db, "select chapter_id, timestamp from MaterModelStoryLastUpdate order by chapter_id");
+    in.queued = rowsIn(data, db, "select type, size from MasterModelDownloadQue order by type");
+    in.createTimes = rowsIn(data, db, "select created_at from MasterModelCreateTime order by created_at");
+    const fs::path root = data / "files";
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::string relative = entry.path().lexically_relative(root).generic_string();
+        const std::string extension = entry.path().extension().string();
+        if (relative == "version.json" || extension == ".db" || extension == ".db-wal" || extension == ".db-shm")
+            continue;
+        in.files[relative] = readFile(entry.path());
+    }
+    return in;
+}
+
+} // namespace bnetest
