@@ -730,7 +730,7 @@ bool JumpTo::init(float duration, const Vec2& position, float height, int jumps)
 JumpTo* JumpTo::clone() const { return create(getDuration(), _end, _height, _jumps); }
 
 JumpTo* JumpTo::reverse() const {
-    Action::reverse();
+    _logNoReverse();
     return nullptr;
 }
 

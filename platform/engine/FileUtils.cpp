@@ -331,7 +331,7 @@ bool FileUtils::createDirectory(const std::string& dirPath) const {
 
 bool FileUtils::removeDirectory(const std::string& dirPath) const {
     if (removeTree(dirPath)) return true;
-    log("removeDirectory: %s: %s", dirPath.c_str(), std::strerror(errno));
+    log("removeDirectory: %s: %s", dirPath.c_str(), errnoText(errno).c_str());
     return false;
 }
 

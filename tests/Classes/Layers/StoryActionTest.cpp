@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -40,7 +41,7 @@ protected:
     }
     // Runs frames until `seconds` of action time have passed: an action run now first steps,
     // counting no time, in the next frame.
-    static void runFor(double seconds) { runFrames(int(seconds * 60 + 0.5) + 1); }
+    static void runFor(double seconds) { runFrames(int(std::lround(seconds * 60)) + 1); }
 
     engine::Scene* scene = nullptr;
     engine::Layer* layer = nullptr;
@@ -92,7 +93,7 @@ TEST_F(StoryActionTest, ShakeBounceAndFlashOnTheClock) {
         runFrames(1); // the first step counts no time
         double at = 0;
         for (const Sample& s : c.samples) {
-            runFrames(int((s.seconds - at) * 60 + 0.5));
+            runFrames(int(std::lround((s.seconds - at) * 60)));
             at = s.seconds;
             EXPECT_NEAR(c.read(subject), s.value, 1e-3) << s.seconds << " s";
         }
@@ -134,7 +135,8 @@ TEST_F(StoryActionTest, TheTextWindowJittersByTheSeededDrawsAndComesBack) {
         window->setPosition(home);
         layer->addChild(window);
 
-        // The offsets the window must take, x then y per step, from the same seed.
+        // The offsets the window must take, x then y per step, from the same seed. The draws,
+        // the game's and these, are all on the main thread. NOLINTBEGIN(concurrency-mt-unsafe)
         srand48(77);
         std::vector<Vec2> offsets;
         for (int i = 0; i < 8; ++i) {
@@ -156,6 +158,7 @@ TEST_F(StoryActionTest, TheTextWindowJittersByTheSeededDrawsAndComesBack) {
             window->removeFromParent();
             continue;
         }
+        // NOLINTEND(concurrency-mt-unsafe)
         frame(); // the first step counts no time
         const int cycles = c.cycles < 0 ? 4 : c.cycles;
         bool moved = false;
