@@ -174,11 +174,22 @@ void BM_ValueMapToJson1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ValueMapToJson1MB)->Unit(benchmark::kMillisecond);
 
+const rapidjson::Document& document1MB() {
+    static const rapidjson::Document* document = [] {
+        auto* d = new rapidjson::Document;
+        d->SetObject();
+        JsonUtils::getRapidValueFromMap(d, d, &valueMap1MB());
+        return d;
+    }();
+    return *document;
+}
+
+// Both sides of the writing are made before anything else runs, in the same fresh heap.
+const bool g_writingMadeFirst = (document1MB(), true);
+
 // The baseline: RapidJSON's stock writer over the same data already in a document.
 void BM_RapidJsonWrite1MB(benchmark::State& state) {
-    rapidjson::Document document;
-    document.SetObject();
-    JsonUtils::getRapidValueFromMap(&document, &document, &valueMap1MB());
+    const rapidjson::Document& document = document1MB();
     size_t bytes = 0;
     for (auto _ : state) {
         rapidjson::StringBuffer buffer;

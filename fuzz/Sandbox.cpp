@@ -6,6 +6,7 @@
 
 #include "FuzzTarget.h"
 #include "engine/FileUtils.h"
+#include "engine/Settings.h"
 
 namespace bnefuzz {
 
@@ -28,6 +29,8 @@ Sandbox::Sandbox() {
         std::filesystem::remove_all(get()._root, ec);
     });
 
+    // Before anything opens the store: it reads and writes its file from the first use on.
+    engine::Settings::setFilePath(_root + "shared_prefs/settings.prefs");
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(_package);
     files->setWritablePath(_writable);

@@ -1,7 +1,8 @@
 #pragma once
 // A temporary folder for the whole process, removed at exit, with the engine's files set up in
 // it as start-up sets them: <root>files/ the writable folder and first search path,
-// <root>package/ the package root. Targets that read or write files work only in here.
+// <root>package/ the package root, <root>shared_prefs/ the settings file. Targets that read or
+// write files work only in here.
 
 #include <string>
 

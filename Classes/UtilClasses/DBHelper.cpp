@@ -435,10 +435,10 @@ ValueVector DBHelper::executeSQL(const std::string& name, const std::string& sta
     }
 
     StatementCache& cache = hold->statements;
-    const bool keep = StatementCache::keeps(statement);
+    sqlite3_stmt* prepared = cache.find(statement);
+    const bool keep = prepared || StatementCache::keeps(statement);
     // Another kind of statement may change the schema the kept ones were prepared for.
     if (!keep) cache.clear();
-    sqlite3_stmt* prepared = keep ? cache.find(statement) : nullptr;
     int rc = SQLITE_OK;
     if (!prepared) {
         rc = sqlite3_prepare_v3(db, statement.c_str(), static_cast<int>(statement.size()),

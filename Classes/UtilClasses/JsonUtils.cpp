@@ -144,9 +144,37 @@ void reportFailure(const char* function, Fill failure) {
     }
 }
 
+// Most numbers have few digits and no exponent: their digits as an integer are exact in a double,
+// and so is a power of ten up to 1e22, so one division rounds them to the nearest double.
+bool readShortNumber(const char* text, size_t length, double& number) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text + (*text == '-');
+    const char* last = text + length;
+    uint64_t digits = 0;
+    int count = 0;
+    int fraction = -1;
+    for (; p < last; ++p) {
+        if (*p == '.') {
+            fraction = 0;
+        } else if (*p >= '0' && *p <= '9') {
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+            ++count;
+            if (fraction >= 0) ++fraction;
+        } else {
+            return false; // an exponent
+        }
+    }
+    if (count > 15 || fraction > 22) return false;
+    number = fraction > 0 ? static_cast<double>(digits) / kPowers[fraction] : static_cast<double>(digits);
+    if (*text == '-') number = -number;
+    return true;
+}
+
 // A number's text (JSON's grammar, checked by the reader) to its nearest double. False when it
 // lies beyond the double range; one too small for the range reads as zero.
 bool readNumber(const char* text, size_t length, double& number) {
+    if (readShortNumber(text, length, number)) return true;
     auto [end, error] = std::from_chars(text, text + length, number);
     if (error == std::errc()) return true;
     // Too large or too small: the decimal exponent of the first significant digit tells which.

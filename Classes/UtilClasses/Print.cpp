@@ -22,7 +22,6 @@ std::string formatLine(const char* format, va_list args) {
     return text + "\n";
 }
 
-#if defined(BNE_DEBUG_TOOLS)
 std::mutex& captureMutex() {
     static std::mutex mutex;
     return mutex;
@@ -34,11 +33,9 @@ std::vector<Print::Capture*>& captures() {
 }
 // Read without the mutex, so that the entry points cost nothing while no test listens.
 std::atomic<int> captureCount{0};
-#endif
 
 } // namespace
 
-#if defined(BNE_DEBUG_TOOLS)
 // Formatted only while a capture listens; otherwise the arguments are dropped.
 void Print::log(const char* format, ...) {
     if (captureCount.load(std::memory_order_relaxed) == 0) return;
@@ -97,12 +94,6 @@ void Print::Capture::clear() {
     std::lock_guard<std::mutex> lock(captureMutex());
     _lines.clear();
 }
-#else
-// Nothing is formatted: the arguments are accepted and dropped, whatever they are.
-void Print::log(const char*, ...) {}
-void Print::logColor(int, int, int, const char*, ...) {}
-void Print::error(const char*, ...) {}
-#endif
 
 void Print::size(const engine::Size& size, const std::string& label) {
     Print::log("%s / %s: width = %f, height = %f", __PRETTY_FUNCTION__, label.c_str(), static_cast<double>(size.width),

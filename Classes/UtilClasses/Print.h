@@ -28,7 +28,6 @@ public:
     static void outputColor(int red, int green, int blue, const char* format, va_list args)
         __attribute__((format(printf, 4, 0)));
 
-#if defined(BNE_DEBUG_TOOLS)
     // Keeps the messages handed to log, logColor and error, formatted, for as long as it lives,
     // so that tests can read what the entry points drop (while one lives the formats are read,
     // so their arguments must match). Captures nest: the newest one receives. Thread-safe.
@@ -49,10 +48,7 @@ public:
         friend class Print;
         std::vector<std::string> _lines; // under the capture mutex
     };
-#endif
 
 private:
-#if defined(BNE_DEBUG_TOOLS)
     static void capture(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
-#endif
 };

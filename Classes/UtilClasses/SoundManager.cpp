@@ -25,6 +25,8 @@ SoundManager* SoundManager::getInstance() {
     return s_instance;
 }
 
+SoundManager* SoundManager::peekInstance() { return s_instance; }
+
 void SoundManager::destroyInstance() {
     if (!s_instance) return;
     s_instance->stopDetached();

@@ -20,6 +20,8 @@ public:
     // Created on the first call (on the main thread), with the master loaded; lives until the
     // process ends.
     static SoundManager* getInstance();
+    // The singleton if there is one, without making it (for work that needs no sound made).
+    static SoundManager* peekInstance();
     // Drops the singleton and its pending delayed plays (tests).
     static void destroyInstance();
 

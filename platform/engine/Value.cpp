@@ -46,14 +46,6 @@ template <class C> C& scratch() {
     return empty;
 }
 
-const ValueVector& emptyVector() {
-    static const ValueVector v;
-    return v;
-}
-const ValueMap& emptyMap() {
-    static const ValueMap m;
-    return m;
-}
 const ValueMapIntKey& emptyIntKeyMap() {
     static const ValueMapIntKey m;
     return m;
@@ -63,18 +55,21 @@ const ValueMapIntKey& emptyIntKeyMap() {
 
 static_assert(sizeof(Value) == 16);
 
-// A long string's bytes follow its length, with a NUL after them for the C conversions.
-struct Value::LongString {
-    size_t length;
-    char* text() { return reinterpret_cast<char*>(this + 1); }
+Value::LongString* Value::LongString::make(std::string_view from) {
+    auto* s = new (::operator new(sizeof(LongString) + from.size() + 1)) LongString{from.size()};
+    std::memcpy(s->text(), from.data(), from.size());
+    s->text()[from.size()] = '\0';
+    return s;
+}
 
-    static LongString* make(std::string_view from) {
-        auto* s = new (::operator new(sizeof(LongString) + from.size() + 1)) LongString{from.size()};
-        std::memcpy(s->text(), from.data(), from.size());
-        s->text()[from.size()] = '\0';
-        return s;
-    }
-};
+const ValueVector& Value::emptyVector() noexcept {
+    static const ValueVector v;
+    return v;
+}
+const ValueMap& Value::emptyMap() noexcept {
+    static const ValueMap m;
+    return m;
+}
 
 void Value::setString(std::string_view text) {
     _kind = Type::STRING;
@@ -129,18 +124,7 @@ Value& Value::operator=(const Value& other) {
     return *this;
 }
 
-Value& Value::operator=(Value&& other) noexcept {
-    if (this != &other) {
-        reset();
-        std::memcpy(_data, other._data, sizeof _data);
-        _length = other._length;
-        _kind = other._kind;
-        other._kind = Type::NONE;
-    }
-    return *this;
-}
-
-void Value::reset() noexcept {
+void Value::release() noexcept {
     switch (_kind) {
     case Type::STRING:
         if (_length == kLongString) ::operator delete(load<LongString*>());
@@ -156,14 +140,6 @@ void Value::reset() noexcept {
     case Type::INT_KEY_MAP: delete load<ValueMapIntKey*>(); break;
     default: break;
     }
-    _kind = Type::NONE;
-}
-
-std::string_view Value::asStringView() const noexcept {
-    if (_kind != Type::STRING) return {};
-    if (_length != kLongString) return std::string_view(_data, _length);
-    auto* s = load<LongString*>();
-    return std::string_view(s->text(), s->length);
 }
 
 bool Value::operator==(const Value& other) const {
@@ -278,11 +254,7 @@ std::string Value::asString() const {
     }
 }
 
-const ValueVector& Value::asValueVector() const {
-    return _kind == Type::VECTOR ? *load<ValueVector*>() : emptyVector();
-}
 ValueVector& Value::asValueVector() { return _kind == Type::VECTOR ? *load<ValueVector*>() : scratch<ValueVector>(); }
-const ValueMap& Value::asValueMap() const { return _kind == Type::MAP ? *load<ValueMap*>() : emptyMap(); }
 ValueMap& Value::asValueMap() { return _kind == Type::MAP ? *load<ValueMap*>() : scratch<ValueMap>(); }
 const ValueMapIntKey& Value::asIntKeyMap() const {
     return _kind == Type::INT_KEY_MAP ? *load<ValueMapIntKey*>() : emptyIntKeyMap();

@@ -62,7 +62,16 @@ public:
     ~Value() { reset(); }
 
     Value& operator=(const Value& other);
-    Value& operator=(Value&& other) noexcept;
+    Value& operator=(Value&& other) noexcept {
+        if (this != &other) {
+            reset();
+            std::memcpy(_data, other._data, sizeof _data);
+            _length = other._length;
+            _kind = other._kind;
+            other._kind = Type::NONE;
+        }
+        return *this;
+    }
 
     // Assignment from the held kinds, as the engine allows.
     Value& operator=(unsigned char v) { return *this = Value(v); }
@@ -96,13 +105,24 @@ public:
     bool asBool() const;
     std::string asString() const;
     // A STRING's bytes without a copy, valid while the value holds them; empty for other kinds.
-    std::string_view asStringView() const noexcept;
+    std::string_view asStringView() const noexcept {
+        if (_kind != Type::STRING) return {};
+        if (_length != kLongString) return std::string_view(_data, _length);
+        const LongString* s = load<LongString*>();
+        return std::string_view(s->text(), s->length);
+    }
 
     // On another kind the const forms give an empty container; the mutable forms give a
     // scratch empty container whose changes are lost, and leave this value as it is.
-    const ValueVector& asValueVector() const;
+    const ValueVector& asValueVector() const {
+        if (_kind == Type::VECTOR) return *load<const ValueVector*>();
+        return emptyVector();
+    }
     ValueVector& asValueVector();
-    const ValueMap& asValueMap() const;
+    const ValueMap& asValueMap() const {
+        if (_kind == Type::MAP) return *load<const ValueMap*>();
+        return emptyMap();
+    }
     ValueMap& asValueMap();
     const ValueMapIntKey& asIntKeyMap() const;
     ValueMapIntKey& asIntKeyMap();
@@ -118,7 +138,15 @@ private:
     static constexpr uint8_t kLongString = 0xff;
     // A MAP made with its first entries in the same allocation, freed by ValueMap::destroy.
     static constexpr uint8_t kMapWithEntries = 1;
-    struct LongString;
+    // A long string's bytes follow its length, with a NUL after them for the C conversions.
+    struct LongString {
+        size_t length;
+        const char* text() const { return reinterpret_cast<const char*>(this + 1); }
+        char* text() { return reinterpret_cast<char*>(this + 1); }
+        static LongString* make(std::string_view from);
+    };
+    static const ValueVector& emptyVector() noexcept;
+    static const ValueMap& emptyMap() noexcept;
 
     // T may be a pointer to a struct: its size is the one meant. NOLINTBEGIN(bugprone-sizeof-expression)
     template <class T> T load() const noexcept {
@@ -130,7 +158,12 @@ private:
     // NOLINTEND(bugprone-sizeof-expression)
     void setString(std::string_view text);
     template <class Convert> auto convertString(Convert convert) const;
-    void reset() noexcept;
+    // Only a long string and the containers hold memory of their own.
+    void reset() noexcept {
+        if (_kind >= Type::VECTOR || (_kind == Type::STRING && _length == kLongString)) release();
+        _kind = Type::NONE;
+    }
+    void release() noexcept;
 
     // A number or a pointer in the first bytes, or the bytes of a short string.
     alignas(8) char _data[kShortString] = {};

@@ -377,7 +377,10 @@ void ValueMap::rehashTo(size_t count, Link** fresh) {
 }
 
 void ValueMap::emplaceReserved(const std::string_view* keys, Value* values, size_t count, bool* kept) {
-    reserve(count);
+    // Fresh from createReserved(count), the map is already as reserve(count) would leave it.
+    const bool fresh = empty() && !_free && _chunks && !_chunks->next && _chunks->used == 0 &&
+                       _chunks->capacity == count && _chunks->sharesMapAllocation;
+    if (!fresh) reserve(count);
     if (!empty() || _free || !_chunks || _chunks->capacity - _chunks->used < count) {
         for (size_t i = 0; i < count; ++i) kept[i] = try_emplace(std::string(keys[i]), std::move(values[i])).second;
         return;

@@ -68,10 +68,17 @@ struct MemberEqual {
     }
 };
 
+struct MethodEntry {
+    jmethodID id;
+    // The C++ types of the last call found to fit the signature (an array of static storage,
+    // one per form of call), so that the next such call need not parse the signature again.
+    const JniType* fits = nullptr;
+};
+
 struct ClassEntry {
     jclass ref; // global
     // The ids found in it, dropped with it.
-    std::unordered_map<MemberKey, jmethodID, MemberHash, MemberEqual> methods;
+    std::unordered_map<MemberKey, MethodEntry, MemberHash, MemberEqual> methods;
 };
 
 struct ClassCache {
@@ -246,7 +253,7 @@ bool lookup(JNIEnv* env, JniMethodInfo& info, bool isStatic, const char* classNa
             if (found != entry->second.methods.end()) {
                 info.env = env;
                 info.classID = entry->second.ref;
-                info.methodID = found->second;
+                info.methodID = found->second.id;
                 return true;
             }
         }
@@ -271,6 +278,33 @@ bool lookup(JNIEnv* env, JniMethodInfo& info, bool isStatic, const char* classNa
     info.classID = cls;
     info.methodID = m;
     return true;
+}
+
+// The method of a call whose C++ types were already found to fit its signature; false when it
+// is not known so, and the call is to be checked and looked up in full.
+bool knownFit(JNIEnv* env, JniMethodInfo& info, bool isStatic, const char* className, const char* methodName,
+              const char* signature, const JniType* types) {
+    if (!className || !methodName || !signature) return false;
+    auto& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    auto entry = c.classes.find(std::string_view(className));
+    if (entry == c.classes.end()) return false;
+    auto found = entry->second.methods.find(MemberView{methodName, signature, isStatic});
+    if (found == entry->second.methods.end() || found->second.fits != types) return false;
+    info.env = env;
+    info.classID = entry->second.ref;
+    info.methodID = found->second.id;
+    return true;
+}
+
+void rememberFit(bool isStatic, const char* className, const char* methodName, const char* signature,
+                 const JniType* types) {
+    auto& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    auto entry = c.classes.find(std::string_view(className));
+    if (entry == c.classes.end()) return;
+    auto found = entry->second.methods.find(MemberView{methodName, signature, isStatic});
+    if (found != entry->second.methods.end()) found->second.fits = types;
 }
 
 } // namespace
@@ -653,12 +687,17 @@ JNIEnv* JniHelper::_begin(CallSite& site, const JniType* args, size_t argc, JniT
         reportMissing(isStatic, site.className, site.methodName, site.signature, "no JVM");
         return nullptr;
     }
-    if (!site.signature || !signatureFits(site.signature, args, argc, result)) {
-        log("JniHelper: signature %s of %s.%s does not fit the C++ types %s; not called", orNone(site.signature),
-            orNone(site.className), orNone(site.methodName), cppSignature(args, argc, result).c_str());
-        return nullptr;
+    // A raw JNI caller may have left one; no JNI call is allowed while it is pending.
+    if (env->ExceptionCheck()) clearException(env, "a call before this lookup");
+    if (!knownFit(env, site.info, isStatic, site.className, site.methodName, site.signature, args)) {
+        if (!site.signature || !signatureFits(site.signature, args, argc, result)) {
+            log("JniHelper: signature %s of %s.%s does not fit the C++ types %s; not called", orNone(site.signature),
+                orNone(site.className), orNone(site.methodName), cppSignature(args, argc, result).c_str());
+            return nullptr;
+        }
+        if (!lookup(env, site.info, isStatic, site.className, site.methodName, site.signature)) return nullptr;
+        rememberFit(isStatic, site.className, site.methodName, site.signature, args);
     }
-    if (!lookup(env, site.info, isStatic, site.className, site.methodName, site.signature)) return nullptr;
     if (site.target && !env->IsInstanceOf(site.target, site.info.classID)) {
         log("JniHelper: the object is no %s, %s %s not called", site.className, site.methodName, site.signature);
         return nullptr;

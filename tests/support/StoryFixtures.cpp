@@ -3,9 +3,14 @@
 #include <cstdio>
 
 #include "TempDir.h"
+#include "UtilClasses/BaseImage.h"
 #include "UtilClasses/UserConfig.h"
 #include "contentpack/Images.h"
+#include "contentpack/Manifest.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 namespace bnetest::story {
 
@@ -41,6 +46,42 @@ void writeSheet(const std::string& writable, const std::string& sheet, bool brok
     recipe.height = 16;
     recipe.pattern = "checker";
     writeFile(folder + sheet + ".png", brokenPicture ? std::string("not a picture") : contentpack::imageFile(recipe));
+}
+
+void loadSheet(const std::string& writable, const std::string& sheet, int width, int height,
+               const std::vector<SheetFrame>& frames) {
+    const std::string folder = "story_image/image/chara/";
+    contentpack::Pixels pixels{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
+    std::string list;
+    for (const SheetFrame& f : frames) {
+        for (int y = f.y; y < f.y + f.height; ++y)
+            for (int x = f.x; x < f.x + f.width; ++x) {
+                uint8_t* o = pixels.rgba.data() + (size_t(y) * width + x) * 4;
+                o[0] = uint8_t(f.colour >> 24), o[1] = uint8_t(f.colour >> 16), o[2] = uint8_t(f.colour >> 8),
+                o[3] = uint8_t(f.colour);
+            }
+        const std::string rect = "{{" + std::to_string(f.x) + "," + std::to_string(f.y) + "},{" +
+                                 std::to_string(f.width) + "," + std::to_string(f.height) + "}}";
+        const std::string size = "{" + std::to_string(f.width) + "," + std::to_string(f.height) + "}";
+        list += "<key>" + f.name + "</key><dict><key>frame</key><string>" + rect +
+                "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                "<key>sourceColorRect</key><string>{{0,0}," +
+                size + "}</string><key>sourceSize</key><string>" + size + "</string></dict>";
+    }
+    writeFile(writable + folder + sheet + ".png", contentpack::encryptResource(contentpack::encodePng(pixels)));
+    writeFile(writable + folder + sheet + ".plist",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
+                  list + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>" +
+                  "<key>textureFileName</key><string>" + sheet + ".png</string><key>size</key><string>{" +
+                  std::to_string(width) + "," + std::to_string(height) + "}</string></dict></dict></plist>");
+
+    const std::string texture = folder + sheet + ".png";
+    auto* image = new BaseImage();
+    if (image->initWithImageFile(texture))
+        engine::Director::getInstance()->getTextureCache()->addImage(
+            image, engine::FileUtils::getInstance()->fullPathForFilename(texture));
+    image->release();
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(folder + sheet + ".plist");
 }
 
 std::string character(const std::string& sheet, const std::string& code) {

@@ -1,5 +1,7 @@
 #include "SceneJsonModel.h"
 
+#include <limits>
+
 #include "Models/ModelManager.h"
 #include "Models/UserModel.h"
 #include "StoryValueReader.h"
@@ -23,8 +25,14 @@ bool SceneJsonModel::init(const engine::ValueMap& scene) {
     StoryValueReader read(scene);
     read.ifPresent("scene_cd", _sceneId);
     if (_sceneId == 0) Print::error("%s / %s is unset in json file", __PRETTY_FUNCTION__, "scene_cd");
-    _nextSceneId = _sceneId + 1;
-    read.ifPresent("next_scene_cd", _nextSceneId);
+    if (read.has("next_scene_cd")) {
+        read.ifPresent("next_scene_cd", _nextSceneId);
+    } else if (_sceneId == std::numeric_limits<int>::max()) {
+        // No id follows the last one: the scene leads nowhere.
+        Print::error("%s / %s is unset in json file", __PRETTY_FUNCTION__, "next_scene_cd");
+    } else {
+        _nextSceneId = _sceneId + 1;
+    }
     read.ifPresent("background_img_hash", _backgroundImageName);
 
     const std::string nickname = ModelManager::getInstance()->getUserModel()->getNickname();

@@ -2,20 +2,38 @@
 
 // The node that plays one animation of one animation-kit project under "spritestudio/": it
 // registers the project file when it is made and removes the project again when it goes, plays
-// the named animation with its loop count, and handles taps. While skipping is allowed a tap
-// jumps the animation to its end; at the end it runs the play-end callback or, without one,
-// shows a blinking tap button and hands the taps from then on (after 0.5 s) to the
-// button-touch-end callback. Main thread only.
+// the named animation with its loop count, runs the commands its frames carry and handles taps.
+//
+// A frame's command is a string user datum holding one JSON object, trimmed of spaces,
+// ideographic spaces and line breaks first; its keys run in this order:
+//   "voice"        {slot: code or [codes]}: each slot the voice map holds plays its voice;
+//   "bgm"          "id", [id, ...] or {"code", "fade_out", "fade_in"}: the music changes,
+//                  fading when a span above 0 is given (the spans are reset otherwise);
+//   "se"           id or [ids]: played once;   "se_loop": played endlessly;
+//   "se_loop_stop" id or [ids]: the last play of each id stops.
+// The voice map (slot to code) comes from preloadAllVoice, which reads the codes of every
+// command of the file, picks one of a slot's codes at random, puts the character code in for
+// "{chara}" and has the voices downloaded before the caller plays.
+//
+// Taps: while skipping is allowed a tap jumps the animation to its end; at the end the
+// play-end callback runs or, without one, a blinking tap button shows and the taps from then
+// on (after 0.5 s) go to the button-touch-end callback; they do at once with tap enabled.
+// Main thread only, but for preloadAllVoice's callback, which the voice side calls on its own
+// thread.
 
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
+#include "engine/Value.h"
 
 namespace animkit {
 class Player;
-}
+struct UserData;
+} // namespace animkit
 namespace engine {
 class Event;
 class Touch;
@@ -26,8 +44,23 @@ public:
     static constexpr const char* DIRECTORY = "spritestudio";
     static constexpr const char* DEFAULT_ANIMATION_NAME = "anime_1";
     static constexpr const char* TAP_BUTTON_IMAGE = "common/button/common_button_tap.png";
+    static constexpr const char* VOICE_PREFIX = "voice_";
+    static constexpr const char* VOICE_PLACEHOLDER = "{chara}";
+
+    static constexpr const char* KEY_VOICE = "voice";
+    static constexpr const char* KEY_BGM = "bgm";
+    static constexpr const char* KEY_BGM_CODE = "code";
+    static constexpr const char* KEY_BGM_FADE_OUT = "fade_out";
+    static constexpr const char* KEY_BGM_FADE_IN = "fade_in";
+    static constexpr const char* KEY_SE = "se";
+    static constexpr const char* KEY_SE_LOOP = "se_loop";
+    static constexpr const char* KEY_SE_LOOP_STOP = "se_loop_stop";
+
+    using VoiceMap = std::unordered_map<std::string, std::string>;
 
     // Null when init fails.
+    static SSEffect* create(const std::string& filePath, const std::string& projectName, int loopCount, bool allowSkip,
+                            const std::string& charaCode);
     static SSEffect* create(const std::string& filePath, const std::string& projectName,
                             const std::string& animationName, int loopCount, bool allowSkip,
                             const std::string& charaCode);
@@ -38,11 +71,27 @@ public:
     using engine::Layer::init;
     // filePath is relative to "spritestudio/"; loopCount n > 0 plays the animation n times, 0
     // without end.
+    virtual bool init(const std::string& filePath, const std::string& projectName, int loopCount, bool allowSkip,
+                      const std::string& charaCode);
     virtual bool init(const std::string& filePath, const std::string& projectName, const std::string& animationName,
                       int loopCount, bool allowSkip, const std::string& charaCode);
+    // Fills the voice map from the file and downloads its voices; the callback hears the
+    // download's result on the voice side's thread.
+    virtual void preloadAllVoice(const std::function<void(bool)>& callback);
+    // Runs the command of one user datum.
+    virtual void userDataCallback(animkit::Player* player, const animkit::UserData* data, const std::string& charaCode);
+    virtual bool getShouldReleaseOnDestroy() const { return _shouldReleaseOnDestroy; }
+    virtual void setShouldReleaseOnDestroy(bool release) { _shouldReleaseOnDestroy = release; }
+    virtual bool getIsAllowSkip() const { return _isAllowSkip; }
+    virtual void setIsAllowSkip(bool allowSkip) { _isAllowSkip = allowSkip; }
 
     // From frame 0: the argument, else the effect's own animation, else "anime_1".
     void play(const std::string& animationName);
+    // A running animation jumps to its last frame and goes on from there: it ends in its last
+    // loop and wraps in an earlier one.
+    void skip();
+    // The player stops where it is; the stop callback runs. Play has not ended.
+    void stop();
     bool isPlayEnd() const { return _isPlayEnd; }
 
     animkit::Player* getPlayer() const { return _player; }
@@ -58,11 +107,20 @@ public:
     // (0, 0): the default place, at the bottom right of a centred effect.
     void setButtonPosition(const engine::Vec2& position) { _buttonPosition = position; }
     const engine::Vec2& getButtonPosition() const { return _buttonPosition; }
+    void setVoiceMap(const VoiceMap& voiceMap) { _voiceMap = voiceMap; }
+    const VoiceMap& getVoiceMap() const { return _voiceMap; }
 
-    virtual bool getShouldReleaseOnDestroy() const { return _shouldReleaseOnDestroy; }
-    virtual void setShouldReleaseOnDestroy(bool release) { _shouldReleaseOnDestroy = release; }
-    virtual bool getIsAllowSkip() const { return _isAllowSkip; }
-    virtual void setIsAllowSkip(bool allowSkip) { _isAllowSkip = allowSkip; }
+    // The voice map the commands of the project file at path define ("spritestudio/..."): a
+    // later command's slot overwrites an earlier one's.
+    static VoiceMap getVoiceCodes(const std::string& path, const std::string& charaCode);
+    // The codes of the file's user data strings "voice_<code>", sorted, each once.
+    static std::vector<std::string> readVoiceCodes(const std::string& path);
+
+    // value: one id (a number or digits) or an array of them.
+    void playSe(const engine::Value& value, bool loop);
+    void stopSe(const engine::Value& value);
+    void stopAllSe();
+    void stopBgm();
 
 protected:
     void loadEffectFile();
@@ -87,6 +145,7 @@ protected:
     engine::Vec2 _buttonPosition;
     bool _isPlayEnd = false;
     std::string _charaCode;
+    VoiceMap _voiceMap;
     bool _shouldReleaseOnDestroy = true;
     bool _isAllowSkip = true;
 };

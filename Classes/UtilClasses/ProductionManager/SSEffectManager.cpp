@@ -25,7 +25,8 @@ void SSEffectManager::destroyInstance() {
 
 bool SSEffectManager::init() {
     if (!engine::Node::init()) return false;
-    _effects.clear();
+    _effectsById.clear();
+    _effectsByCode.clear();
     loadMaster();
     return true;
 }
@@ -35,12 +36,13 @@ void SSEffectManager::loadMaster() {
         SSEffectInfo* info = SSEffectInfo::create();
         if (!info) continue;
         info->setDataFromMap(row.asValueMap());
-        _effects.insert(info->getEffectId(), info);
+        _effectsById.insert(info->getEffectId(), info);
+        _effectsByCode.insert(info->getEffectCd(), info);
     }
 }
 
 SSEffect* SSEffectManager::getEffect(int effectId, bool allowSkip) {
-    SSEffectInfo* info = _effects.at(effectId);
+    SSEffectInfo* info = _effectsById.at(effectId);
     if (!info || info->getFileName().empty()) {
         Print::error("%s / エフェクトが正しく取得できませんでした: %d", __PRETTY_FUNCTION__, effectId);
         // Without a row there is nothing to play; a row without a name still makes its effect.
@@ -49,4 +51,11 @@ SSEffect* SSEffectManager::getEffect(int effectId, bool allowSkip) {
     std::string filePath = info->getDirectoryPath() + "/" + info->getFileNameExt();
     return SSEffect::create(filePath, info->getFileName(), info->getAnimationName(),
                             convertLoopCount(info->getLoopCount()), allowSkip, "");
+}
+
+SSEffectInfo* SSEffectManager::getEffectInfoByCode(std::string effectCode) {
+    SSEffectInfo* info = _effectsByCode.at(effectCode);
+    if (!info || info->getFileName().empty())
+        Print::error("%s / エフェクトが正しく取得できませんでした: %s", __PRETTY_FUNCTION__, effectCode.c_str());
+    return info;
 }

@@ -34,13 +34,17 @@ TEST_F(SceneMainJvmTest, TheJavaSideFadesTheLoadingLayerOutOnTheMainThread) {
     ASSERT_NE(loading, nullptr);
     runFrames(1);
 
+    loading->retain();
     hideLoadingLayer();
+    EXPECT_EQ(scene->getLoadingLayer(), loading) << "nothing of the scene is touched on the Java thread";
     runFrames(1);
+    EXPECT_EQ(scene->getLoadingLayer(), nullptr);
     EXPECT_EQ(loading->getNumberOfRunningActions(), 1u) << "the fade runs on the main thread's clock";
     runFrames(15);
-    ASSERT_EQ(scene->getLoadingLayer(), loading);
+    ASSERT_EQ(loading->getParent(), scene);
     EXPECT_LT(loading->getOpacity(), 255);
-    EXPECT_TRUE(engine::test::runUntil([&] { return scene->getLoadingLayer() == nullptr; }, 0.5));
+    EXPECT_TRUE(engine::test::runUntil([&] { return loading->getParent() == nullptr; }, 0.5));
+    loading->release();
 
     // Nothing shown: nothing changes.
     const size_t children = scene->getChildrenCount();

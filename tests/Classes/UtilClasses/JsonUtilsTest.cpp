@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 
 #include "EngineTest.h"
 #include "UtilClasses/CommonUtility.h"
@@ -148,6 +149,29 @@ TEST(JsonUtilsTest, HostileTextGivesDocumentedResults) {
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(sameValue(Value(JsonUtils::getMapFromJsonString(c.text)), c.expected)) << c.name;
+    }
+}
+
+// Every number, short or long, with a fraction or an exponent, reads as its nearest double
+// (glibc's strtod rounds correctly).
+TEST(JsonUtilsTest, NumbersReadAsTheirNearestDouble) {
+    std::mt19937_64 random(7);
+    for (int n = 0; n < 3000; ++n) {
+        std::string text = random() % 2 ? "-" : "";
+        int digits = 1 + static_cast<int>(random() % 19);
+        std::string all;
+        for (int i = 0; i < digits; ++i) all += static_cast<char>('0' + random() % 10);
+        if (all.size() > 1 && all[0] == '0') all[0] = '1';
+        size_t point = random() % (all.size() + 1);
+        if (point == 0 || point == all.size()) {
+            text += all;
+        } else {
+            text += all.substr(0, point) + "." + all.substr(point);
+        }
+        if (random() % 4 == 0) text += "e" + std::to_string(static_cast<int>(random() % 40) - 20);
+        ValueMap map = JsonUtils::getMapFromJsonString("{\"n\":" + text + "}");
+        ASSERT_EQ(map["n"].getType(), Value::Type::DOUBLE) << text;
+        EXPECT_EQ(map["n"].asDouble(), std::strtod(text.c_str(), nullptr)) << text;
     }
 }
 

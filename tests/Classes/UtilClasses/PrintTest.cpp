@@ -96,7 +96,6 @@ TEST_F(PrintTest, OutputRoutinesWriteOneLineToTheAndroidLogAndTheConsole) {
     }
 }
 
-#if defined(BNE_DEBUG_TOOLS)
 TEST_F(PrintTest, ACaptureKeepsTheDroppedMessagesFormatted) {
     engine::LogCapture sinks;
     Print::log("%s / nobody listens", "void F()");
@@ -117,4 +116,3 @@ TEST_F(PrintTest, ACaptureKeepsTheDroppedMessagesFormatted) {
     // Still nothing written anywhere.
     EXPECT_TRUE(sinks.lines().empty());
 }
-#endif

@@ -131,6 +131,24 @@ TEST_F(StoryJsonModelTest, ScenesAreKeptByIdWithTheNicknameInTheirTexts) {
     EXPECT_EQ(model.getSceneWithID(2)->getNextSceneId(), 3);
 }
 
+TEST_F(StoryJsonModelTest, TheNextSceneOfTheLastPossibleIdIsNone) {
+    const struct {
+        const char* scene;
+        int next;
+    } cases[] = {
+        {R"({"scene_cd": 2147483647})", 0},
+        {R"({"scene_cd": 2147483647, "next_scene_cd": 5})", 5},
+        {R"({"scene_cd": 2147483646})", 2147483647},
+        {R"({"scene_cd": -5})", -4},
+    };
+    for (const auto& c : cases) {
+        StoryJsonModel model;
+        ASSERT_TRUE(parse(model, "", c.scene)) << c.scene;
+        ASSERT_EQ(model.getSIDVector().size(), 1u) << c.scene;
+        EXPECT_EQ(model.getSceneWithID(model.getFirstSID())->getNextSceneId(), c.next) << c.scene;
+    }
+}
+
 TEST_F(StoryJsonModelTest, OnlyAReadableObjectIsParsed) {
     std::string deep = "{\"a\": ";
     for (int i = 0; i < 600; ++i) deep += "[";

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "BaseClasses/Buttons/TNXButton.h"
+#include "EffectFixtures.h"
 #include "EngineTest.h"
 #include "PackFixtures.h"
 #include "TempDir.h"
@@ -109,6 +113,56 @@ TEST_F(SSEffectManagerTest, TheMasterTableByEffectId) {
     }
     EXPECT_EQ(SSEffectManager::convertLoopCount(-1), 0);
     EXPECT_EQ(manager()->getEffectInfo(7)->getFileName(), "storyeffect");
+}
+
+TEST_F(SSEffectManagerTest, TheMastersLoopCountCountsThePlaysAfterTheFirst) {
+    bnetest::writeEffectProject(_writable, "loops/loops.ssbp", "loops", 6, {});
+    writeMaster(R"([
+        {"ss_effect_id": 1, "directory_path": "loops", "file_name": "loops", "file_name_ext": "loops.ssbp", "loop_count": 0},
+        {"ss_effect_id": 2, "directory_path": "loops", "file_name": "loops", "file_name_ext": "loops.ssbp", "loop_count": 2},
+        {"ss_effect_id": 3, "directory_path": "loops", "file_name": "loops", "file_name_ext": "loops.ssbp", "loop_count": -1},
+        {"ss_effect_id": 4, "directory_path": "loops", "file_name": "loops", "file_name_ext": "loops.ssbp"}])");
+    const struct {
+        int id;
+        int plays; // 0: without end
+    } cases[] = {{1, 1}, {2, 3}, {3, 0}, {4, 1}};
+    for (const auto& c : cases) {
+        SSEffect* effect = shown(c.id, true);
+        effect->setPlayEndCallback([] {});
+        effect->play("");
+        // Six frames a play, a frame per engine frame after the first, which counts no time.
+        runFrames(6 * std::max(c.plays, 1));
+        EXPECT_FALSE(effect->isPlayEnd()) << c.id;
+        runFrames(c.plays ? 1 : 120);
+        EXPECT_EQ(effect->isPlayEnd(), c.plays > 0) << c.id;
+        effect->removeFromParent();
+    }
+}
+
+TEST_F(SSEffectManagerTest, RowsByCodeTheLaterWinning) {
+    writeMaster(R"([
+        {"ss_effect_id": 1, "sprite_studio_cd": "title", "directory_path": "a", "file_name": "first"},
+        {"ss_effect_id": 2, "sprite_studio_cd": "title", "directory_path": "b", "file_name": "second"},
+        {"ss_effect_id": 3, "sprite_studio_cd": "nameless"},
+        {"ss_effect_id": 4, "directory_path": "c", "file_name": "uncoded"}])");
+    ASSERT_NE(manager()->getEffectInfoByCode("title"), nullptr);
+    EXPECT_EQ(manager()->getEffectInfoByCode("title")->getFileName(), "second");
+    EXPECT_EQ(manager()->getEffectInfoByCode("title")->getEffectId(), 2);
+    // By id the earlier row of the code is still there.
+    EXPECT_EQ(manager()->getEffectInfo(1)->getFileName(), "first");
+    // A row without a file name is reported and handed out all the same.
+    ASSERT_NE(manager()->getEffectInfoByCode("nameless"), nullptr);
+    EXPECT_EQ(manager()->getEffectInfoByCode("nameless")->getEffectId(), 3);
+    // A row without a code is filed under "".
+    ASSERT_NE(manager()->getEffectInfoByCode(""), nullptr);
+    EXPECT_EQ(manager()->getEffectInfoByCode("")->getFileName(), "uncoded");
+    EXPECT_EQ(manager()->getEffectInfoByCode("unknown"), nullptr);
+}
+
+TEST_F(SSEffectManagerTest, AMissingMasterHoldsNoRow) {
+    std::remove((_writable + SSEffectManager::MASTER_FILE).c_str());
+    EXPECT_EQ(manager()->getEffect(101, true), nullptr);
+    EXPECT_EQ(manager()->getEffectInfoByCode("storyeffect"), nullptr);
 }
 
 TEST_F(SSEffectManagerTest, TheProjectFileLiesUnderSpritestudioAlsoWithoutAFolder) {
