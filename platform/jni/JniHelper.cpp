@@ -272,7 +272,8 @@ bool lookup(JNIEnv* env, JniMethodInfo& info, bool isStatic, const char* classNa
     {
         std::lock_guard<std::mutex> lock(c.mutex);
         auto entry = c.classes.find(std::string_view(className));
-        if (entry != c.classes.end()) entry->second.methods.try_emplace(MemberKey{methodName, signature, isStatic}, m);
+        if (entry != c.classes.end())
+            entry->second.methods.try_emplace(MemberKey{methodName, signature, isStatic}, MethodEntry{m});
     }
     info.env = env;
     info.classID = cls;
