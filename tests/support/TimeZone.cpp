@@ -9,15 +9,15 @@ namespace bnetest {
 // run none beside it.
 TimeZone::TimeZone(const std::string& zone) {
     if (const char* tz = std::getenv("TZ")) _previous = tz;
-    ::setenv("TZ", zone.c_str(), 1); // NOLINT(concurrency-mt-unsafe)
+    ::setenv("TZ", zone.c_str(), 1);
     ::tzset();
 }
 
 TimeZone::~TimeZone() {
     if (_previous) {
-        ::setenv("TZ", _previous->c_str(), 1); // NOLINT(concurrency-mt-unsafe)
+        ::setenv("TZ", _previous->c_str(), 1);
     } else {
-        ::unsetenv("TZ"); // NOLINT(concurrency-mt-unsafe)
+        ::unsetenv("TZ");
     }
     ::tzset();
 }

@@ -135,8 +135,7 @@ TEST_F(StoryActionTest, TheTextWindowJittersByTheSeededDrawsAndComesBack) {
         window->setPosition(home);
         layer->addChild(window);
 
-        // The offsets the window must take, x then y per step, from the same seed. The draws,
-        // the game's and these, are all on the main thread. NOLINTBEGIN(concurrency-mt-unsafe)
+        // The offsets the window must take, x then y per step, from the same seed.
         srand48(77);
         std::vector<Vec2> offsets;
         for (int i = 0; i < 8; ++i) {
@@ -158,7 +157,6 @@ TEST_F(StoryActionTest, TheTextWindowJittersByTheSeededDrawsAndComesBack) {
             window->removeFromParent();
             continue;
         }
-        // NOLINTEND(concurrency-mt-unsafe)
         frame(); // the first step counts no time
         const int cycles = c.cycles < 0 ? 4 : c.cycles;
         bool moved = false;

@@ -57,7 +57,7 @@ protected:
     }
     // "c01@1" is character c01 at the centre; "c02@3:z5" at the right with drawing order 5;
     // "c01@1/02" with face "_02".
-    StoryCharacterModel* model(const std::string& spec, ValueMap extra = {}) {
+    StoryCharacterModel* model(const std::string& spec, const ValueMap& extra = {}) {
         const std::string code = spec.substr(0, 3);
         const int position = spec[4] - '0';
         const size_t z = spec.find(":z");
@@ -71,7 +71,7 @@ protected:
                      {"position_type", Value(position)},
                      {"z_order", Value(z == std::string::npos ? 1 : std::stoi(spec.substr(z + 2)))},
                      {"path_prefix", Value(StorySceneModel::CHARA_PATH_PREFIX)}};
-        for (auto& [key, value] : extra) map[key] = value;
+        for (const auto& [key, value] : extra) map[key] = value;
         StoryCharacterModel* m = StoryCharacterModel::createWithValueMap(map);
         m->retain();
         kept.push_back(m);
