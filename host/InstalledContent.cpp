@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "UtilClasses/BaseImage.h"
+#include "UtilClasses/SSImageDecoder.h"
 #include "UtilClasses/ZipClient.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +43,7 @@ InstalledContent InstalledContent::inspect(const std::string& writablePath, cons
         std::sort(chapters.begin(), chapters.end());
         folders.insert(folders.end(), chapters.begin(), chapters.end());
     }
+    SSImageDecoder animationDecoder;
     for (const fs::path& folder : folders) {
         Folder f{folder.lexically_relative(root).generic_string(), 0};
         std::vector<std::string> relatives;
@@ -63,6 +65,14 @@ InstalledContent InstalledContent::inspect(const std::string& writablePath, cons
             ++content.pictures;
             // The relative name, as the game passes it: the pattern test sees it, and the
             // search paths find the downloaded file first.
+            if (relative.rfind("spritestudio/", 0) == 0) {
+                // An animation project's picture: the animation kit's decoder decrypts each one.
+                ++content.encryptedPictures;
+                engine::Image* image = animationDecoder.decryptImageFile(relative);
+                if (!image || image->getWidth() <= 0) content.broken.push_back(relative);
+                if (image) image->release();
+                continue;
+            }
             if (BaseImage::isEncryptedPath(relative)) ++content.encryptedPictures;
             BaseImage image;
             if (!image.initWithImageFile(relative) || image.getWidth() <= 0) content.broken.push_back(relative);

@@ -3,10 +3,7 @@
 #include "CalendarCell.h"
 #include "Models/CalendarDateModel.h"
 #include "UtilClasses/FontUtils.h"
-#include "UtilClasses/ZVVoiceManager.h"
-#include "UtilClasses/ZVVoicePlayer.h"
 #include "engine/Log.h"
-#include "engine/MainThread.h"
 #include "engine/SpriteFrameCache.h"
 
 using engine::Vec2;
@@ -28,8 +25,6 @@ BaseLabel* makeTextLabel(int fontSize, const Vec2& position, const engine::Size&
 
 engine::Sprite* sheetSprite(const char* frame) { return BaseSprite::create(frame, true); }
 
-int64_t handleOf(ZVVoicePlayer* player) { return player ? player->getHandle() : 0; }
-
 } // namespace
 
 CalendarCharacterMessageView* CalendarCharacterMessageView::createWithCharaCode(const std::string& charaCd,
@@ -39,8 +34,7 @@ CalendarCharacterMessageView* CalendarCharacterMessageView::createWithCharaCode(
 }
 
 CalendarCharacterMessageView::~CalendarCharacterMessageView() {
-    ZVVoiceManager* voices = ZVVoiceManager::getInstance();
-    for (int64_t handle : _voiceHandles) voices->unsetDelegate(ZVVoicePlayer::getPlayerByHandle(handle));
+    _voices.detachAll();
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(SPRITE_SHEET);
 }
 
@@ -94,13 +88,7 @@ void CalendarCharacterMessageView::setChara(const std::string& charaCd) {
 
     if (!_voiceCode.empty()) {
         const std::string code = _voiceCode;
-        _thumbnail->setTouchEndCallback([this, code](engine::Ref*) {
-            // Handles of voices already gone are dropped, so the list stays short.
-            std::erase_if(_voiceHandles, [](int64_t handle) { return !ZVVoicePlayer::getPlayerByHandle(handle); });
-            ZVVoicePlayer* player = ZVVoiceManager::getInstance()->prepare(code, "", this);
-            if (const int64_t handle = handleOf(player); handle != 0 && ZVVoicePlayer::getPlayerByHandle(handle))
-                _voiceHandles.push_back(handle);
-        });
+        _thumbnail->setTouchEndCallback([this, code](engine::Ref*) { _voices.prepare(code, this); });
         engine::Sprite* icon = sheetSprite("icon_voice.png");
         icon->setPosition(180, 20);
         _thumbnail->addChild(icon);
@@ -120,26 +108,10 @@ void CalendarCharacterMessageView::setText(const std::string& text) {
     if (_textLabel) _textLabel->setString(text);
 }
 
-ZVVoicePlayer* CalendarCharacterMessageView::getVoicePlayer() const {
-    return _voiceHandles.empty() ? nullptr : ZVVoicePlayer::getPlayerByHandle(_voiceHandles.back());
-}
-
-// The reports touch nothing of the view: the work goes to the main thread by the voice's
-// handle, and a voice the view has let go (its delegate unset) is not played.
 void CalendarCharacterMessageView::voicePlayerGetReadyToPlay(ZVVoicePlayer* player, bool) {
-    const int64_t handle = handleOf(player);
-    const ZVVoiceDelegate* self = this;
-    engine::postToMainThread([handle, self] {
-        ZVVoicePlayer* live = ZVVoicePlayer::getPlayerByHandle(handle);
-        if (live && live->getDelegate() == self) ZVVoiceManager::getInstance()->play(live, true);
-    });
+    VoiceHandleList::playWhenReady(player, this);
 }
 
 void CalendarCharacterMessageView::voicePlayerDidFinishPlaying(ZVVoicePlayer* player) {
-    const int64_t handle = handleOf(player);
-    engine::postToMainThread([handle] {
-        ZVVoiceManager* voices = ZVVoiceManager::getInstance();
-        voices->releaseHandle(ZVVoicePlayer::getPlayerByHandle(handle));
-        voices->turnUpPlayingBgmVolume(BGM_TURN_UP_VOLUME);
-    });
+    VoiceHandleList::releaseWhenFinished(player, BGM_TURN_UP_VOLUME);
 }

@@ -7,12 +7,11 @@
 // sprite-frame cache while the view lives. Main thread, but for the voice reports, which may
 // come from any thread and have their work done on the main thread.
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "BaseClasses/BaseLabel.h"
 #include "BaseClasses/Buttons/TouchableSprite.h"
+#include "UtilClasses/VoiceHandleList.h"
 #include "UtilClasses/ZVVoiceDelegate.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -47,7 +46,7 @@ public:
 
     TouchableSprite* getThumbnail() const { return _thumbnail; }
     // The last voice a thumbnail touch prepared, while the voice manager holds it; else null.
-    ZVVoicePlayer* getVoicePlayer() const;
+    ZVVoicePlayer* getVoicePlayer() const { return _voices.latest(); }
 
 private:
     TouchableSprite* _thumbnail = nullptr; // child of the view
@@ -55,8 +54,6 @@ private:
     BaseLabel* _textLabel = nullptr;       // child of the view
     engine::Sprite* _ribbon = nullptr;     // child of the view
     std::string _voiceCode;
-    // By handle, not address: the voice manager may drop a player at any time. The last one
-    // is the voice prepared last.
-    std::vector<int64_t> _voiceHandles;
+    VoiceHandleList _voices;
     bool _cleared = false;
 };

@@ -5,6 +5,10 @@
 #include "Layers/SceneMain.h"
 #include "engine/MainThread.h"
 
+LayerTop* LayerTop::createWithParentScene(SceneMain* scene) {
+    return engine::createAutoreleasedBy<LayerTop>([&](LayerTop* layer) { return layer->initWithParentScene(scene); });
+}
+
 void LayerTop::moveToMain() {
     SceneMain* scene = SceneMain::getRunningSceneMain();
     if (!scene) return;

@@ -3,11 +3,29 @@
 #include <jni.h>
 
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include "BaseClasses/BaseSprite.h"
 #include "BaseClasses/EventControl.h"
 #include "BaseClasses/Popup.h"
+#include "Layers/LayerCalendar.h"
+#include "Layers/LayerCalendarCollection.h"
+#include "Layers/LayerCollectionGlossary.h"
+#include "Layers/LayerCollectionHistory.h"
+#include "Layers/LayerCollectionMap.h"
+#include "Layers/LayerCollectionRelation.h"
+#include "Layers/LayerCollectionTop.h"
 #include "Layers/LayerCommon.h"
+#include "Layers/LayerFieldLesson.h"
+#include "Layers/LayerGacha.h"
+#include "Layers/LayerNotice.h"
+#include "Layers/LayerSplash.h"
+#include "Layers/LayerSpriteStudio.h"
+#include "Layers/LayerStoryV2.h"
+#include "Layers/LayerTop.h"
+#include "Layers/LayerVSLesson.h"
+#include "Layers/LayerWebViewBackground.h"
 #include "Models/ModelManager.h"
 #include "Models/UserModel.h"
 #include "UtilClasses/CommonUtility.h"
@@ -18,6 +36,7 @@
 #include "UtilClasses/SoundManager.h"
 #include "UtilClasses/SystemDialog.h"
 #include "UtilClasses/TNXHttpClientApi.h"
+#include "UtilClasses/UrlConfig.h"
 #include "UtilClasses/ZVVoiceManager.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -42,6 +61,68 @@ constexpr LayerType kCalendarLayerType = 332;
 constexpr LayerType kQueue2LayerType = 159;
 constexpr LayerType kQueue3LayerType = 241;
 constexpr const char* KEY_NEED_RESOURCE_DOWNLOAD = "need_resource_download";
+
+// The factory's arguments.
+constexpr const char* KEY_URL = "url";
+constexpr const char* KEY_BEFORE_ROUTE = "before_route";
+constexpr const char* KEY_TICKET_ID = "ticket_id";
+constexpr const char* KEY_MISSION_MST_ID = "mission_mst_id";
+constexpr const char* KEY_MISSION_GROUP_ID = "mission_group_id";
+constexpr const char* KEY_NEW_COMPLETE_NEWCOMER_MISSION_ID = "new_complete_newcomer_mission_id";
+constexpr const char* KEY_COMPLETE_ALL_NEWCOMER_MISSION_FLG = "complete_all_newcomer_mission_flg";
+constexpr const char* KEY_TUTORIAL_ID = "tutorial_id";
+// The mail list reached from the collection's character category takes no character code.
+constexpr const char* kCollectionCharacterCategory = "collection_character_category";
+constexpr const char* kDefaultRoute = "#effecttest/modal/3";
+
+// The web routes that need no arguments.
+constexpr std::pair<LayerType, const char*> kFixedRoutes[] = {
+    {330, "#takeoverChecking"},
+    {342, "#nLibraryStoryList"},
+    {343, "#nLibraryStillList"},
+    {344, "#nLibraryCardList"},
+    {346, "#nLibraryMyAvatarList"},
+    {347, "#nLibraryPrinceAvatarList"},
+    {348, "#nLibraryRoomAvatarList"},
+    {349, "#mypage"},
+    {353, "#news"},
+    {355, "#event"},
+    {356, "#shop"},
+    {357, "#gachaList"},
+};
+
+std::string argument(const ValueMap& args, const char* key) {
+    auto found = args.find(key);
+    return found == args.end() ? std::string() : found->second.asString();
+}
+
+// The page of a web route under the web base; a type without a route of its own gets the
+// default page.
+std::string webRoute(const std::string& web, LayerType type, const ValueMap& args) {
+    for (const auto& [routeType, route] : kFixedRoutes)
+        if (routeType == type) return web + route;
+    switch (type) {
+    case 345: {
+        std::string suffix;
+        auto before = args.find(KEY_BEFORE_ROUTE);
+        if (before != args.end() && before->second.asString() != kCollectionCharacterCategory)
+            suffix = "/" + ModelManager::getInstance()->getUserModel()->getCharaCd();
+        return web + "#nLibraryMailList" + suffix;
+    }
+    case 350: {
+        auto ticket = args.find(KEY_TICKET_ID);
+        const int ticketId = ticket == args.end() ? 0 : ticket->second.asInt();
+        return web + "/#story/completeticket/" + std::to_string(ticketId);
+    }
+    case 351:
+        return web + "#mission/" + argument(args, KEY_MISSION_MST_ID) + "/" + argument(args, KEY_MISSION_GROUP_ID);
+    case 352:
+        return web + "#newcomermission/clear/" + argument(args, KEY_NEW_COMPLETE_NEWCOMER_MISSION_ID) + "/" +
+               argument(args, KEY_COMPLETE_ALL_NEWCOMER_MISSION_FLG);
+    case 354: return web + "#tutorial/" + argument(args, KEY_TUTORIAL_ID);
+    default: return web + kDefaultRoute;
+    }
+}
 
 bool isTutorialFinished() { return ModelManager::getInstance()->getUserModel()->getIsTutorialFinished(); }
 
@@ -196,7 +277,39 @@ bool SceneMain::_isStillRunning(const std::weak_ptr<void>& token, const SceneMai
 // ---- Screen factory and music ----
 
 BaseLayerMain* SceneMain::createMainLayer(LayerType type, ValueMap& args) {
-    BaseLayerMain* layer = BaseLayerMain::createWithArguments(args, this);
+    const std::string web = UrlConfig::getInstance()->getJsUrl();
+    BaseLayerMain* layer = nullptr;
+    switch (type) {
+    case 0: {
+        auto url = args.find(KEY_URL);
+        if (url == args.end()) Print::log("%s / You must set [url] in arguments", __PRETTY_FUNCTION__);
+        layer =
+            LayerWebViewBackground::createWithURL(web + "/" + (url == args.end() ? "" : url->second.asString()), this);
+        break;
+    }
+    case 1: layer = LayerTop::createWithParentScene(this); break;
+    case 5: layer = LayerNotice::createWithParentScene(this); break;
+    case 141: layer = LayerGacha::createWithArguments(args, this); break;
+    case 150:
+        layer = LayerStoryV2::createWithArguments(args, this);
+        if (layer) layer->setTapEffectEventListener();
+        break;
+    case 260: layer = LayerSplash::createWithParentScene(this); break;
+    case 332:
+        layer = LayerCalendar::createWithArguments(args, this);
+        if (layer) layer->setTapEffectEventListener();
+        break;
+    case 333: layer = LayerSpriteStudio::createWithArguments(args, this); break;
+    case 334: layer = LayerVSLesson::createWithArguments(args, this); break;
+    case 335: layer = LayerFieldLesson::createWithArguments(args, this); break;
+    case 336: layer = LayerCollectionTop::createWithArguments(args, this); break;
+    case 337: layer = LayerCollectionMap::createWithArguments(args, this); break;
+    case 338: layer = LayerCollectionHistory::createWithArguments(args, this); break;
+    case 339: layer = LayerCollectionRelation::createWithArguments(args, this); break;
+    case 340: layer = LayerCalendarCollection::createWithParentScene(this); break;
+    case 341: layer = LayerCollectionGlossary::createWithArguments(args, this); break;
+    default: layer = LayerWebViewBackground::createWithURL(webRoute(web, type, args), this); break;
+    }
     if (!layer) return nullptr;
     layer->setLayerType(type);
     layer->setTag(TAG_MAIN_LAYER);
@@ -231,6 +344,16 @@ void SceneMain::playBgmOnTransitionLayer(LayerType type) {
 }
 
 void SceneMain::playBgm(int soundId) { SoundManager::getInstance()->playBgm(soundId, 0.0f); }
+
+void SceneMain::playBgmByUnionType(int unionType) {
+    switch (unionType) {
+    case 1: playBgm(1001); return;
+    case 2: playBgm(1005); return;
+    case 3: playBgm(1019); return;
+    case 4: playBgm(1022); return;
+    default: SoundManager::getInstance()->fadeOutBgm(); return;
+    }
+}
 
 // ---- Switch requests ----
 

@@ -75,6 +75,8 @@ public:
     // Starts, keeps, stops or fades the music for the screen that arrives.
     void playBgmOnTransitionLayer(BaseLayerMain::LayerType type);
     void playBgm(int soundId);
+    // The music of a character union (1 to 4); any other value fades the music out.
+    void playBgmByUnionType(int unionType);
 
     BaseLayerMain::LayerType getCurrentLayerType() const { return _currentLayerType; }
     // The child tagged 2, or null.
@@ -123,6 +125,9 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground(double secondsAway);
 
+    // Expires when the scene is destroyed: what may outlive the scene holds it to know.
+    std::weak_ptr<void> getLifetimeToken() const { return _lifetime; }
+
 private:
     void _storePendingSwitch(bool isPush, BaseLayerMain::LayerType type, const engine::ValueMap& args, bool animated,
                              TransitionAnimationType animation);
@@ -135,7 +140,7 @@ private:
     void _onKeyReleased(engine::KeyCode keyCode);
     // Whether a completion that may come after the scene has gone may still act on it: the
     // scene is touched only while its token lives.
-    std::weak_ptr<void> _lifetimeToken() const { return _lifetime; }
+    std::weak_ptr<void> _lifetimeToken() const { return getLifetimeToken(); }
     static bool _isStillRunning(const std::weak_ptr<void>& token, const SceneMain* scene);
 
     TNXHttpClientApi* _apiClient = nullptr; // the latest switch request's, one reference

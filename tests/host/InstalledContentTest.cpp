@@ -33,12 +33,12 @@ TEST_F(InstalledContentTest, CountsFilesAndDecodesEveryPicture) {
     EXPECT_TRUE(content.broken.empty()) << content.broken.front();
     EXPECT_EQ(content.pictures, static_cast<int>(_pack.images.size()));
     int encrypted = 0;
-    for (const auto& image : _pack.images) encrypted += contentpack::isEncryptedPath(image.path);
+    for (const auto& image : _pack.images) encrypted += contentpack::isEncryptedPicture(image.path);
     EXPECT_EQ(content.encryptedPictures, encrypted);
     ASSERT_EQ(content.folders.size(), _pack.archives.size());
     EXPECT_EQ(content.folders.front().name, "calendar");
     ASSERT_TRUE(content.folder("story/1"));
-    EXPECT_EQ(content.folder("story/1")->files, 2);
+    EXPECT_EQ(content.folder("story/1")->files, 6);
     EXPECT_EQ(content.folder("chara")->files, 4);
     EXPECT_FALSE(content.folder("cache"));
 }
@@ -63,5 +63,5 @@ TEST_F(InstalledContentTest, FoldersDeeperThanTheGameUnpacksAreNotWalked) {
     InstalledContent content = InstalledContent::inspect(_writable);
     EXPECT_EQ(content.skippedFolders, 2);
     EXPECT_EQ(content.folder("chara")->files, 5);
-    EXPECT_EQ(content.folder("story/1")->files, 2);
+    EXPECT_EQ(content.folder("story/1")->files, 6);
 }

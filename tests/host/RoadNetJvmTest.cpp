@@ -8,6 +8,7 @@
 #include "JvmTest.h"
 #include "TempDir.h"
 #include "UtilClasses/BaseImage.h"
+#include "UtilClasses/SSImageDecoder.h"
 #include "engine/FileUtils.h"
 #include "gameserver/PackServer.h"
 #include "host/Road.h"
@@ -152,22 +153,30 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
                                                          "top|1735689600", "voice|1735689600"}));
     EXPECT_EQ(after.chapterTimes, (std::vector<std::string>{"1|1735689600", "2|1735689600"}));
 
-    // The pictures, read back as the game reads them (decrypted on the encrypted paths), are the
-    // ones the pack drew.
+    // The pictures, read back as the game reads them (decrypted on the encrypted paths, and
+    // every animation picture through the animation kit's decoder), are the ones the pack drew.
     {
         auto* files = engine::FileUtils::getInstance();
         files->setWritablePath(_data / "files/");
         files->setSearchPaths({_data / "files/"});
         int encrypted = 0;
+        SSImageDecoder animationDecoder;
         for (const auto& recipe : pack.images) {
-            encrypted += BaseImage::isEncryptedPath(recipe.path);
+            encrypted += contentpack::isEncryptedPicture(recipe.path);
+            engine::Image* read = nullptr;
             BaseImage image;
-            ASSERT_TRUE(image.initWithImageFile(recipe.path)) << recipe.path;
+            if (recipe.path.rfind("spritestudio/", 0) == 0)
+                read = animationDecoder.decryptImageFile(recipe.path);
+            else if (image.initWithImageFile(recipe.path))
+                read = &image;
+            ASSERT_TRUE(read) << recipe.path;
             const contentpack::Pixels pixels = contentpack::renderImage(recipe);
-            ASSERT_EQ(image.getWidth(), pixels.width) << recipe.path;
-            ASSERT_EQ(image.getHeight(), pixels.height) << recipe.path;
-            ASSERT_EQ(size_t(image.getDataLen()), pixels.rgba.size()) << recipe.path;
-            EXPECT_TRUE(std::equal(pixels.rgba.begin(), pixels.rgba.end(), image.getData())) << recipe.path;
+            EXPECT_EQ(read->getWidth(), pixels.width) << recipe.path;
+            EXPECT_EQ(read->getHeight(), pixels.height) << recipe.path;
+            EXPECT_TRUE(size_t(read->getDataLen()) == pixels.rgba.size() &&
+                        std::equal(pixels.rgba.begin(), pixels.rgba.end(), read->getData()))
+                << recipe.path;
+            if (read != &image) read->release();
         }
         EXPECT_GT(encrypted, 0);
         EXPECT_LT(encrypted, int(pack.images.size()));

@@ -12,13 +12,6 @@ namespace fs = std::filesystem;
 
 namespace bnetest {
 
-contentpack::Pack samplePack() {
-    contentpack::Pack pack;
-    std::string error;
-    EXPECT_TRUE(contentpack::buildPack(contentpack::kContentDir, pack, error)) << error;
-    return pack;
-}
-
 void HostRoadTest::SetUp() { ASSERT_TRUE(ensureJvm()); }
 
 bool HostRoadTest::Outcome::has(const std::string& text) const {

@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "PackFixtures.h"
 #include "TempDir.h"
 #include "contentpack/ContentPack.h"
 #include "host/Road.h"
 
 namespace bnetest {
-
-contentpack::Pack samplePack();
 
 // What a road leaves that a later road reads: the resource database's records and every file
 // unpacked into the writable folder (the manifest, which names the server's address, and the

@@ -1,6 +1,15 @@
 #include "VoiceFixtures.h"
 
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "EngineTest.h"
 #include "GameServerTest.h"
+#include "JavaThreadCall.h"
+#include "StandIns.h"
+#include "UtilClasses/ZVVoicePlayer.h"
 #include "contentpack/Manifest.h"
 #include "contentpack/Sounds.h"
 #include "engine/Director.h"
@@ -59,6 +68,37 @@ std::string voiceFile(double seconds) {
     recipe.sampleRate = 22050;
     recipe.channels = 1;
     return contentpack::encryptResource(contentpack::encodeMp3(recipe));
+}
+
+std::vector<std::string> javaVoiceCodes(const char* method) {
+    std::vector<std::string> codes;
+    for (const JavaCall& call : StandIns::calls(std::string("PumoMp3VoiceWrapper.") + method))
+        codes.push_back(call.args.empty() ? "" : std::get<std::string>(call.args[0]));
+    return codes;
+}
+
+void reportFromJava(const char* method, ZVVoicePlayer* player, bool withFlag) {
+    std::vector<JavaValue> args{player->getHandle(), player->getDelegateHandle()};
+    if (withFlag) args.emplace_back(true);
+    auto call = JavaThreadCall::start("bne-voice", "org/brivel/nativeengine/voice/ZvVoicePlayerDelegate", method, args);
+    call.wait();
+    EXPECT_EQ(call.error(), "");
+    engine::test::runFrames(1);
+}
+
+bool reportFromAnotherThread(ZVVoiceDelegate* delegate, ZVVoicePlayer* player) {
+    std::atomic<bool> done{false};
+    std::thread java([&] {
+        for (int i = 0; i < 50; ++i) {
+            delegate->voicePlayerGetReadyToPlay(player, i % 2 == 0);
+            delegate->voicePlayerDidFinishPlaying(player);
+        }
+        done = true;
+    });
+    // Frames run while the reports come; the thread may be slow to start.
+    const bool ended = engine::test::runUntil([&] { return done.load(); }, 3600);
+    java.join();
+    return ended;
 }
 
 } // namespace bnetest

@@ -41,4 +41,14 @@ private:
 // An encrypted MP3 of a tone this long (mono, 22050 Hz), as the voice server serves it.
 std::string voiceFile(double seconds);
 
+// The voice codes the Java voice players were made or called with by the method ("<init>",
+// "play", "stop", "unsetDelegate"…), oldest first.
+std::vector<std::string> javaVoiceCodes(const char* method);
+// The Java player's report of the voice ("onReadyToPlayNative" with the ready flag true,
+// "onPlaybackFinishedNative"…) from a Java thread, then the frame that hands it on.
+void reportFromJava(const char* method, ZVVoicePlayer* player, bool withFlag);
+// The delegate told 50 times that the voice is ready and then finished, by a thread of its own
+// while frames run; false when it has not ended after an hour of simulated time.
+bool reportFromAnotherThread(ZVVoiceDelegate* delegate, ZVVoicePlayer* player);
+
 } // namespace bnetest

@@ -77,8 +77,8 @@ bool readImageRecipe(const rapidjson::Value& item, size_t index, ImageRecipe& re
     if (!path) return fail(error, where + ": \"path\" is missing");
     recipe.path = path->GetString();
     if (!isSafeRelativePath(recipe.path) || recipe.path.size() < 5 ||
-        recipe.path.compare(recipe.path.size() - 4, 4, ".png") != 0)
-        return fail(error, where + ": \"" + recipe.path + "\" is not a relative path of a .png file");
+        (recipe.path.compare(recipe.path.size() - 4, 4, ".png") != 0 && !isJpegPath(recipe.path)))
+        return fail(error, where + ": \"" + recipe.path + "\" is not a relative path of a .png or .jpg file");
     if (!number("width", recipe.width) || !number("height", recipe.height) || recipe.width < 1 || recipe.height < 1 ||
         recipe.width > 4096 || recipe.height > 4096)
         return fail(error, where + ": \"width\" and \"height\" must be integers from 1 to 4096");

@@ -1,6 +1,12 @@
 #include "contentpack/Images.h"
 
 #include <png.h>
+// libjpeg's header needs the standard types first.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
 
 #include "UtilClasses/BaseImage.h"
 #include "contentpack/Manifest.h"
@@ -72,12 +78,50 @@ std::string encodePng(const Pixels& pixels) {
     return bytes;
 }
 
+std::string encodeJpeg(const Pixels& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return {};
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(pixels.width);
+    info.image_height = static_cast<JDIMENSION>(pixels.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(pixels.width) * 3);
+    while (info.next_scanline < info.image_height) {
+        const uint8_t* rgba = pixels.rgba.data() + static_cast<size_t>(info.next_scanline) * pixels.width * 4;
+        for (int x = 0; x < pixels.width; ++x)
+            for (int c = 0; c < 3; ++c) row[static_cast<size_t>(x) * 3 + c] = rgba[x * 4 + c];
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+bool isJpegPath(const std::string& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0; }
+
 std::string imageFile(const ImageRecipe& recipe) {
-    std::string png = encodePng(renderImage(recipe));
-    if (png.empty()) return {};
-    return isEncryptedPath(recipe.path) ? encryptResource(png) : png;
+    const Pixels pixels = renderImage(recipe);
+    std::string picture = isJpegPath(recipe.path) ? encodeJpeg(pixels) : encodePng(pixels);
+    if (picture.empty()) return {};
+    return isEncryptedPicture(recipe.path) ? encryptResource(picture) : picture;
 }
 
 bool isEncryptedPath(const std::string& path) { return BaseImage::isEncryptedPath(path); }
+
+bool isEncryptedPicture(const std::string& path) {
+    return isEncryptedPath(path) || path.rfind("spritestudio/", 0) == 0;
+}
 
 } // namespace contentpack

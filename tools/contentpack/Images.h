@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the content pack, made here: a pattern of two colours, written as PNG, and
-// encrypted with the resource key and IV when the game's encrypted-path patterns name the path.
+// encrypted with the resource key and IV when the game decrypts the picture (isEncryptedPicture).
 
 #include <cstdint>
 #include <string>
@@ -32,8 +32,16 @@ Pixels renderImage(const ImageRecipe& recipe);
 // 8-bit RGBA PNG; empty when libpng refuses.
 std::string encodePng(const Pixels& pixels);
 // The pack's file for the picture.
+// Opaque RGB at quality 90; the alpha channel is dropped.
+std::string encodeJpeg(const Pixels& pixels);
+// Pictures whose path ends in ".jpg" are JPEG files, all others PNG.
+bool isJpegPath(const std::string& path);
 std::string imageFile(const ImageRecipe& recipe);
 // The game's own test (the path as the game passes it, before search paths).
 bool isEncryptedPath(const std::string& path);
+// Whether the pack's file of the picture is encrypted: where the game's own test says so, and
+// every picture of an animation project (under "spritestudio/"), which the animation kit's
+// decoder always decrypts.
+bool isEncryptedPicture(const std::string& path);
 
 } // namespace contentpack

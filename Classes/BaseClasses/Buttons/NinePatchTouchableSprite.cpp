@@ -152,17 +152,21 @@ void NinePatchTouchableSprite::onTouchCancelled(engine::Touch*, engine::Event*) 
 void NinePatchTouchableSprite::finishTouch(bool inside) {
     touchEndEffect();
     if (inside) {
-        if (!_touchEndCallback) return;
-        if (_seButtonType == SEButtonTypeManager::Cancel) {
-            playSound(SEButtonTypeManager::MINUS_SOUND);
-        } else if (_seButtonType != SEButtonTypeManager::Silent) {
-            playSound(SEButtonTypeManager::PLUS_SOUND);
-        }
-        _touchEndCallback(this);
+        executeTouchEndCallback();
         return;
     }
     if (_seButtonType != SEButtonTypeManager::OK) playSound(SEButtonTypeManager::PLUS_SOUND);
     if (_touchCancelCallback) _touchCancelCallback(this);
+}
+
+void NinePatchTouchableSprite::executeTouchEndCallback() {
+    if (!_touchEndCallback) return;
+    if (_seButtonType == SEButtonTypeManager::Cancel) {
+        playSound(SEButtonTypeManager::MINUS_SOUND);
+    } else if (_seButtonType != SEButtonTypeManager::Silent) {
+        playSound(SEButtonTypeManager::PLUS_SOUND);
+    }
+    _touchEndCallback(this);
 }
 
 void NinePatchTouchableSprite::releaseTouch() {

@@ -59,6 +59,9 @@ public:
     void setTouchBeganCallback(const Callback& callback) { _touchBeganCallback = callback; }
     // With an end callback an inside end also plays the sound of the kind.
     void setTouchEndCallback(const Callback& callback) { _touchEndCallback = callback; }
+    // What a tap that ended inside does, for a tap its owner took in its place: the sound of
+    // the kind and the end callback, without the press effect.
+    void executeTouchEndCallback();
     void setTouchCancelCallback(const Callback& callback) { _touchCancelCallback = callback; }
 
     // Read when the listener is made, so it takes effect at the next entry into the scene.

@@ -264,8 +264,15 @@ std::vector<std::string> SSEffect::readVoiceCodes(const std::string& path) {
 
 void SSEffect::userDataCallback(animkit::Player* /*player*/, const animkit::UserData* data,
                                 const std::string& /*charaCode*/) {
-    if (!data || !carriesString(*data)) return;
-    const engine::ValueMap command = JsonUtils::getMapFromJsonString(StrUtils::trim(data->str, kCommandBlanks));
+    runCommand(parseCommand(data));
+}
+
+engine::ValueMap SSEffect::parseCommand(const animkit::UserData* data) {
+    if (!data || !carriesString(*data)) return {};
+    return JsonUtils::getMapFromJsonString(StrUtils::trim(data->str, kCommandBlanks));
+}
+
+void SSEffect::runCommand(const engine::ValueMap& command) {
     if (command.empty()) return;
 
     const engine::Value& voice = command.at(KEY_VOICE);

@@ -123,6 +123,11 @@ public:
     void stopBgm();
 
 protected:
+    // The command of a user datum carrying a string, trimmed and parsed; empty when it is none.
+    static engine::ValueMap parseCommand(const animkit::UserData* data);
+    // Runs the keys of a parsed command in their order.
+    void runCommand(const engine::ValueMap& command);
+
     void loadEffectFile();
     void addPlayer();
     void setPlayer(animkit::Player* player);

@@ -18,7 +18,6 @@
 #include "engine/InputInjector.h"
 #include "engine/Scene.h"
 
-using bnetest::JavaCall;
 using bnetest::StandIns;
 using engine::Value;
 using engine::test::runFrames;
@@ -54,21 +53,6 @@ protected:
         acceptJvmOutput();
         JvmTest::TearDown();
     }
-    static std::vector<std::string> codesOf(const char* method) {
-        std::vector<std::string> codes;
-        for (const JavaCall& call : StandIns::calls(std::string(kVoice) + method))
-            codes.push_back(call.args.empty() ? "" : std::get<std::string>(call.args[0]));
-        return codes;
-    }
-    // The Java player's report of the voice, from a Java thread, then the frame that hands it on.
-    static void report(const char* method, ZVVoicePlayer* player, bool withFlag) {
-        std::vector<bnetest::JavaValue> args{player->getHandle(), player->getDelegateHandle()};
-        if (withFlag) args.emplace_back(true);
-        auto call = bnetest::JavaThreadCall::start("bne-voice", kReports, method, args);
-        call.wait();
-        EXPECT_EQ(call.error(), "");
-        runFrames(1);
-    }
 
     engine::Scene* scene = nullptr;
     CalendarCharacterMessageView* view = nullptr;
@@ -83,17 +67,17 @@ TEST_F(CalendarCharacterMessageViewJvmTest, ReadyPlaysStoppingOthersAndTheEndRel
     engine::InputInjector::tap(engine::Vec2(160, 830));
     ZVVoicePlayer* voice = view->getVoicePlayer();
     ASSERT_NE(voice, nullptr);
-    EXPECT_EQ(codesOf("<init>"), (std::vector<std::string>{"c02_st_0001", "c01_st_0005"}));
+    EXPECT_EQ(bnetest::javaVoiceCodes("<init>"), (std::vector<std::string>{"c02_st_0001", "c01_st_0005"}));
     EXPECT_EQ(ZVVoiceManager::getListSize(), 2);
     const int64_t handle = voice->getHandle();
 
-    report("onReadyToPlayNative", voice, true);
+    bnetest::reportFromJava("onReadyToPlayNative", voice, true);
     runFrames(1); // the view's work
     // Both say they play: both are stopped, newest first, before the view's voice plays.
-    EXPECT_EQ(codesOf("stop"), (std::vector<std::string>{"c01_st_0005", "c02_st_0001"}));
-    EXPECT_EQ(codesOf("play"), std::vector<std::string>{"c01_st_0005"});
+    EXPECT_EQ(bnetest::javaVoiceCodes("stop"), (std::vector<std::string>{"c01_st_0005", "c02_st_0001"}));
+    EXPECT_EQ(bnetest::javaVoiceCodes("play"), std::vector<std::string>{"c01_st_0005"});
 
-    report("onPlaybackFinishedNative", voice, false);
+    bnetest::reportFromJava("onPlaybackFinishedNative", voice, false);
     runFrames(1);
     EXPECT_EQ(ZVVoicePlayer::getPlayerByHandle(handle), nullptr);
     EXPECT_EQ(ZVVoiceManager::getListSize(), 1);
@@ -112,9 +96,9 @@ TEST_F(CalendarCharacterMessageViewJvmTest, AViewThatWentLeavesItsPendingReadyUn
     runFrames(1); // the bridge hands the report to the view, whose work waits for the next frame
     view->removeFromParent();
     view = nullptr;
-    EXPECT_EQ(codesOf("unsetDelegate"), std::vector<std::string>{"c01_st_0005"});
+    EXPECT_EQ(bnetest::javaVoiceCodes("unsetDelegate"), std::vector<std::string>{"c01_st_0005"});
     runFrames(3);
-    EXPECT_TRUE(codesOf("play").empty());
+    EXPECT_TRUE(bnetest::javaVoiceCodes("play").empty());
     EXPECT_EQ(ZVVoiceManager::getListSize(), 1) << "kept until the screen change discards it";
     voice->release();
 }

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 #include "EngineTest.h"
 #include "Layers/CalendarCharacterMessageView.h"
@@ -18,6 +16,7 @@
 #include "UtilClasses/UserConfig.h"
 #include "UtilClasses/ZVVoiceManager.h"
 #include "UtilClasses/ZVVoicePlayer.h"
+#include "VoiceFixtures.h"
 #include "engine/AudioEngine.h"
 #include "engine/InputInjector.h"
 #include "engine/Scene.h"
@@ -177,17 +176,7 @@ TEST_F(CalendarCharacterMessageViewTest, ReportsFromAnotherThreadAreWorkedOnTheM
     ASSERT_NE(player, nullptr);
     // Kept for the reporting thread while the main thread releases it.
     player->retain();
-    std::atomic<bool> done{false};
-    std::thread java([&] {
-        for (int i = 0; i < 50; ++i) {
-            view->voicePlayerGetReadyToPlay(player, i % 2 == 0);
-            view->voicePlayerDidFinishPlaying(player);
-        }
-        done = true;
-    });
-    // Frames run while the reports come; the thread may be slow to start.
-    EXPECT_TRUE(engine::test::runUntil([&] { return done.load(); }, 3600));
-    java.join();
+    EXPECT_TRUE(bnetest::reportFromAnotherThread(view, player));
     runFrames(2);
     EXPECT_EQ(ZVVoiceManager::getListSize(), 0);
     player->release();

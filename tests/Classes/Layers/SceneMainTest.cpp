@@ -12,6 +12,7 @@
 #include "EngineTest.h"
 #include "Layers/LayerCommon.h"
 #include "Layers/LayerLoading.h"
+#include "Layers/LayerWebViewBackground.h"
 #include "Layers/SceneEmpty.h"
 #include "Layers/SceneMain.h"
 #include "Layers/SceneManager.h"
@@ -330,7 +331,10 @@ TEST_F(SceneMainTest, SceneManagerStartsAFreshSceneInPlaceOfTheRunningOne) {
     EXPECT_NE(fresh, _scene);
     ASSERT_NE(fresh->getCurrentMainLayer(), nullptr);
     EXPECT_EQ(fresh->getCurrentLayerType(), 0);
-    EXPECT_EQ(fresh->getCurrentMainLayer()->getArguments().at("url").asString(), "#mypage");
+    // A web page: the web base (none without the Java side), a slash and the "url" argument.
+    auto* page = dynamic_cast<LayerWebViewBackground*>(fresh->getCurrentMainLayer());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getURL(), "/#mypage");
     runFrames(1);
 
     SceneManager::loadingMain(kTitle);

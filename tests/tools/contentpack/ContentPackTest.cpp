@@ -2,6 +2,7 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -17,6 +18,7 @@
 #include "engine/AudioDecoder.h"
 #include "engine/Director.h"
 #include "engine/GLProgram.h"
+#include "engine/Image.h"
 #include "engine/Plist.h"
 
 using namespace contentpack;
@@ -387,6 +389,8 @@ TEST_F(SamplePack, EveryPictureATicketNamesIsInThePack) {
     int tickets = 0;
     for (const char* chapter : {"story_1.zip", "story_2.zip"}) {
         for (const ZipEntry& file : entriesOf(chapter)) {
+            // A ticket's title-call pictures lie beside the ticket files.
+            if (file.name.rfind("story/subtitle/", 0) == 0) continue;
             ASSERT_EQ(file.name.rfind("json/", 0), 0u) << file.name;
             engine::ValueMap ticket = JsonUtils::getMapFromJsonString(file.data);
             const engine::ValueVector& scenes = ticket["tickets"].asValueMap()["scenes"].asValueVector();
@@ -417,13 +421,38 @@ TEST_F(SamplePack, PicturesDecryptToWhatWasDrawn) {
     ASSERT_FALSE(pack->images.empty());
     int encrypted = 0;
     for (const ImageRecipe& recipe : pack->images) {
+        // A type's archive unpacks into "<type>/", a chapter's into "story/<id>/".
         std::string folder = recipe.path.substr(0, recipe.path.find('/'));
-        std::vector<ZipEntry> entries = entriesOf(folder + ".zip");
+        std::string archive = folder + ".zip";
+        if (folder == "story") {
+            folder = recipe.path.substr(0, recipe.path.find('/', folder.size() + 1));
+            archive = "story_" + folder.substr(6) + ".zip";
+        }
+        std::vector<ZipEntry> entries = entriesOf(archive);
         const ZipEntry* file = findEntry(entries, recipe.path.substr(folder.size() + 1));
         ASSERT_TRUE(file) << recipe.path;
-        std::string png = isEncryptedPath(recipe.path) ? decryptResource(file->data) : file->data;
-        encrypted += isEncryptedPath(recipe.path);
-        bnetest::Pixels decoded = bnetest::decodePngOracle(png);
+        std::string picture = isEncryptedPicture(recipe.path) ? decryptResource(file->data) : file->data;
+        encrypted += isEncryptedPicture(recipe.path);
+        if (isJpegPath(recipe.path)) {
+            // Lossy: the engine's decoder gives the drawn colours within a few steps.
+            auto* image = new engine::Image();
+            ASSERT_TRUE(image->initWithImageData(reinterpret_cast<const unsigned char*>(picture.data()),
+                                                 static_cast<ptrdiff_t>(picture.size())))
+                << recipe.path;
+            const Pixels drawn = renderImage(recipe);
+            ASSERT_EQ(image->getWidth(), drawn.width) << recipe.path;
+            ASSERT_EQ(image->getHeight(), drawn.height) << recipe.path;
+            const size_t channels = static_cast<size_t>(image->getDataLen()) / (drawn.width * drawn.height);
+            int worst = 0;
+            for (size_t i = 0; i < static_cast<size_t>(drawn.width * drawn.height); ++i)
+                for (size_t c = 0; c < 3; ++c)
+                    worst =
+                        std::max(worst, std::abs(int(image->getData()[i * channels + c]) - int(drawn.rgba[i * 4 + c])));
+            EXPECT_LE(worst, 12) << recipe.path;
+            image->release();
+            continue;
+        }
+        bnetest::Pixels decoded = bnetest::decodePngOracle(picture);
         EXPECT_TRUE(decoded.rgba == renderImage(recipe).rgba) << recipe.path;
     }
     EXPECT_GT(encrypted, 0);
@@ -673,7 +702,7 @@ TEST_F(BrokenContent, EachFaultIsNamed) {
              "not a relative path"},
             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "/sound/x.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
              "not a relative path"},
-            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/x.jpg", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
+            {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "sound/x.gif", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
              "not a relative path"},
             {R"({"created_at": 5, "resources": ["sound"], "images": [{"path": "voice/x.png", "width": 2, "height": 2, "colors": ["000000", "FFFFFF"]}]})",
              "voice/x.png belongs to no archive"},
