@@ -142,11 +142,13 @@ void askEverything(const StoryModelManager& model, const Ticket& ticket) {
     const std::string voice = model.getVoiceCode();
     const std::string cutIn = model.getCutInFileID();
     const std::string title = model.getFrontispieceTitle() + model.getFrontispieceSubtitle();
-    int sum = model.getPopupType() + model.getTutorialMissionID() + model.getVibrationFlag() + model.getBgmID() +
-              model.getBgmEffectType() + model.getSeID() + model.getSeEffectType() + model.getFilterType() +
-              model.getShakeType() + model.getParticalID() + model.getShaderType() + model.getCutInEffectType() +
-              model.getTextwindowType() + model.getIsShakeTextWindow() + model.getTextwindowShakeMaxWidth() +
-              model.getTextwindowShakeMaxHeight() + model.getIsRunFlash() + model.getIsRunVibration();
+    // Summed wide: the values are any ints of the file.
+    const long long sum = 0LL + model.getPopupType() + model.getTutorialMissionID() + model.getVibrationFlag() +
+                          model.getBgmID() + model.getBgmEffectType() + model.getSeID() + model.getSeEffectType() +
+                          model.getFilterType() + model.getShakeType() + model.getParticalID() + model.getShaderType() +
+                          model.getCutInEffectType() + model.getTextwindowType() + model.getIsShakeTextWindow() +
+                          model.getTextwindowShakeMaxWidth() + model.getTextwindowShakeMaxHeight() +
+                          model.getIsRunFlash() + model.getIsRunVibration();
     const float seconds = model.getBgmDelay() + model.getTextwindowShakingTime() + model.getSceneAutoplayDuration();
     (void)sum;
     (void)seconds;

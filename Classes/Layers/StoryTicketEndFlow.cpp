@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "Layers/SceneMain.h"
+#include "Models/Story/StoryController.h"
 #include "Models/Story/StoryCurrentScene.h"
 #include "Models/Story/StoryModelManager.h"
 #include "UtilClasses/Print.h"
@@ -68,12 +69,12 @@ void StoryTicketEndFlow::ticketEndFlow(StoryModelManager* model, const engine::V
 void StoryTicketEndFlow::goToDestination(const engine::ValueMap& storyArguments) {
     const engine::Value* endType = find(storyArguments, KEY_TICKET_END_TYPE);
     const int type = endType ? endType->asInt() : 0;
-    if (type == TICKET_END_MY_PAGE) {
+    if (type == StoryController::TYPE_TICKET_END_MY_PAGE) {
         if (SceneMain* scene = SceneMain::getRunningSceneMain())
             scene->replaceLayer(LAYER_TYPE_MY_PAGE, true, SceneMain::TRANSITION_FADE_OUT);
         return;
     }
-    if (type == TICKET_END_TUTORIAL_SKIP) {
+    if (type == StoryController::TYPE_TICKET_END_TUTORIAL_SKIP) {
         sendTutorialSkip();
         return;
     }

@@ -16,9 +16,6 @@ class StoryModelManager;
 
 class StoryTicketEndFlow : public engine::Ref {
 public:
-    // "ticket_end_type" values.
-    static constexpr int TICKET_END_MY_PAGE = 1000;
-    static constexpr int TICKET_END_TUTORIAL_SKIP = 1001;
     static constexpr const char* KEY_TICKET_END_TYPE = "ticket_end_type";
     static constexpr const char* KEY_CALLBACK_URL = "callback_url";
     static constexpr const char* KEY_DISP_PRESENT = "disp_present";

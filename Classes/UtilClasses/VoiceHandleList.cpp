@@ -44,10 +44,10 @@ void VoiceHandleList::releaseAll(float bgmTurnUpVolume) {
 }
 
 // The reports touch nothing but the handle: the delegate may be gone by the time the work runs.
-void VoiceHandleList::playWhenReady(ZVVoicePlayer* player, const ZVVoiceDelegate* delegate) {
-    engine::postToMainThread([handle = handleOf(player), delegate] {
+void VoiceHandleList::playWhenReady(ZVVoicePlayer* player, const ZVVoiceDelegate* delegate, bool stopOthers) {
+    engine::postToMainThread([handle = handleOf(player), delegate, stopOthers] {
         ZVVoicePlayer* live = ZVVoicePlayer::getPlayerByHandle(handle);
-        if (live && live->getDelegate() == delegate) ZVVoiceManager::getInstance()->play(live, true);
+        if (live && live->getDelegate() == delegate) ZVVoiceManager::getInstance()->play(live, stopOthers);
     });
 }
 

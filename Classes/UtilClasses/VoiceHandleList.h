@@ -2,7 +2,7 @@
 
 // The voices one node prepared for itself, kept by handle (the voice manager may drop a player
 // at any time), and the work of their delegate reports, which come from the Java side's threads
-// and are done on the main thread: a ready voice is played with the others stopped, an ended
+// and are done on the main thread: a ready voice is played (the others stopped unless asked not to), an ended
 // one released with the music turned up. A voice whose delegate is no longer the one that
 // reported it is not played. Main thread, but for the two report helpers.
 
@@ -24,8 +24,8 @@ public:
     // Detaches, stops and releases every listed voice; the music is turned up when there was one.
     void releaseAll(float bgmTurnUpVolume);
 
-    // From any thread.
-    static void playWhenReady(ZVVoicePlayer* player, const ZVVoiceDelegate* delegate);
+    // From any thread. stopOthers false lets the voices already playing go on.
+    static void playWhenReady(ZVVoicePlayer* player, const ZVVoiceDelegate* delegate, bool stopOthers = true);
     static void releaseWhenFinished(ZVVoicePlayer* player, float bgmTurnUpVolume);
 
 private:

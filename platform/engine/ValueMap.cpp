@@ -535,7 +535,8 @@ void* ValueMap::allocateNode() {
         return slot;
     }
     if (!_chunks || _chunks->used == _chunks->capacity) {
-        Chunk* chunk = Chunk::make(_chunks ? std::min<size_t>(size_t(_chunks->capacity) * 2, 4096) : 4, 0);
+        // Twice the newest block, which may hold no slot at all (a map made for no entries).
+        Chunk* chunk = Chunk::make(_chunks ? std::clamp<size_t>(size_t(_chunks->capacity) * 2, 4, 4096) : 4, 0);
         chunk->next = _chunks;
         _chunks = chunk;
     }

@@ -4,6 +4,7 @@
 // by effect code, read once at the first getInstance, and a ready SSEffect made for a row on
 // request. A node that is never added to a scene. Main thread only.
 
+#include <climits>
 #include <string>
 
 #include "Models/SSEffectInfo.h"
@@ -34,8 +35,9 @@ public:
     // The row of the id, or null; owned by the manager.
     SSEffectInfo* getEffectInfo(int effectId) const { return _effectsById.at(effectId); }
 
-    // The player's loop count of a master loop count: plays after the first, so n + 1.
-    static int convertLoopCount(int loopCount) { return loopCount + 1; }
+    // The player's loop count of a master loop count: plays after the first, so n + 1 (the
+    // largest count stays as it is, which plays as long as without end).
+    static int convertLoopCount(int loopCount) { return loopCount < INT_MAX ? loopCount + 1 : INT_MAX; }
 
 private:
     engine::RefMap<int, SSEffectInfo*> _effectsById;

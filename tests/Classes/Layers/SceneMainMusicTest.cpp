@@ -131,7 +131,10 @@ TEST_F(SceneMainMusicTest, FromMyPageTheShopKeepsTheMusicAndTheStoryFadesIt) {
     EXPECT_EQ(scene->getCurrentLayerType(), 356);
     EXPECT_EQ(sound->getPlayingBgmSoundId(), kBefore);
     EXPECT_TRUE(musicPlays());
-    scene->replaceLayer(150, false, SceneMain::TRANSITION_FADE_OUT);
+    // A story of a chapter still to be downloaded: the screen stays while it waits.
+    scene->replaceLayer(
+        150, {{"chapter_id", engine::Value(1)}, {"ticket_id", engine::Value(1)}, {"story_type", engine::Value(1)}},
+        false, SceneMain::TRANSITION_FADE_OUT);
     EXPECT_EQ(scene->getCurrentLayerType(), 150);
     EXPECT_EQ(sound->getPlayingBgmSoundId(), -1);
     runFrames(kChange);

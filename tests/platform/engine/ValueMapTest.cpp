@@ -218,6 +218,21 @@ TEST(ValueMap, BuiltAsTheStandardMapIsBuilt) {
     EXPECT_TRUE(same(ValueMap{}, Reference{}));
 }
 
+// A value made of an empty map, or reserved for no entries, holds a block without slots; the
+// first insertion still finds room.
+TEST(ValueMap, AMapMadeForNoEntriesGrows) {
+    Value copied{ValueMap()};
+    Value reserved = Value::reservedMap(0);
+    for (Value* value : {&copied, &reserved}) {
+        for (unsigned n = 0; n < 20; ++n) value->asValueMap()[keyFor(n)] = Value(static_cast<int>(n));
+        EXPECT_EQ(value->asValueMap().size(), 20u);
+        EXPECT_EQ(value->asValueMap().at(keyFor(19)).asInt(), 19);
+        ValueMap taken = std::move(value->asValueMap());
+        taken["more"] = Value(1);
+        EXPECT_EQ(taken.size(), 21u);
+    }
+}
+
 TEST(ValueMap, ReferencesStayValidAsTheMapGrows) {
     ValueMap map;
     Value* first = &map["first"];

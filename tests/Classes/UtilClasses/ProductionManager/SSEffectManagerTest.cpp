@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "BaseClasses/Buttons/TNXButton.h"
@@ -137,6 +138,13 @@ TEST_F(SSEffectManagerTest, TheMastersLoopCountCountsThePlaysAfterTheFirst) {
         EXPECT_EQ(effect->isPlayEnd(), c.plays > 0) << c.id;
         effect->removeFromParent();
     }
+    // The largest count of the file plays on as long as without end, and overflows nothing.
+    writeMaster(R"([{"ss_effect_id": 5, "directory_path": "loops", "file_name": "loops", "file_name_ext": "loops.ssbp",
+                     "loop_count": 2147483647}])");
+    ASSERT_TRUE(manager()->init());
+    SSEffect* largest = manager()->getEffect(5, true);
+    ASSERT_NE(largest, nullptr);
+    EXPECT_EQ(largest->getLoopCount(), INT_MAX);
 }
 
 TEST_F(SSEffectManagerTest, RowsByCodeTheLaterWinning) {
