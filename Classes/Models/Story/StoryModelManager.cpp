@@ -235,7 +235,9 @@ bool StoryModelManager::_decodeTexture(BaseImage* image, const std::string& text
 
 void StoryModelManager::loadSceneSpriteResource(int sceneId) {
     if (_currentSceneId == -1) Print::log("%s / Story Resource hasn't been Loaded yet.", __PRETTY_FUNCTION__);
-    StorySceneModel* scene = _scenes.at(sceneId);
+    // -1 names no scene, as for the current one, even when the file gave a scene that id: its
+    // sheets would outlive the end of the ticket, which is -1 too.
+    StorySceneModel* scene = sceneId == -1 ? nullptr : _scenes.at(sceneId);
     if (!scene) return;
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
     for (StoryCharacterModel* character : scene->getCharacters()) {

@@ -264,6 +264,22 @@ TEST_F(StoryModelManagerTest, SheetsComeAndGoWithTheScenes) {
     EXPECT_EQ(frames->getSpriteFrameCount(), 0u);
 }
 
+// A scene of the id -1, which also names no scene and the end of the ticket: its sheets are never
+// loaded, so none outlives the end.
+TEST_F(StoryModelManagerTest, ASceneOfIdMinusOneLoadsNoSheet) {
+    const std::string s1 = sheetName(1);
+    writeSheet(_writable, s1);
+    open(scene(-1, 2, {s1}) + "," + scene(2, -1, {s1}));
+    ASSERT_TRUE(_model->isValidSceneID(-1));
+    _model->loadSceneSpriteResource(-1);
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
+    show(2);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(s1 + "_00.png"), nullptr);
+    show(-1);
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
+    EXPECT_EQ(engine::Director::getInstance()->getTextureCache()->getTextureCount(), 0u);
+}
+
 TEST_F(StoryModelManagerTest, ASheetWhosePictureDoesNotDecodeIsKeptWithoutTexture) {
     const std::string broken = sheetName(4);
     writeSheet(_writable, broken, true);
