@@ -20,9 +20,10 @@
 #include "Layers/ScriptAreaLayer.h"
 #include "Layers/StoryAction.h"
 #include "Layers/StoryCharacterManager.h"
+#include "Layers/StoryChoiceLayer.h"
 #include "Layers/StorySubTitleCallLayer.h"
+#include "Layers/StoryTicketEndFlow.h"
 #include "Layers/StoryVoiceIcon.h"
-#include "Models/CharacterDataManager.h"
 #include "Models/ModelManager.h"
 #include "Models/Story/Story.h"
 #include "Models/Story/StoryAPIModel.h"
@@ -49,7 +50,6 @@
 #include "engine/EventListener.h"
 #include "engine/LayerColor.h"
 #include "engine/MainThread.h"
-#include "engine/MenuItem.h"
 #include "engine/SpriteFrameCache.h"
 
 using engine::Vec2;
@@ -115,12 +115,10 @@ LayerStoryV2::~LayerStoryV2() {
     if (_apiClient) _apiClient->release();
     animkit::ResourceManager::getInstance()->removeAllData();
     if (_characterManager) _characterManager->release();
-    if (_characterMaster) _characterMaster->release();
     for (auto& [file, sprite] : _cutinSprites) sprite->release();
     for (SSEffect*& effect : _effectSlots) {
         if (effect) effect->release();
     }
-    _choiceItems.clear();
 }
 
 bool LayerStoryV2::initWithArguments(engine::ValueMap& args, SceneMain* scene) {
@@ -698,11 +696,36 @@ void LayerStoryV2::onScriptTypingFinished() {
     if (!_voiceIcon->isVisible()) _tapIcon->setVisible(true);
 }
 
-void LayerStoryV2::showChoiceLayer() { Print::log("%s / 選択肢: シーンID %d", __PRETTY_FUNCTION__, _currentSceneId); }
+void LayerStoryV2::showChoiceLayer() {
+    StorySceneModel* scene = _storyModel ? _storyModel->getCurrentSceneModel() : nullptr;
+    if (!scene) return;
+    // An answer the server already holds is followed inside, before this returns.
+    _choiceOverlay = StoryChoiceLayer::showChoiceLayer(this, scene, getContentSize(), _contentRect, this);
+}
+
+void LayerStoryV2::choiceLayerWillShow() { _isFlowLocked = true; }
+
+void LayerStoryV2::choiceLayerDidChoose(int nextSceneId) {
+    _choiceOverlay = nullptr;
+    _isFlowLocked = false;
+    goToSceneID(nextSceneId);
+}
 
 void LayerStoryV2::ticketEndFlow() {
+    // The parts stay built: the screen only waits to be left now.
     _isFlowLocked = true;
-    Print::log("%s / チケット終了", __PRETTY_FUNCTION__);
+    _currentSceneId = -1;
+    ++_storyGeneration;
+    _cancelSceneTimers();
+    StoryModelManager* model = _storyModel;
+    _storyModel = nullptr;
+    StoryTicketEndFlow::ticketEndFlow(model, _arguments, [this] {
+        if (_backgroundNode) {
+            _backgroundNode->removeFromParent();
+            _backgroundNode = nullptr;
+        }
+        if (_characterManager) _characterManager->clearAllCharacters();
+    });
 }
 
 // ---- Player controls and position saving ----
@@ -901,6 +924,10 @@ void LayerStoryV2::_finishStory() {
     if (_titleCall) {
         _titleCall->removeFromParent();
         _titleCall = nullptr;
+    }
+    if (_choiceOverlay) {
+        _choiceOverlay->removeFromParent();
+        _choiceOverlay = nullptr;
     }
     if (_storyModel) {
         _storyModel->finishPreloadCharactersTextureThread();

@@ -22,13 +22,13 @@
 #include "BaseClasses/BaseLayerMain.h"
 #include "BaseClasses/PopupDelegate.h"
 #include "Layers/FirstUseDelegate.h"
+#include "Layers/StoryChoiceDelegate.h"
 #include "Layers/StoryPopupDelegate.h"
 #include "UtilClasses/ZVVoiceDelegate.h"
 #include "engine/RefVector.h"
 #include "engine/Value.h"
 
 class BaseSprite;
-class CharacterDataManager;
 class ProgressCurrentIcon;
 class ResourceDownloadClient;
 class ScriptAreaLayer;
@@ -43,8 +43,6 @@ class ZVVoicePlayer;
 
 namespace engine {
 class Event;
-class LayerColor;
-class MenuItem;
 class Touch;
 } // namespace engine
 
@@ -52,7 +50,8 @@ class LayerStoryV2 : public BaseLayerMain,
                      public PopupDelegate,
                      public ZVVoiceDelegate,
                      public FirstUseDelegate,
-                     public StoryPopupDelegate {
+                     public StoryPopupDelegate,
+                     public StoryChoiceDelegate {
 public:
     // The story arguments.
     static constexpr const char* KEY_CHAPTER_ID = "chapter_id";
@@ -151,6 +150,8 @@ public:
     void onScriptTypingFinished();
     // The choices of the scene; the end of the ticket.
     virtual void showChoiceLayer();
+    void choiceLayerWillShow() override;
+    void choiceLayerDidChoose(int nextSceneId) override;
     virtual void ticketEndFlow();
 
     // ---- Player controls and position saving ----
@@ -225,26 +226,21 @@ protected:
     ResourceDownloadClient* _downloadClient = nullptr;  // retained
     StoryModelManager* _storyModel = nullptr;           // owned
     StoryCharacterManager* _characterManager = nullptr; // retained
-    CharacterDataManager* _characterMaster = nullptr;   // retained once made
     int _currentSceneId = -1;
     bool _isFlowLocked = false;
     bool _isUIPartsInitialized = false;
-    bool _isSendingAnswer = false;
     bool _isScriptAreaHidden = false;
-    bool _isConfirmationShown = false;
     int64_t _currentVoiceHandle = 0; // the manager owns the player; 0 once it ended
     bool _isVoiceUnavailable = false;
-    engine::Node* _backgroundNode = nullptr;      // a child
-    engine::Node* _characterContainer = nullptr;  // a child
-    ScriptAreaLayer* _scriptArea = nullptr;       // a child
-    ProgressCurrentIcon* _tapIcon = nullptr;      // a child
-    StoryVoiceIcon* _voiceIcon = nullptr;         // a child of the text window
-    TNXButton* _settingsButton = nullptr;         // a child of the text window
-    TNXButton* _autoButton = nullptr;             // a child of the text window
-    TNXButton* _displayOffButton = nullptr;       // a child of the text window
-    engine::LayerColor* _choiceOverlay = nullptr; // a child while choices show
-    engine::RefVector<engine::MenuItem*> _choiceItems;
-    engine::Node* _confirmationNode = nullptr;
+    engine::Node* _backgroundNode = nullptr;                    // a child
+    engine::Node* _characterContainer = nullptr;                // a child
+    ScriptAreaLayer* _scriptArea = nullptr;                     // a child
+    ProgressCurrentIcon* _tapIcon = nullptr;                    // a child
+    StoryVoiceIcon* _voiceIcon = nullptr;                       // a child of the text window
+    TNXButton* _settingsButton = nullptr;                       // a child of the text window
+    TNXButton* _autoButton = nullptr;                           // a child of the text window
+    TNXButton* _displayOffButton = nullptr;                     // a child of the text window
+    engine::Node* _choiceOverlay = nullptr;                     // a child while the choices show
     std::unordered_map<std::string, BaseSprite*> _cutinSprites; // retained
     std::array<SSEffect*, EFFECT_SLOT_COUNT> _effectSlots{};    // retained
     std::string _autoButtonFrame;

@@ -60,6 +60,8 @@ public:
 
     void updateCurrentSceneID(int id);
     int getFirstSceneID() const { return _firstSceneId; }
+    // The current scene's record, or null (logged) without one.
+    StorySceneModel* getCurrentSceneModel() const { return _currentScene(__func__); }
     bool isValidSceneID(int id) const { return _scenes.contains(id); }
     // Whether the scene leads on to another (its next id is neither 0 nor -1).
     bool isExistNextScene(int id) const;

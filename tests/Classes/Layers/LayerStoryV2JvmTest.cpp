@@ -14,6 +14,7 @@
 #include "Layers/BackgroundImage.h"
 #include "Layers/ProgressCurrentIcon.h"
 #include "Layers/ScriptAreaLayer.h"
+#include "Layers/StoryChoiceLayer.h"
 #include "Layers/StorySubTitleCallLayer.h"
 #include "Layers/StoryVoiceIcon.h"
 #include "Models/Story/Story.h"
@@ -511,23 +512,25 @@ TEST_F(LayerStoryV2JvmTest, AVoicesEndClearsOnlyTheCurrentVoice) {
 TEST_F(LayerStoryV2JvmTest, ThePositionIsSavedSceneBySceneOnlyWithHistory) {
     for (bool history : {true, false}) {
         SCOPED_TRACE(history);
-        StoryCurrentScene::getInstance()->reset();
+        // Another story's position, which a story without history leaves alone.
+        StoryCurrentScene::getInstance()->save(Story::TYPE_SPECIAL, 9, 99, 5, "#elsewhere");
         RecordingStoryScreen* story = playTicket(textScene(1, 2, "a") + "," + textScene(2, -1, "b"), history);
         ASSERT_NE(story, nullptr);
-        EXPECT_EQ(StoryCurrentScene::getInstance()->getSavedSceneIdByTicketId(kTicket), history ? 1 : -1);
+        StoryCurrentScene* saved = StoryCurrentScene::getInstance();
+        EXPECT_EQ(saved->getSavedSceneIdByTicketId(kTicket), history ? 1 : -1);
         story->goToSceneID(2);
-        EXPECT_EQ(StoryCurrentScene::getInstance()->getSavedSceneIdByTicketId(kTicket), history ? 2 : -1);
+        EXPECT_EQ(saved->getSavedSceneIdByTicketId(kTicket), history ? 2 : -1);
+        if (history) {
+            EXPECT_EQ(saved->getStoryType(), 1);
+        }
         story->goToSceneID(-1);
         EXPECT_EQ(story->ticketEnds, 1);
-        EXPECT_EQ(StoryCurrentScene::getInstance()->getSavedSceneIdByTicketId(kTicket), history ? -1 : -1);
-        if (history) {
-            EXPECT_EQ(StoryCurrentScene::getInstance()->getSavedTicketId(), kTicket);
-            EXPECT_EQ(StoryCurrentScene::getInstance()->getStoryType(), 1);
-        } else {
-            EXPECT_EQ(StoryCurrentScene::getInstance()->getSavedTicketId(), -1);
-        }
-        scene->replaceLayer(kMyPage, false, SceneMain::TRANSITION_NONE);
-        runFrames(2);
+        EXPECT_TRUE(story->isFlowLocked());
+        EXPECT_EQ(story->getStoryModel(), nullptr);
+        // The end clears the position of a story with history only.
+        EXPECT_EQ(saved->getSavedTicketId(), history ? -1 : 99);
+        runFrames(60);
+        EXPECT_EQ(current()->getLayerType(), 350) << "the ticket-complete page";
     }
 }
 
@@ -571,4 +574,25 @@ TEST_F(LayerStoryV2JvmTest, AStoryThatCannotPlayLeavesForMyPage) {
         EXPECT_EQ(story->ticketEnds, 0) << "never the ticket-complete page";
         story->release();
     }
+}
+
+TEST_F(LayerStoryV2JvmTest, AScenesAnswersHoldTheStoryUntilOneIsChosen) {
+    RecordingStoryScreen* story = playTicket(
+        textScene(1, 0, "which?", R"("answers": [{"answer_no": 1, "next_scene_id": 3, "answer_word": "that"}])") + "," +
+        textScene(3, -1, "chosen"));
+    ASSERT_NE(story, nullptr);
+    finishTyping(story);
+    tapStage();
+    EXPECT_EQ(story->choices, std::vector<int>{1});
+    StoryChoiceLayer* overlay = nullptr;
+    for (engine::Node* child : story->getChildren())
+        if (auto* found = dynamic_cast<StoryChoiceLayer*>(child)) overlay = found;
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(story->isFlowLocked());
+    tapStage();
+    EXPECT_EQ(story->getCurrentSceneID(), 1) << "the stage takes no touch while the answers show";
+    // The overlay's end hands the story back at the answer's scene.
+    story->choiceLayerDidChoose(3);
+    EXPECT_FALSE(story->isFlowLocked());
+    EXPECT_EQ(story->getCurrentSceneID(), 3);
 }
