@@ -48,7 +48,8 @@ void StoryValueReader::picture(const char* key, const char* prefix, std::string&
 }
 
 bool StoryValueReader::isSafePictureName(const std::string& name) {
-    if (!name.empty() && name[0] == '/') return false;
+    // Either slash, as for the segments: a leading "\\" starts at the root where it is one.
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
     for (size_t start = 0; start <= name.size();) {
         size_t end = name.find_first_of("/\\", start);
         if (end == std::string::npos) end = name.size();

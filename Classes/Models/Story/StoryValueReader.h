@@ -30,8 +30,8 @@ public:
     // the picture counts as missing.
     void picture(const char* key, const char* prefix, std::string& field) const;
 
-    // Whether a relative picture name stays below the folder it is joined to: no leading "/"
-    // and no ".." segment (between "/" or "\\").
+    // Whether a relative picture name stays below the folder it is joined to: no leading "/" or
+    // "\\" and no ".." segment (between "/" or "\\").
     static bool isSafePictureName(const std::string& name);
 
 private:

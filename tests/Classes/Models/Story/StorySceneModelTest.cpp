@@ -333,10 +333,23 @@ TEST_F(StorySceneModelTest, SceneDataIsTheWholeObject) {
 // Picture names come from downloaded files and are joined to fixed folders.
 TEST_F(StorySceneModelTest, PictureNamesThatLeaveTheirFolderAreRefused) {
     const std::pair<const char*, bool> names[] = {
-        {"a.jpg", true},        {"sub/a.jpg", true},        {"chara/x/a.png", true},   {"a\\b.jpg", true},
-        {"a..b.jpg", true},     {"..a.jpg", true},          {".hidden", true},         {"a/.../b", true},
-        {"../a.jpg", false},    {"sub/../../a.jpg", false}, {"sub/..", false},         {"..", false},
-        {"/etc/passwd", false}, {"//a.jpg", false},         {"sub\\..\\a.jpg", false},
+        {"a.jpg", true},
+        {"sub/a.jpg", true},
+        {"chara/x/a.png", true},
+        {"a\\b.jpg", true},
+        {"a..b.jpg", true},
+        {"..a.jpg", true},
+        {".hidden", true},
+        {"a/.../b", true},
+        {"../a.jpg", false},
+        {"sub/../../a.jpg", false},
+        {"sub/..", false},
+        {"..", false},
+        {"/etc/passwd", false},
+        {"//a.jpg", false},
+        {"sub\\..\\a.jpg", false},
+        {"\\a.jpg", false},
+        {"\\\\host\\a.jpg", false},
     };
     for (const auto& [name, safe] : names) {
         SCOPED_TRACE(name);
