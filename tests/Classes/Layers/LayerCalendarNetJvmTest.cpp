@@ -38,6 +38,7 @@
 #include "UiFixtures.h"
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/ModelDataBase.h"
+#include "UtilClasses/Print.h"
 #include "UtilClasses/QVHttpClient.h"
 #include "UtilClasses/ResourceDBHelper.h"
 #include "UtilClasses/SystemDialogAndroid.h"
@@ -488,6 +489,37 @@ TEST_F(LayerCalendarNetJvmTest, TheRouteChainChoosesTheDayThenReadsTheServersCha
     EXPECT_EQ(story.at("chapter_id").asInt(), 127);
     EXPECT_EQ(story.at("ticket_id").asInt(), 1270);
     EXPECT_EQ(story.at("story_type").asInt(), 1);
+}
+
+TEST_F(LayerCalendarNetJvmTest, ARouteChosenWithStonesReadsWithStones) {
+    _script->set("completeMission", ActionAnswer::withData(R"({"chapter_id": 128, "ticket_id": 1281})"));
+    // Route "b", no tickets.
+    open(R"({"chara_cd": "c01", "chapter_id": 105, "ticket_id": 1052, "ticket_no": 2, "ticket_free": 0, "ticket": 0,
+             "point": 100, "key": 0, "mission_id": 56, "love_p1": 0, "love_p2": 20, "need_love_p1": 10,
+             "need_love_p2": 10, "clear_mission_list": [], "clear_chara_list": [], "buy_chapter_id_list": []})");
+    bnetest::tapAndSettle(
+        static_cast<RouteSelectApealPopup*>(popup(LayerCalendar::TAG_APEAL_POPUP))->getRouteButtonB());
+    bnetest::tapAndSettle(
+        static_cast<RouteSelectApealImagePopup*>(popup(LayerCalendar::TAG_APEAL_IMAGE_POPUP))->getSelectButton());
+    EXPECT_EQ(calendar()->getCurrentIndex(), LayerCalendar::ROUTE_B_FIRST_INDEX);
+    _api->clearCalls();
+    tapText(popup(LayerCalendar::TAG_STORY_POPUP), "用魔寶石閱讀");
+    ASSERT_TRUE(switchedTo(kStory));
+    EXPECT_EQ(sent(), (Strings{"completeMission mission_mst_id=56 select_route=1",
+                               "readMainStory pay_type=point ticket_mst_id=1281"}));
+    EXPECT_EQ(argumentsOf(kStory).at("ticket_id").asInt(), 1281);
+}
+
+TEST_F(LayerCalendarNetJvmTest, AnActiveMissionDaySoundsOnOpening) {
+    for (const bool active : {false, true}) {
+        SCOPED_TRACE(active);
+        writeDays({{kCurrent, {{"mission_id", Value(active ? 55 : 54)}}}});
+        const Print::Capture log;
+        open(calendarState(kNoRoute));
+        EXPECT_EQ(log.contains("ID: 2005"), active);
+        SceneManager::goScene(engine::Scene::create());
+        runFrames(2);
+    }
 }
 
 TEST_F(LayerCalendarNetJvmTest, AChosenRoutesMissingDayOpensNothingAndFreesTheTable) {
