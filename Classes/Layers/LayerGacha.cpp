@@ -7,15 +7,11 @@
 
 #include "BaseClasses/Buttons/TNXButton.h"
 #include "Layers/SceneMain.h"
-#include "UtilClasses/BaseImage.h"
 #include "UtilClasses/Print.h"
 #include "UtilClasses/ProductionManager/GachaSSEffect.h"
 #include "animkit/Player.h"
-#include "animkit/ResourceManager.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/MainThread.h"
-#include "engine/TextureCache.h"
+#include "engine/Texture2D.h"
 
 namespace {
 
@@ -178,20 +174,7 @@ void LayerGacha::changeDoorTextures() {
 }
 
 void LayerGacha::_changeTexture(const std::string& path, const std::string& cellMap) {
-    const std::string key = engine::FileUtils::getInstance()->fullPathForFilename(path);
-    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
-    engine::Texture2D* texture = key.empty() ? nullptr : cache->getTextureForKey(key);
-    if (!texture && !key.empty()) {
-        auto* image = new (std::nothrow) BaseImage();
-        if (image && image->initWithImageFile(path)) texture = cache->addImage(image, key);
-        if (image) image->release();
-    }
-    if (!texture) {
-        Print::error("%s / 画像を読み込めません : %s", __PRETTY_FUNCTION__, path.c_str());
-        return;
-    }
-    _textures.pushBack(texture);
-    animkit::ResourceManager::getInstance()->changeTexture(EFFECT_PROJECT, cellMap, texture);
+    if (engine::Texture2D* texture = _effect->changeTexture(path, cellMap)) _textures.pushBack(texture);
 }
 
 void LayerGacha::_onStepEnd() {

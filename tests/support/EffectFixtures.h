@@ -37,4 +37,31 @@ void writeGachaProject(const std::string& root, int frames,
 // rarities 2 to 5.
 void writeGachaPictures(const std::string& root);
 
+// The field lesson's project "fieldLesson/fieldLesson.ssbp" under root + "spritestudio/": the
+// pack "fieldLesson" with fieldLesson_1 to fieldLesson_4 and fieldLesson_5_1 to fieldLesson_5_3
+// of that many frames each (a frame per engine frame) carrying the given strings, and the cell
+// maps my_card_main, cutin_1, cutin_3, cutin_text_1, cutin_text_3 and my_avatar over the
+// project's own 8 x 8 picture.
+void writeFieldLessonProject(const std::string& root, int frames,
+                             const std::map<std::string, std::vector<EffectFrame>>& data = {});
+// The VS lesson's project "vsLesson/vsLesson.ssbp": the packs friend_combo, rival_combo and
+// no_combo, each with <combo>_1 to <combo>_3 and <combo>_4_1 to <combo>_4_3, the parts
+// "my_card_sub" and "rival_card_sub" (shown to begin with), and the cell maps my_card_main,
+// my_card_sub, rival_card_main, rival_card_sub, cutin_1, cutin_2, cutin_text_1, cutin_text_2,
+// background, my_avatar and rival_avatar over the project's own 8 x 8 picture.
+void writeVSLessonProject(const std::string& root, int frames,
+                          const std::map<std::string, std::vector<EffectFrame>>& data = {});
+
+// The lesson masters under root, with pictures told apart by their widths:
+//   characters c01 (battle type 3, union type 3), c02 (1, 1), c03 (2, 2), c04 (1, 4);
+//   cards card_a (c01), card_b (c02), card_r (c03), card_s (c04): under "cards/" the card
+//   picture "<x>_t.png", the full picture "<x>_f.png" and the cut-in "<x>_c.png" 30, 31, 32
+//   wide for a, 40.. for b, 50.. for r, 60.. for s;
+//   field lesson 701: start voice "v_start", action voice "v_action";
+//   VS combos of c01: no combo "v_no1", friend c02 ("v_f1", "v_f2"), rival c03 ("v_r1", "v_r2");
+//   text images "lesson/textimage/<code>.png": v_start 70, v_action 71, v_no1 72, v_f1 73,
+//   v_f2 74, v_r1 75, v_r2 76 wide;
+//   backgrounds "spritestudio/vsLesson/image/background_<union>.jpg" 80 + union wide, 1 to 3.
+void writeLessonMasters(const std::string& root);
+
 } // namespace bnetest

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "BaseClasses/Buttons/TNXButton.h"
+#include "UtilClasses/BaseImage.h"
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/Print.h"
 #include "UtilClasses/SoundManager.h"
@@ -16,6 +17,8 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/FileUtils.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
@@ -229,6 +232,10 @@ void SSEffect::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) 
 
 void SSEffect::preloadAllVoice(const std::function<void(bool)>& callback) {
     _voiceMap = getVoiceCodes(projectPath(_filePath), _charaCode);
+    fetchVoiceMap(callback);
+}
+
+void SSEffect::fetchVoiceMap(const std::function<void(bool)>& callback) {
     std::vector<std::string> codes;
     codes.reserve(_voiceMap.size());
     for (const auto& [slot, code] : _voiceMap) codes.push_back(code);
@@ -236,6 +243,10 @@ void SSEffect::preloadAllVoice(const std::function<void(bool)>& callback) {
 }
 
 SSEffect::VoiceMap SSEffect::getVoiceCodes(const std::string& path, const std::string& charaCode) {
+    return getVoiceCodes(path, VoicePlaceholders{{VOICE_PLACEHOLDER, charaCode}});
+}
+
+SSEffect::VoiceMap SSEffect::getVoiceCodes(const std::string& path, const VoicePlaceholders& placeholders) {
     VoiceMap voiceMap;
     for (const animkit::UserData& data : animkit::ResourceManager::readUserData(path)) {
         if (!carriesString(data)) continue;
@@ -244,7 +255,8 @@ SSEffect::VoiceMap SSEffect::getVoiceCodes(const std::string& path, const std::s
         if (voice.getType() != engine::Value::Type::MAP) continue;
         for (const auto& [slot, codes] : voice.asValueMap()) {
             std::string code = pickVoiceCode(codes);
-            StrUtils::replace(code, VOICE_PLACEHOLDER, charaCode);
+            for (const auto& [placeholder, replacement] : placeholders)
+                StrUtils::replace(code, placeholder, replacement);
             voiceMap[slot] = std::move(code);
         }
     }
@@ -328,3 +340,20 @@ void SSEffect::stopSe(const engine::Value& value) {
 void SSEffect::stopAllSe() { SoundManager::getInstance()->stopAllEffects(); }
 
 void SSEffect::stopBgm() { SoundManager::getInstance()->stopBgm(); }
+
+engine::Texture2D* SSEffect::changeTexture(const std::string& path, const std::string& cellMap) {
+    const std::string key = engine::FileUtils::getInstance()->fullPathForFilename(path);
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    engine::Texture2D* texture = key.empty() ? nullptr : cache->getTextureForKey(key);
+    if (!texture && !key.empty()) {
+        auto* image = new (std::nothrow) BaseImage();
+        if (image && image->initWithImageFile(path)) texture = cache->addImage(image, key);
+        if (image) image->release();
+    }
+    if (!texture) {
+        Print::error("%s / 画像を読み込めません : %s", __PRETTY_FUNCTION__, path.c_str());
+        return nullptr;
+    }
+    animkit::ResourceManager::getInstance()->changeTexture(_projectName, cellMap, texture);
+    return texture;
+}

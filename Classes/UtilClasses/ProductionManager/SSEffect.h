@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -36,6 +37,7 @@ struct UserData;
 } // namespace animkit
 namespace engine {
 class Event;
+class Texture2D;
 class Touch;
 } // namespace engine
 
@@ -57,6 +59,8 @@ public:
     static constexpr const char* KEY_SE_LOOP_STOP = "se_loop_stop";
 
     using VoiceMap = std::unordered_map<std::string, std::string>;
+    // Placeholders of voice codes and what stands in for each, replaced in this order.
+    using VoicePlaceholders = std::vector<std::pair<std::string, std::string>>;
 
     // Null when init fails.
     static SSEffect* create(const std::string& filePath, const std::string& projectName, int loopCount, bool allowSkip,
@@ -113,6 +117,8 @@ public:
     // The voice map the commands of the project file at path define ("spritestudio/..."): a
     // later command's slot overwrites an earlier one's.
     static VoiceMap getVoiceCodes(const std::string& path, const std::string& charaCode);
+    // As above, with the first occurrence of each placeholder in a code replaced.
+    static VoiceMap getVoiceCodes(const std::string& path, const VoicePlaceholders& placeholders);
     // The codes of the file's user data strings "voice_<code>", sorted, each once.
     static std::vector<std::string> readVoiceCodes(const std::string& path);
 
@@ -122,7 +128,14 @@ public:
     void stopAllSe();
     void stopBgm();
 
+    // The picture at path (decrypted as its path says), through the texture cache, into the
+    // project's cell map; null, leaving the project's own texture, when it does not load.
+    engine::Texture2D* changeTexture(const std::string& path, const std::string& cellMap);
+
 protected:
+    // Has every code of the voice map downloaded; the callback hears the result on the voice
+    // side's thread.
+    void fetchVoiceMap(const std::function<void(bool)>& callback);
     // The command of a user datum carrying a string, trimmed and parsed; empty when it is none.
     static engine::ValueMap parseCommand(const animkit::UserData* data);
     // Runs the keys of a parsed command in their order.
