@@ -1,6 +1,10 @@
 #include "BaseScene.h"
 
 #include "BaseLayer.h"
+#if defined(BNE_DEBUG_TOOLS)
+#include "Debug/SceneDebug.h"
+#endif
+#include "Layers/GlobalMenu.h"
 #include "UtilClasses/Print.h"
 #include "engine/Director.h"
 
@@ -26,4 +30,12 @@ bool BaseScene::addToRunningScene(BaseLayer* layer) {
         scene->addChild(layer, layer->getLocalZOrder(), layer->getTag());
     }
     return true;
+}
+
+void BaseScene::menuCloseCallback(engine::Ref* sender) {
+    (void)sender;
+#if defined(BNE_DEBUG_TOOLS)
+    GlobalMenu::getInstance()->hide();
+    if (SceneDebug* scene = SceneDebug::create()) engine::Director::getInstance()->replaceScene(scene);
+#endif
 }

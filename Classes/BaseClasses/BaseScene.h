@@ -16,6 +16,10 @@ public:
     // z-order and tag all the same. False, adding nothing, while no scene runs.
     static bool addToRunningScene(BaseLayer* layer);
 
+    // The way into the debug scene: hides the global menu and replaces the running scene with
+    // it. No control of the game calls it; without the debug tools it does nothing.
+    void menuCloseCallback(engine::Ref* sender);
+
 protected:
     int _xOffset = 0;
 };
