@@ -5,6 +5,8 @@
 
 #if defined(BNE_DEBUG_TOOLS)
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -260,6 +262,38 @@ TEST_F(SceneDebugTest, ClearSaveDataForgetsTheSavedStoryPosition) {
     EXPECT_EQ(settings->getIntegerForKey(StoryCurrentScene::KEY_CHAPTER_ID, 0), -1);
     EXPECT_EQ(settings->getIntegerForKey(StoryCurrentScene::KEY_STORY_TYPE, 0), -1);
     EXPECT_EQ(settings->getStringForKey(StoryCurrentScene::KEY_CALLBACK_URL, "x"), "");
+}
+
+TEST_F(SceneDebugTest, ResetAndClearActionsWipeTheFlagsAndTheWritableFolder) {
+    auto* settings = engine::Settings::getInstance();
+    for (const char* key : {"room_top_first_access", "scenario_event_chara_select"}) settings->setBoolForKey(key, true);
+    std::filesystem::create_directories(_writable + "a/b");
+    std::ofstream(_writable + "a/b/c.bin") << "x";
+    std::ofstream(_writable + "top.txt") << "y";
+
+    press("Advance");
+    for (int round = 0; round < 2; ++round) { // a second press repeats, harmlessly
+        press("Reset Tutorial phase2");
+        press("Clear cache");
+    }
+    for (const char* key : {"room_top_first_access", "scenario_event_chara_select"})
+        EXPECT_FALSE(settings->getBoolForKey(key, true)) << key;
+    EXPECT_TRUE(std::filesystem::is_directory(_writable));
+    EXPECT_FALSE(std::filesystem::exists(_writable + "a"));
+    EXPECT_FALSE(std::filesystem::exists(_writable + "top.txt"));
+}
+
+TEST_F(SceneDebugTest, TheEffectEntryOpensTheFieldLessonWithItsTestArguments) {
+    press("SSEffectへ");
+    SceneMain* main = SceneMain::getRunningSceneMain();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(SceneMain::getCurrentLayerTypeOfRunningScene(), 335);
+    ASSERT_NE(main->getCurrentMainLayer(), nullptr);
+    const engine::ValueMap& args = main->getCurrentMainLayer()->getArguments();
+    EXPECT_EQ(args.at("my_main").asString(), "card_01_0001_rare4");
+    EXPECT_EQ(args.at("anime_id").asString(), "701");
+    EXPECT_EQ(args.at("my_avater_url").asString(), "");
+    runFrames(2);
 }
 
 } // namespace
