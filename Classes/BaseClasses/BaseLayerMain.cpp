@@ -3,12 +3,10 @@
 #include "Animations/TapEffect.h"
 #include "BaseClasses/BasePopup.h"
 #include "BaseClasses/BaseScene.h"
-#include "BaseClasses/BaseSprite.h"
 #include "BaseClasses/Popup.h"
 #include "Layers/GlobalMenu.h"
 #include "Layers/SceneMain.h"
 #include "UtilClasses/CommonUtility.h"
-#include "UtilClasses/Coord.h"
 #include "UtilClasses/Print.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -20,11 +18,6 @@
 #include "engine/Touch.h"
 
 namespace {
-
-// The design size a repeated background covers.
-const engine::Rect kBackgroundRect(0, 0, 750, 1334);
-
-bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 void cascadeOpacity(engine::Node* node, uint8_t opacity) {
     for (engine::Node* child : node->getChildren()) {
@@ -155,16 +148,4 @@ void BaseLayerMain::setTapEffectEventListener() {
         return false;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
-}
-
-void BaseLayerMain::setBackground(const std::string& path, const engine::Vec2& offset) {
-    BaseSprite* background = BaseSprite::create(path, true);
-    if (!background) return;
-    if (engine::Texture2D* texture = background->getTexture();
-        texture && isPowerOfTwo(texture->getPixelsWide()) && isPowerOfTwo(texture->getPixelsHigh())) {
-        texture->setTexParameters({GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT});
-        background->setTextureRect(kBackgroundRect, true, background->getContentSize());
-    }
-    background->setPosition(Coord::centerOf(_adjustedSize) + offset);
-    addChild(background, 0);
 }

@@ -84,9 +84,6 @@ public:
     // A tap effect wherever a touch begins, on a layer above the screen's content; the touch
     // goes on to what lies below.
     void setTapEffectEventListener();
-    // The picture at z-order 0, centred in the screen plus the offset; a texture whose sides
-    // are powers of two is repeated over the design size.
-    void setBackground(const std::string& path, const engine::Vec2& offset);
 
 protected:
     SceneMain* _parentScene = nullptr;

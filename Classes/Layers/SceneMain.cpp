@@ -748,6 +748,12 @@ void SceneMain::updateProgress(int done, int total) {
     if (_loadingLayer) _loadingLayer->setProgress(done, total);
 }
 
+void SceneMain::showFinishLoadingButton(NextSceneButtonDelegate* delegate) {
+    if (!_loadingLayer) return;
+    _loadingLayer->setNextSceneButtonDelegate(delegate);
+    _loadingLayer->showNextSceneButton();
+}
+
 // ---- Events ----
 
 void SceneMain::_onKeyReleased(engine::KeyCode keyCode) {

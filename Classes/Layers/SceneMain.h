@@ -120,6 +120,8 @@ public:
     void showProgress(bool withDetail);
     void hideProgress();
     void updateProgress(int done, int total);
+    // The overlay's continue button is shown and reports to the delegate.
+    void showFinishLoadingButton(NextSceneButtonDelegate* delegate);
 
     // Relayed to the current screen; dropped, with an error logged, without one.
     void applicationDidEnterBackground();

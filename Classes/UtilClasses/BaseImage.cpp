@@ -7,7 +7,9 @@
 #include "CommonUtility.h"
 #include "Print.h"
 #include "YfSecurity.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
@@ -133,4 +135,13 @@ bool BaseImage::initWithImageFile(const std::string& path) {
 
 bool BaseImage::initWithImageData(const unsigned char* bytes, int length) {
     return engine::Image::initWithImageData(bytes, length);
+}
+
+engine::Texture2D* BaseImage::addTexture(const std::string& path) {
+    auto* image = new (std::nothrow) BaseImage();
+    if (!image) return nullptr;
+    image->initWithImageFile(path);
+    engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->addImage(image, path);
+    image->release();
+    return texture;
 }

@@ -10,6 +10,10 @@
 
 #include "engine/Image.h"
 
+namespace engine {
+class Texture2D;
+}
+
 class BaseImage : public engine::Image {
 public:
     BaseImage();
@@ -17,6 +21,11 @@ public:
 
     bool initWithImageFile(const std::string& path);
     bool initWithImageData(const unsigned char* bytes, int length);
+
+    // The file decoded (and decrypted when its path asks for it) into a texture of the running
+    // engine, kept in the texture cache under the path; null when it does not decode. Main
+    // thread.
+    static engine::Texture2D* addTexture(const std::string& path);
 
     // The encrypted path patterns (ECMAScript), in order; a new list on each call.
     static std::vector<std::string> getEncryptDataRegexList();

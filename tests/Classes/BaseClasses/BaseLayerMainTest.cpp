@@ -208,7 +208,7 @@ TEST_F(BaseLayerMainTest, DownloadProgressMovesTheOverlaysBar) {
     _screen->showLoadingLayer(false, LayerLoading::LOADING_TYPE_CHARACTER_INTRODUCTION, nullptr);
     LayerLoading* overlay = _scene->getLoadingLayer();
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->getProgress(), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(overlay->getProgress(), std::make_pair(0.0, 1.0)) << "nothing counted yet, of one";
     _screen->showProgress(true);
     EXPECT_TRUE(overlay->isProgressShown());
     _screen->didDownloadProgress(3, 7);

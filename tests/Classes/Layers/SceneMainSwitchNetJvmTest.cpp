@@ -92,10 +92,12 @@ protected:
         for (const auto& request : s_server->requests()) count += request.path.rfind("/res/", 0) == 0;
         return count;
     }
+    // Without the voice addresses the download overlay asks for its character voices.
     Strings actionsSent() const {
         Strings actions;
         for (const auto& call : _api->calls())
-            for (const auto& item : call.requests) actions.push_back(item.action + " " + item.dataJson);
+            for (const auto& item : call.requests)
+                if (item.action != "voiceurl") actions.push_back(item.action + " " + item.dataJson);
         return actions;
     }
     static int overlayType(SceneMain* scene) {
