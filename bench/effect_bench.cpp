@@ -35,6 +35,7 @@ struct Stage {
         files->setWritablePath(temp / "files/");
         files->setSearchPaths({temp / "files/"});
         std::vector<bnetest::EffectFrame> commands;
+        commands.reserve(kFrames);
         for (int frame = 0; frame < kFrames; ++frame) commands.push_back({frame, R"( {"se": 2001} )"});
         bnetest::writeEffectProject(temp / "files/", "bench/bench.ssbp", "bench", kFrames, commands);
         bnetest::writeEffectSounds(temp / "files/");

@@ -196,7 +196,7 @@ void BM_BareCurlGet100MB(benchmark::State& state) {
         if (bareTransfer(url, nullptr, data) != 200 || data.size() != kBigGet) state.SkipWithError("bare GET failed");
         state.counters["peak_MiB"] = double(peakKibibytes() - before) / 1024;
     }
-    state.SetBytesProcessed(state.iterations() * kBigGet);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBigGet));
 }
 
 void BM_ClientGet100MB(benchmark::State& state) {
@@ -213,7 +213,7 @@ void BM_ClientGet100MB(benchmark::State& state) {
         state.counters["peak_MiB"] = double(peakKibibytes() - before) / 1024;
     }
     waiter->release();
-    state.SetBytesProcessed(state.iterations() * kBigGet);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBigGet));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ JNIEnv* env() {
     static JNIEnv* e = [] {
         if (!engine::JvmLauncher::start()) {
             std::fprintf(stderr, "no JVM\n");
-            std::exit(1);
+            std::_Exit(1);
         }
         return JniHelper::getEnv();
     }();

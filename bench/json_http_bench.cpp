@@ -114,7 +114,7 @@ void BM_JsonClientPost(benchmark::State& state) {
             bool done = false;
             long code = 0;
             TNXHttpClient::create()->post(url.c_str(), kBody.c_str(), QVHttpRequest::ThreadType::MAIN,
-                                          [&](std::string, long answer, std::vector<char>*) {
+                                          [&](const std::string&, long answer, std::vector<char>*) {
                                               code = answer;
                                               done = true;
                                           });

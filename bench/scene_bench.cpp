@@ -50,7 +50,7 @@ struct Tree {
         }
         auto* dispatcher = Director::getInstance()->getEventDispatcher();
         for (int i = 0; i < listeners; ++i) {
-            Node* n = all[static_cast<size_t>(i * nodes / listeners + 1)];
+            Node* n = all[static_cast<size_t>(i) * nodes / listeners + 1];
             auto* listener = EventListenerTouchOneByOne::create();
             listener->setSwallowTouches(true);
             listener->onTouchBegan = [n](Touch* touch, Event*) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "FuzzTarget.h"
 #include "UtilClasses/CommonUtility.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Padded standard Base64 on one line, as written out in full rather than decoded.
 bool isPaddedBase64(const std::string& text) {
@@ -23,7 +24,7 @@ bool isPaddedBase64(const std::string& text) {
     while (fill < text.size() && fill < 3 && text[text.size() - 1 - fill] == '=') ++fill;
     if (fill > 2) return false;
     for (size_t i = 0; i < text.size() - fill; ++i) {
-        if (!std::memchr(kAlphabet, text[i], 64)) return false;
+        if (kAlphabet.find(text[i]) == std::string_view::npos) return false;
     }
     return true;
 }

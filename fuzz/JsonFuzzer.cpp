@@ -21,7 +21,9 @@ namespace {
 // first time, names ending at a NUL) nested no deeper than its limit, and every number in it
 // within the double range (RapidJSON reads some larger ones as infinity). Walked without
 // recursion, as the input may nest deeply.
-bool readable(const rapidjson::Value& root) {
+// infinite tells whether a number read as infinity stopped the walk: RapidJSON reads some numbers
+// near the largest double as infinity that JsonUtils, reading them exactly, takes.
+bool readable(const rapidjson::Value& root, bool& infinite) {
     struct Frame {
         const rapidjson::Value* json;
         unsigned depth;
@@ -30,7 +32,10 @@ bool readable(const rapidjson::Value& root) {
     while (!stack.empty()) {
         Frame frame = stack.back();
         stack.pop_back();
-        if (frame.json->IsNumber() && !std::isfinite(frame.json->GetDouble())) return false;
+        if (frame.json->IsNumber() && !std::isfinite(frame.json->GetDouble())) {
+            infinite = true;
+            return false;
+        }
         if (!frame.json->IsObject() && !frame.json->IsArray()) continue;
         if (frame.depth > JsonUtils::kMaxDepth) return false;
         if (frame.json->IsObject()) {
@@ -104,9 +109,10 @@ BNE_FUZZ_TARGET(json, nullptr) {
     // What RapidJSON itself makes of the text decides the shape of the results.
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    const bool taken = !document.HasParseError() && readable(document);
-    if (!taken || !document.IsObject()) FUZZ_CHECK(map.empty());
-    if (!taken || !document.IsArray()) FUZZ_CHECK(vector.empty());
+    bool infinite = false;
+    const bool taken = !document.HasParseError() && readable(document, infinite);
+    if (!infinite && (!taken || !document.IsObject())) FUZZ_CHECK(map.empty());
+    if (!infinite && (!taken || !document.IsArray())) FUZZ_CHECK(vector.empty());
     if (taken && document.IsObject()) {
         FUZZ_CHECK(map.size() <= document.MemberCount());
         FUZZ_CHECK(map.empty() == (document.MemberCount() == 0));

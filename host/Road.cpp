@@ -297,7 +297,7 @@ void Road::loginAtTitle() {
                                  Request::getRequestParam("allTitleVoiceUrl", {})};
     send("title", std::move(requests), true, false, [this](TNXHttpClientApi* client) {
         UserModel* user = ModelManager::getInstance()->getUserModel();
-        const engine::ValueMap& top = client->getResponseDataByAction("top");
+        const engine::ValueMap& topAnswer = client->getResponseDataByAction("top");
         const engine::ValueMap& voices = client->getResponseDataByAction("allTitleVoiceUrl");
         auto titleCall = voices.find("voices");
         size_t calls = 0;
@@ -306,11 +306,11 @@ void Road::loginAtTitle() {
             auto list = byKind.find("title_call");
             if (list != byKind.end()) calls = list->second.asValueVector().size();
         }
-        auto code = top.find("friend_search_code");
+        auto code = topAnswer.find("friend_search_code");
         _transcript.linef("  user model: tutorial %d (%s), first login %s; friend search code %s; %zu title calls",
                           user->getTutorialId(), user->getIsTutorialFinished() ? "finished" : "not finished",
                           user->getIsFirstLogin() ? "yes" : "no",
-                          code != top.end() ? code->second.asString().c_str() : "(none)", calls);
+                          code != topAnswer.end() ? code->second.asString().c_str() : "(none)", calls);
         reportQueue("  ");
         nextStep();
     });

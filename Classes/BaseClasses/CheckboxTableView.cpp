@@ -66,8 +66,9 @@ void CheckboxTableView::reloadData() {
 
 void CheckboxTableView::scrollViewDidScroll(engine::ScrollView* view) {
     if (_numberOfCells() == 0) return;
-    // The engine's recycling fills rows through this class's updateCellAtIndex.
-    engine::TableView::scrollViewDidScroll(view);
+    // The engine's recycling fills rows through this class's updateCellAtIndex; the gradient
+    // follows here whether or not TNXTableView holds it valid.
+    engine::TableView::scrollViewDidScroll(view); // NOLINT(bugprone-parent-virtual-call)
     scrollViewDidScrollGradient();
 }
 
@@ -102,6 +103,7 @@ void CheckboxTableView::onTouchEnded(engine::Touch* touch, engine::Event* event)
         if (!reported && _tableViewDelegate) _tableViewDelegate->tableCellUnhighlight(this, cell);
     }
     if (touch == _touch) _touchedCell = nullptr;
-    // Also for a hidden table, so that its drag ends.
-    engine::ScrollView::onTouchEnded(touch, event);
+    // Also for a hidden table, so that its drag ends; the table view's own would report the
+    // cell a second time.
+    engine::ScrollView::onTouchEnded(touch, event); // NOLINT(bugprone-parent-virtual-call)
 }

@@ -26,10 +26,10 @@ constexpr float kDotsBaseY = 270;
 
 } // namespace
 
-CustomPageView* CustomPageView::create(engine::Size viewSize, engine::Size pageSize, std::vector<engine::Node*> pages,
-                                       int defaultPage) {
+CustomPageView* CustomPageView::create(engine::Size viewSize, engine::Size pageSize,
+                                       const std::vector<engine::Node*>& pages, int defaultPage) {
     auto* view = new (std::nothrow) CustomPageView();
-    if (view && view->init(viewSize, pageSize, std::move(pages), defaultPage)) {
+    if (view && view->init(viewSize, pageSize, pages, defaultPage)) {
         view->autorelease();
         return view;
     }
@@ -47,7 +47,7 @@ CustomPageView* CustomPageView::create(engine::Size viewSize, engine::Size pageS
     return nullptr;
 }
 
-bool CustomPageView::init(engine::Size viewSize, engine::Size pageSize, std::vector<engine::Node*> pages,
+bool CustomPageView::init(engine::Size viewSize, engine::Size pageSize, const std::vector<engine::Node*>& pages,
                           int defaultPage) {
     if (!engine::Layer::init()) return false;
     _defaultPage = defaultPage;
@@ -285,7 +285,7 @@ void CustomPageView::setWillRotate(bool willRotate) {
     updatePageDot();
 }
 
-void CustomPageView::setPageViewArray(std::vector<engine::Node*> pages) {
+void CustomPageView::setPageViewArray(const std::vector<engine::Node*>& pages) {
     _pageNodes.clear();
     for (engine::Node* node : pages)
         if (node) _pageNodes.pushBack(node);
@@ -315,9 +315,10 @@ void CustomPageView::updatePageDot() {
     // Screens taller or shorter than the design height move the row with their centre.
     const float d = 1334 - engine::Director::getInstance()->getVisibleSize().height;
     const float y = kDotsBaseY - d / 2;
-    const float start = view.width / 2 - static_cast<float>(count * 35 / 2) + 17;
+    const int halfRow = count * 35 / 2;
+    const float start = view.width / 2 - static_cast<float>(halfRow) + 17;
     if (start < kCounterThreshold * _pageView->getContentSize().width) {
-        const std::string text = engine::format("%ld / %ld", long(_currentPageIndex + 1), long(count));
+        const std::string text = engine::format("%ld / %ld", long(_currentPageIndex) + 1, long(count));
         engine::Label* counter = engine::Label::createWithTTF(FontUtils::getConfig(14), text);
         if (!counter) return;
         counter->setTextColor(engine::Color4B::BLACK);

@@ -36,14 +36,14 @@ public:
     static constexpr const char* DOT_SELECTED_IMAGE = "common/page_control/common_page_control_dot_selected.png";
     static constexpr const char* DOT_NORMAL_IMAGE = "common/page_control/common_page_control_dot_normal.png";
 
-    static CustomPageView* create(engine::Size viewSize, engine::Size pageSize, std::vector<engine::Node*> pages,
+    static CustomPageView* create(engine::Size viewSize, engine::Size pageSize, const std::vector<engine::Node*>& pages,
                                   int defaultPage);
     // Null for a count of 0 or less.
     static CustomPageView* create(engine::Size viewSize, engine::Size pageSize, int pageCount, int defaultPage);
 
     using engine::Layer::init;
     // No nodes: an empty panel without a page view.
-    bool init(engine::Size viewSize, engine::Size pageSize, std::vector<engine::Node*> pages, int defaultPage);
+    bool init(engine::Size viewSize, engine::Size pageSize, const std::vector<engine::Node*>& pages, int defaultPage);
     bool init(engine::Size viewSize, engine::Size pageSize, int pageCount, int defaultPage);
 
     // Scrolls to the default page once the panel is on screen.
@@ -72,7 +72,7 @@ public:
 
     void setIsShowDot(bool show);
     void setWillRotate(bool willRotate);
-    void setPageViewArray(std::vector<engine::Node*> pages);
+    void setPageViewArray(const std::vector<engine::Node*>& pages);
     void updatePageIndex();
     void updatePageDot();
 

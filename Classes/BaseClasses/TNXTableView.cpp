@@ -242,7 +242,7 @@ void TNXTableView::setContentOffsetByCellIndexInDuration(int index, float second
     setContentOffsetInDuration(target, seconds);
 }
 
-void TNXTableView::removeCellsByAnimation(std::vector<int> indexes) {
+void TNXTableView::removeCellsByAnimation(const std::vector<int>& indexes) {
     if (indexes.empty() || !_tnxDelegate) return;
     _tnxDelegate->tableViewRemoveCellsByAnimation(this, indexes);
 }

@@ -82,7 +82,7 @@ public:
     void setTNXTableViewDelegate(TNXTableViewDelegate* delegate) { _tnxDelegate = delegate; }
 
     // Hands the indexes to the delegate; nothing for an empty list or without a delegate.
-    void removeCellsByAnimation(std::vector<int> indexes);
+    void removeCellsByAnimation(const std::vector<int>& indexes);
     void removeCellAtIndexByAnimation(int index);
     // Moves the cell of fromIndex to the place of toIndex.
     void startRemoveCellAnimation(int fromIndex, int toIndex);

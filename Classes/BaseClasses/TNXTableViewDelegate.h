@@ -15,7 +15,7 @@ public:
     virtual void tableViewDidFinishExitAnimation(TNXTableView* table) { (void)table; }
     // The delegate removes the rows from its data and moves the remaining cells
     // (TNXTableView::startRemoveCellAnimation).
-    virtual void tableViewRemoveCellsByAnimation(TNXTableView* table, std::vector<int> indexes) {
+    virtual void tableViewRemoveCellsByAnimation(TNXTableView* table, const std::vector<int>& indexes) {
         (void)table, (void)indexes;
     }
 };

@@ -137,7 +137,7 @@ bool UIGenerator::checkValueMapAndRender(const engine::ValueMap& layout) {
 void UIGenerator::drawParts(const engine::ValueVector& parts) {
     for (const engine::Value& element : parts) {
         if (element.getType() != engine::Value::Type::MAP) continue;
-        const engine::ValueMap part = element.asValueMap();
+        const engine::ValueMap& part = element.asValueMap();
         const SEButtonTypeManager::SEButtonType se = seTypeOf(part);
         const int number = part.at("type").asInt();
         const std::string name = number == 0 ? part.at("type").asString() : std::string();

@@ -42,8 +42,10 @@ void VerticalGridTableView::_updateCellPositions() {
     if (count <= 0) return;
     const engine::Size cell = _dataSource->cellSizeForTable(this);
     const size_t n = size_t(count), columns = _columnCount;
-    for (size_t i = 0; i < n; ++i)
-        _cellPositions[i] = engine::Vec2(cell.width * float(i % columns), cell.height * float(i / columns));
+    for (size_t i = 0; i < n; ++i) {
+        const size_t row = i / columns;
+        _cellPositions[i] = engine::Vec2(cell.width * float(i % columns), cell.height * float(row));
+    }
     const size_t rows = n / columns + (n % columns != 0 ? 1 : 0);
     _cellPositions[n] = engine::Vec2(cell.width * float(columns), cell.height * float(rows));
 }

@@ -33,7 +33,9 @@ bool LayerDebug::init() {
     if (!LayerDebugBase::init()) return false;
     ZVVoiceManager::getInstance()->discardAll();
 
-    auto swap = [this](std::function<BaseLayer*()> make) { return [this, make](engine::Ref*) { swapTo(make()); }; };
+    auto swap = [this](const std::function<BaseLayer*()>& make) {
+        return [this, make](engine::Ref*) { swapTo(make()); };
+    };
     // Entries whose screens this build does not have yet keep their place and do nothing.
     auto none = [](engine::Ref*) {};
     const std::vector<std::pair<const char*, engine::MenuItem::ccMenuCallback>> entries = {

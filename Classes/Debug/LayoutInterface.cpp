@@ -51,7 +51,7 @@ void LayoutInterface::requestLayout() {
     // alive until then, and a node no longer shown is not redrawn.
     node->retain();
     client->post(url.c_str(), "", QVHttpRequest::ThreadType::MAIN,
-                 [this, node](std::string answeredUrl, long responseCode, std::vector<char>* bytes) {
+                 [this, node](const std::string& answeredUrl, long responseCode, std::vector<char>* bytes) {
                      if (node->isRunning()) didLoadLayoutInfo(answeredUrl, responseCode, bytes);
                      node->release();
                  });

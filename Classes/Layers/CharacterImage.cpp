@@ -290,7 +290,8 @@ void CharacterImage::changeFaceFinished() {
 void CharacterImage::startBlink() {
     if (!_blinkSprite || !_blinkSprite->isVisible()) return;
     _isBlinking = true;
-    _blinkIndex = static_cast<int>(lrand48() % BLINK_STEPS);
+    // Blinks start on the main thread, where every lrand48 of the game runs.
+    _blinkIndex = static_cast<int>(lrand48() % BLINK_STEPS); // NOLINT(concurrency-mt-unsafe)
     scheduleUpdate();
 }
 

@@ -157,7 +157,7 @@ void FirstUseLayer::popupRemoved(Popup* popup) {
     }
     // Held until the server has recorded the guide: the owner's screen may go before that.
     retain();
-    FirstUseManager::getInstance()->defile(getKey(), [this](engine::ValueMap) {
+    FirstUseManager::getInstance()->defile(getKey(), [this](const engine::ValueMap&) {
         goNextFlow();
         release();
     });

@@ -56,7 +56,8 @@ bool LayerGacha::initWithArguments(engine::ValueMap& args, SceneMain* scene) {
     _drawCount = static_cast<int>(rarities.size());
     if (_drawCount != kSingleDraw && _drawCount != kTenDraw)
         Print::error("%s / Invalid draw card num : %d", __PRETTY_FUNCTION__, _drawCount);
-    _doorFlag = lrand48() % 2 == 0;
+    // Drawn on the main thread, where every lrand48 of the game runs.
+    _doorFlag = lrand48() % 2 == 0; // NOLINT(concurrency-mt-unsafe)
     changeRareCardTextures();
     changeDoorTextures();
 

@@ -201,7 +201,8 @@ void LayerTop::_prepareTitleCallVoice() {
     if (calls == byKind.end() || calls->second.getType() != Value::Type::VECTOR) return;
     const ValueVector& list = calls->second.asValueVector();
     if (list.empty()) return;
-    const Value& picked = list[static_cast<size_t>(lrand48()) % list.size()];
+    // Drawn on the main thread, where every lrand48 of the game runs.
+    const Value& picked = list[static_cast<size_t>(lrand48()) % list.size()]; // NOLINT(concurrency-mt-unsafe)
     if (picked.getType() != Value::Type::MAP) return;
     const ValueMap& voice = picked.asValueMap();
     auto text = [&voice](const char* key) {

@@ -462,12 +462,11 @@ void SceneMain::_downloadPendingSwitch() {
     }
     ResourceDownloadClient::DownloadType queue;
     auto need = _pendingArguments.find(KEY_NEED_RESOURCE_DOWNLOAD);
-    if (need != _pendingArguments.end() && need->second.asBool())
+    const bool needsDownload = need != _pendingArguments.end() && need->second.asBool();
+    if (needsDownload || _pendingLayerType == kQueue3LayerType)
         queue = ResourceDownloadClient::ALL_AFTER_TUTORIAL;
     else if (_pendingLayerType == kQueue2LayerType)
         queue = ResourceDownloadClient::NOTHING;
-    else if (_pendingLayerType == kQueue3LayerType)
-        queue = ResourceDownloadClient::ALL_AFTER_TUTORIAL;
     else {
         _carryOutPendingSwitch();
         return;

@@ -78,6 +78,7 @@ void StoryAction::shakeTextwindow(engine::Node* node, int maxWidth, int maxHeigh
         return;
     }
     std::vector<engine::FiniteTimeAction*> steps;
+    // Drawn on the main thread, where every lrand48 of the game runs. NOLINTBEGIN(concurrency-mt-unsafe)
     for (int i = 0; i < JITTER_STEPS; ++i) {
         Vec2 offset;
         if (maxWidth != 0) offset.x = float(lrand48() % maxWidth - maxWidth / 2);
@@ -85,6 +86,7 @@ void StoryAction::shakeTextwindow(engine::Node* node, int maxWidth, int maxHeigh
         steps.push_back(engine::MoveBy::create(JITTER_STEP, offset));
         steps.push_back(engine::MoveBy::create(JITTER_STEP, -offset));
     }
+    // NOLINTEND(concurrency-mt-unsafe)
     auto* cycle = engine::Sequence::create(steps);
     if (time > 0) {
         node->runAction(

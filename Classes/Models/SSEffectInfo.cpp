@@ -12,7 +12,7 @@ SSEffectInfo* SSEffectInfo::create() {
     return nullptr;
 }
 
-void SSEffectInfo::setDataFromMap(engine::ValueMap map) {
+void SSEffectInfo::setDataFromMap(const engine::ValueMap& map) {
     setEffectId(map.at(KEY_SS_EFFECT_ID).asInt());
     setEffectCd(map.at(KEY_SPRITE_STUDIO_CD).asString());
     setDirectoryPath(map.at(KEY_DIRECTORY_PATH).asString());

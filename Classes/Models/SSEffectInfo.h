@@ -23,7 +23,7 @@ public:
     static SSEffectInfo* create();
 
     bool init() { return true; }
-    void setDataFromMap(engine::ValueMap map);
+    void setDataFromMap(const engine::ValueMap& map);
 
     virtual int getEffectId() const { return _effectId; }
     virtual void setEffectId(int effectId) { _effectId = effectId; }

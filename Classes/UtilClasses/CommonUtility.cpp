@@ -346,8 +346,9 @@ void CommonUtility::copyToClipboard(const std::string& text) {
 
 void CommonUtility::showAppListView() { UtilityAndroid::showAppListView(); }
 
-void CommonUtility::setCookie(const std::map<std::string, std::string>& cookies, std::string domain, std::string path) {
-    UtilityAndroid::setCookie(cookies, std::move(domain), std::move(path));
+void CommonUtility::setCookie(const std::map<std::string, std::string>& cookies, const std::string& domain,
+                              const std::string& path) {
+    UtilityAndroid::setCookie(cookies, domain, path);
 }
 
 void CommonUtility::hideNavigationBar() { UtilityAndroid::hideNavigationBar(); }

@@ -120,7 +120,8 @@ public:
     // The platform clipboard.
     static void copyToClipboard(const std::string& text);
     static void showAppListView();
-    static void setCookie(const std::map<std::string, std::string>& cookies, std::string domain, std::string path);
+    static void setCookie(const std::map<std::string, std::string>& cookies, const std::string& domain,
+                          const std::string& path);
     static void hideNavigationBar();
     static void finishPrologue();
     // The Android log, priority debug, tag "NativeEngine".

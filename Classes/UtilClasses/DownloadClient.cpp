@@ -58,14 +58,14 @@ void DownloadClient::start(const char* url, const downloadClientCallback& callba
     setCallback(callback);
     retain();
     _httpClient->get(getUrl().c_str(), "", threadType,
-                     [this](std::string answeredUrl, long code, std::vector<char>* body) {
-                         this->callback(std::move(answeredUrl), code, body);
+                     [this](const std::string& answeredUrl, long code, std::vector<char>* body) {
+                         this->callback(answeredUrl, code, body);
                      });
 }
 
 void DownloadClient::retry() { start(getUrl().c_str(), getCallback(), QVHttpRequest::ThreadType::MAIN); }
 
-void DownloadClient::callback(std::string, long code, std::vector<char>* body) {
+void DownloadClient::callback(const std::string&, long code, std::vector<char>* body) {
     if (code != 200 || !body) {
         didFailDownload(code == 200 ? -1 : code);
         return;

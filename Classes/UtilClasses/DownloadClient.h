@@ -53,7 +53,7 @@ public:
     void retry();
 
     // The transfer's completion.
-    void callback(std::string url, long code, std::vector<char>* body);
+    void callback(const std::string& url, long code, std::vector<char>* body);
     // False when the name is refused or the file could not be written.
     bool createFile(const std::string& fileName, std::vector<char>* body);
     void didSuccessDownload(long code, const std::string& url);

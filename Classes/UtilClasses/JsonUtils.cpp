@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -195,7 +196,12 @@ bool readNumber(const char* text, size_t length, double& number) {
         }
     }
     long exponent = 0;
-    if (p < last) std::from_chars(p + 1 + (p[1] == '+'), last, exponent);
+    if (p < last) {
+        // An exponent beyond a long still tells which way the number lies.
+        const char* digits = p + 1 + (p[1] == '+');
+        if (std::from_chars(digits, last, exponent).ec == std::errc::result_out_of_range)
+            exponent = *digits == '-' ? std::numeric_limits<long>::min() / 2 : std::numeric_limits<long>::max() / 2;
+    }
     number = *text == '-' ? -0.0 : 0.0;
     return magnitude + exponent <= 0;
 }
@@ -628,7 +634,7 @@ ValueMap JsonUtils::getDiffFromString(std::string json1, std::string json2) {
     return ValueUtils::getDiff(getMapFromJsonString(std::move(json1)), getMapFromJsonString(std::move(json2)));
 }
 
-ValueMap JsonUtils::getDiffFromDocument(rapidjson::Document document1, rapidjson::Document document2) {
+ValueMap JsonUtils::getDiffFromDocument(const rapidjson::Document& document1, const rapidjson::Document& document2) {
     ValueMap map1;
     ValueMap map2;
     getMapFromDocument(&document1, &map1);

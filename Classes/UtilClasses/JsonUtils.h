@@ -49,7 +49,8 @@ public:
     // Diff results of ValueUtils::getDiff, the older side first.
     static engine::ValueMap getDiffFromFile(const std::string& path1, const std::string& path2);
     static engine::ValueMap getDiffFromString(std::string json1, std::string json2);
-    static engine::ValueMap getDiffFromDocument(rapidjson::Document document1, rapidjson::Document document2);
+    static engine::ValueMap getDiffFromDocument(const rapidjson::Document& document1,
+                                                const rapidjson::Document& document2);
 
 private:
     static std::string _readDecodedFile(const std::string& path);

@@ -21,9 +21,9 @@ engine::Label* makeLabel(const std::string& text, engine::TextHAlignment alignme
 
 } // namespace
 
-MaintenancePopup* MaintenancePopup::create(std::string title, std::string message, std::string date) {
+MaintenancePopup* MaintenancePopup::create(std::string title, std::string message, const std::string& date) {
     auto* popup = new (std::nothrow) MaintenancePopup();
-    if (popup && popup->init(std::move(title), std::move(message), std::move(date))) {
+    if (popup && popup->init(std::move(title), std::move(message), date)) {
         popup->autorelease();
         return popup;
     }
@@ -34,7 +34,7 @@ MaintenancePopup* MaintenancePopup::create(std::string title, std::string messag
 MaintenancePopup::MaintenancePopup() { s_isExist = true; }
 MaintenancePopup::~MaintenancePopup() { s_isExist = false; }
 
-bool MaintenancePopup::init(std::string title, std::string message, std::string date) {
+bool MaintenancePopup::init(std::string title, std::string message, const std::string& date) {
     if (title.empty()) title = kDefaultTitle;
     if (!initByTemplate(kHeight, title, CLOSE)) return false;
     hideCloseButton();

@@ -10,7 +10,7 @@
 class MaintenancePopup : public Popup {
 public:
     // Null when the template popup cannot be built.
-    static MaintenancePopup* create(std::string title, std::string message, std::string date);
+    static MaintenancePopup* create(std::string title, std::string message, const std::string& date);
     // Whether the most recently constructed or destroyed maintenance popup exists.
     static bool isExist() { return s_isExist; }
 
@@ -19,7 +19,7 @@ public:
 
     using Popup::init;
     // An empty title or message shows the default one; the date is shown as it came.
-    bool init(std::string title, std::string message, std::string date);
+    bool init(std::string title, std::string message, const std::string& date);
 
 private:
     inline static bool s_isExist = false;

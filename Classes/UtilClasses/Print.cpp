@@ -100,12 +100,12 @@ void Print::size(const engine::Size& size, const std::string& label) {
                static_cast<double>(size.height));
 }
 
-void Print::point(const engine::Vec2& point, std::string label) {
+void Print::point(const engine::Vec2& point, const std::string& label) {
     Print::log("%s / %s: x = %f, y = %f", __PRETTY_FUNCTION__, label.c_str(), static_cast<double>(point.x),
                static_cast<double>(point.y));
 }
 
-void Print::rect(const engine::Rect& rect, std::string label) {
+void Print::rect(const engine::Rect& rect, const std::string& label) {
     Print::log("%s / %s: getMinX = %f, getMaxX = %f, getMinY = %f, getMaxY = %f", __PRETTY_FUNCTION__, label.c_str(),
                static_cast<double>(rect.getMinX()), static_cast<double>(rect.getMaxX()),
                static_cast<double>(rect.getMinY()), static_cast<double>(rect.getMaxY()));

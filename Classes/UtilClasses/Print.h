@@ -17,8 +17,8 @@ public:
     static void error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
     static void size(const engine::Size& size, const std::string& label);
-    static void point(const engine::Vec2& point, std::string label);
-    static void rect(const engine::Rect& rect, std::string label);
+    static void point(const engine::Vec2& point, const std::string& label);
+    static void rect(const engine::Rect& rect, const std::string& label);
     // The engine texture cache's description between two rules.
     static void dumpTextureCache();
 

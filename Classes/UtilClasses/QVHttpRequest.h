@@ -12,6 +12,7 @@ class QVHttpClient;
 class QVHttpResponse;
 
 typedef void (engine::Ref::*SEL_HttpResponse)(QVHttpClient* client, QVHttpResponse* response);
+// NOLINTNEXTLINE(bugprone-macro-parentheses): &(X::f) would name no member pointer.
 #define httpresponse_selector(selector) static_cast<SEL_HttpResponse>(&selector)
 
 class QVHttpRequest : public engine::Ref {

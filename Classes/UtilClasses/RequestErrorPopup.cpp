@@ -12,9 +12,9 @@ constexpr int kHeight = 400;
 
 } // namespace
 
-RequestErrorPopup* RequestErrorPopup::create(std::string message) {
+RequestErrorPopup* RequestErrorPopup::create(const std::string& message) {
     auto* popup = new (std::nothrow) RequestErrorPopup();
-    if (popup && popup->init(std::move(message))) {
+    if (popup && popup->init(message)) {
         popup->autorelease();
         return popup;
     }
@@ -25,7 +25,7 @@ RequestErrorPopup* RequestErrorPopup::create(std::string message) {
 RequestErrorPopup::RequestErrorPopup() = default;
 RequestErrorPopup::~RequestErrorPopup() = default;
 
-bool RequestErrorPopup::init(std::string message) {
+bool RequestErrorPopup::init(const std::string& message) {
     if (!initByTemplate(kHeight, kTitle, CLOSE)) return false;
     hideCloseButton();
     engine::Node* content = getContentLayer();

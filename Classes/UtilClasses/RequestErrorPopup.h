@@ -8,11 +8,11 @@
 
 class RequestErrorPopup : public Popup {
 public:
-    static RequestErrorPopup* create(std::string message);
+    static RequestErrorPopup* create(const std::string& message);
 
     RequestErrorPopup();
     ~RequestErrorPopup() override;
 
     using Popup::init;
-    bool init(std::string message);
+    bool init(const std::string& message);
 };

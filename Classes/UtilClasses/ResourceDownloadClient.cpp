@@ -108,7 +108,8 @@ DownloadClient* ResourceDownloadClient::_archiveClient() {
 
 std::string ResourceDownloadClient::getLatestHash() { return ResourceDBHelper::getLastUpdateHash(); }
 
-void ResourceDownloadClient::createDownloadQueFromUrl(std::string url, std::string hash,
+// The callback by value: the caller's may be a client's stored one, which calling it can replace.
+void ResourceDownloadClient::createDownloadQueFromUrl(const std::string& url, const std::string& hash,
                                                       TNXHttpClientApi::tnxHttpClientApiCallback callback) {
     if (url.empty()) {
         Print::error("%s / リソースのURLを取得できませんでした / %s", __PRETTY_FUNCTION__, url.c_str());
@@ -132,7 +133,7 @@ void ResourceDownloadClient::_fetchVersionFile(DownloadClient* client, const std
     // manifest, however long. Failures come on the main thread.
     client->start(
         url.c_str(),
-        [url, hash, callback](DownloadClient* downloaded, RequestError* error) {
+        [url, hash, callback = std::move(callback)](DownloadClient* downloaded, RequestError* error) {
             if (error && error->getResponseCode() != 200) {
                 Print::error("%s / リソースバージョン管理ファイルのダウンロードに失敗しました: %s", __PRETTY_FUNCTION__,
                              url.c_str());
@@ -422,7 +423,7 @@ void ResourceDownloadClient::retryProcess() {
     });
 }
 
-void ResourceDownloadClient::recreateDownloadQue(TNXHttpClientApi::tnxHttpClientApiCallback callback) {
+void ResourceDownloadClient::recreateDownloadQue(const TNXHttpClientApi::tnxHttpClientApiCallback& callback) {
     ValueMap parameters;
     parameters["resource_type"] = Value(GameApplication::_resource.directory);
     ValueVector requests{Request::getRequestParam("top", parameters)};

@@ -100,7 +100,7 @@ public:
     static std::string getLatestHash();
     // Fetches the manifest at url, rebuilds the queue from it, stores url and hash, then calls
     // back with 2. An empty url fetches nothing and calls back with 1 (nothing changed).
-    static void createDownloadQueFromUrl(std::string url, std::string hash,
+    static void createDownloadQueFromUrl(const std::string& url, const std::string& hash,
                                          TNXHttpClientApi::tnxHttpClientApiCallback callback);
     // The connection-error dialog with the one button "重試" and the message "下載檔案失敗",
     // shown now, on the main thread.
@@ -128,7 +128,7 @@ public:
                   DownloadType downloadType);
     // Asks the server ("top" with the resource set's directory) so that a changed manifest is
     // fetched: the callback sees 2 when it was, 1 when not, 3 on failure. Main thread.
-    void recreateDownloadQue(TNXHttpClientApi::tnxHttpClientApiCallback callback);
+    void recreateDownloadQue(const TNXHttpClientApi::tnxHttpClientApiCallback& callback);
     // The resource run lets the archive in hand finish and be recorded, then starts no further
     // archive and ends without its callback. Chapter runs go on.
     void stop();

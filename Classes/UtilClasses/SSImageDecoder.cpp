@@ -13,7 +13,7 @@ SSImageDecoder* SSImageDecoder::create() { return engine::createAutoreleased<SSI
 
 bool SSImageDecoder::init() { return true; }
 
-std::vector<uint8_t> SSImageDecoder::getFileContent(std::string path) {
+std::vector<uint8_t> SSImageDecoder::getFileContent(const std::string& path) {
     return engine::FileUtils::getInstance()->getDataFromFile(path);
 }
 

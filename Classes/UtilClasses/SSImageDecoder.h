@@ -18,5 +18,5 @@ public:
     // A new engine image with one reference for the caller; null when the file cannot be
     // decrypted or the plain bytes do not decode.
     engine::Image* decryptImageFile(std::string path) override;
-    std::vector<uint8_t> getFileContent(std::string path);
+    std::vector<uint8_t> getFileContent(const std::string& path);
 };

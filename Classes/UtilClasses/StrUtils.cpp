@@ -263,7 +263,7 @@ std::vector<std::string> StrUtils::split(const std::string& text, char delimiter
     return pieces;
 }
 
-std::string StrUtils::wrapStringByLength(std::string text, int length) {
+std::string StrUtils::wrapStringByLength(const std::string& text, int length) {
     // A piece of no bytes would never move on: the text stays one piece.
     size_t step = length > 0 ? static_cast<size_t>(length) : std::max<size_t>(text.size(), 1);
     std::string out;
@@ -312,7 +312,7 @@ engine::Color4B StrUtils::getColorFromString(const std::string& text) {
                            static_cast<uint8_t>(values[2]), static_cast<uint8_t>(values[3]));
 }
 
-void StrUtils::convertRGB(std::string text, int* red, int* green, int* blue) {
+void StrUtils::convertRGB(const std::string& text, int* red, int* green, int* blue) {
     if (red) *red = hexPair(text, 0);
     if (green) *green = hexPair(text, 2);
     if (blue) *blue = hexPair(text, 4);
@@ -328,7 +328,7 @@ engine::Color3B StrUtils::convertToColor(const std::string& text) {
 
 std::string StrUtils::intToString(int value) { return std::to_string(value); }
 
-std::string StrUtils::formatString(std::string text, int groupSize, std::string separator) {
+std::string StrUtils::formatString(std::string text, int groupSize, const std::string& separator) {
     // A group of no bytes has no meaning (and would divide by zero).
     if (groupSize < 1) return text;
     std::string out;
@@ -460,7 +460,7 @@ std::string findListed(const std::string& text, const char* path, const char* fi
         const engine::ValueMap& entry = command.asValueMap();
         auto word = entry.find(field);
         if (word == entry.end()) continue;
-        const std::string listed = word->second.asString();
+        std::string listed = word->second.asString();
         // An empty entry occurs in every text: taken, it would end the search and hide the
         // entries after it.
         if (listed.empty() || text.find(listed) == std::string::npos) continue;
@@ -479,8 +479,8 @@ bool inRanges(int c) {
 
 } // namespace
 
-bool StrUtils::inputValidate(std::string text, engine::ValueMap& errors, int limit, std::string lengthMessage,
-                             bool skipSymbols, bool checkBlank) {
+bool StrUtils::inputValidate(const std::string& text, engine::ValueMap& errors, int limit,
+                             const std::string& lengthMessage, bool skipSymbols, bool checkBlank) {
     bool failed = false;
     const int width = stringDisplayWidth(text);
 
@@ -533,7 +533,7 @@ std::string StrUtils::checkSymbol(const std::string& text) {
 std::string StrUtils::checkEmojiByRange(const std::string& text) {
     for (std::string_view c : leadCharacters(text)) {
         // Decoded from a copy, so that the decoder stops at this character's end.
-        const std::string character(c);
+        std::string character(c);
         if (isEmojiByRange(character.c_str())) return character;
     }
     return "";
@@ -576,11 +576,7 @@ bool StrUtils::isBlankString(const std::string& text) {
     size_t characters = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (isLeadByte(static_cast<unsigned char>(text[i]))) ++characters;
-        if (text[i] == ' ') {
-            ++blanks;
-        } else if (text.compare(i, 3, "\xE3\x80\x80") == 0) {
-            ++blanks;
-        }
+        if (text[i] == ' ' || text.compare(i, 3, "\xE3\x80\x80") == 0) ++blanks;
     }
     return blanks == characters;
 }
@@ -600,7 +596,7 @@ std::string StrUtils::checkEmojiByList(const std::string& text) {
         list.push_back(static_cast<unsigned>(HextoDec(digits, static_cast<int>(digits.size()))));
     }
     for (std::string_view c : leadCharacters(text)) {
-        const std::string character(c);
+        std::string character(c);
         // Every character from U+1F000 to U+1FFFF.
         if (character.compare(0, 2, "\xF0\x9F") == 0) return character;
         if (isEmoji_utf8(character, list)) return character;

@@ -33,7 +33,7 @@ public:
     static std::string parseNewLine(const std::string& text);
     static std::string trim(const std::string& text, const char* characters);
     static std::vector<std::string> split(const std::string& text, char delimiter);
-    static std::string wrapStringByLength(std::string text, int length);
+    static std::string wrapStringByLength(const std::string& text, int length);
     static bool isInList(std::vector<std::string> list, const std::string& text);
     static bool containsNumber(const std::string& text);
 
@@ -45,12 +45,12 @@ public:
     // "r,g,b,a" in decimal; a missing value reads as 0.
     static engine::Color4B getColorFromString(const std::string& text);
     // "RRGGBB" in hexadecimal; a pair the text does not hold whole reads as 0.
-    static void convertRGB(std::string text, int* red, int* green, int* blue);
+    static void convertRGB(const std::string& text, int* red, int* green, int* blue);
     static engine::Color3B convertToColor(const std::string& text);
 
     // ---- Numbers and lists ----
     static std::string intToString(int value);
-    static std::string formatString(std::string text, int groupSize, std::string separator);
+    static std::string formatString(std::string text, int groupSize, const std::string& separator);
     static std::string commaSeperated(int value);
     static std::string vectorIntToString(const std::vector<int>& values);
     static std::vector<int> stringToVectorInt(const std::string& text);
@@ -68,8 +68,8 @@ public:
     // Runs every check on a name and writes "Length", "NgWords", "Emoji" and "EmptyName" to
     // errors, each a message or "". True when a check failed. lengthMessage is formatted with
     // the limit when its only conversion is an int one ("%d"); otherwise it is used as it is.
-    static bool inputValidate(std::string text, engine::ValueMap& errors, int limit, std::string lengthMessage,
-                              bool skipSymbols, bool checkBlank);
+    static bool inputValidate(const std::string& text, engine::ValueMap& errors, int limit,
+                              const std::string& lengthMessage, bool skipSymbols, bool checkBlank);
     // Half-width units as the Java side counts them.
     static int stringDisplayWidth(const std::string& text);
     // The first forbidden word in the text, or "".

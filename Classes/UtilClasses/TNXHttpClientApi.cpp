@@ -398,7 +398,7 @@ void TNXHttpClientApi::addRequestInfo(const std::string& action, int time) {
     DBHelper::executeSQL(ModelDataBase::DATABASE_NAME, statement, ValueVector{Value(action), Value(time)});
 }
 
-const ValueMap& TNXHttpClientApi::getResponseDataByAction(std::string action) const {
+const ValueMap& TNXHttpClientApi::getResponseDataByAction(const std::string& action) const {
     static const ValueMap empty;
     for (const Value& item : _responses) {
         const ValueMap& map = item.asValueMap();

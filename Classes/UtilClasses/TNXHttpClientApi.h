@@ -112,7 +112,7 @@ public:
     // The response items of the last answer of status 200.
     const engine::ValueVector& getResponses() const { return _responses; }
     // The "data" of the first stored item with that action; empty when there is none.
-    const engine::ValueMap& getResponseDataByAction(std::string action) const;
+    const engine::ValueMap& getResponseDataByAction(const std::string& action) const;
     // A schema check of response data that nothing calls; missing required keys are reported
     // on the assertion log.
     static void validate(engine::ValueMap* schema, engine::ValueMap* data);

@@ -36,7 +36,9 @@ int32_t TextInput::makeTag(const engine::Rect& rect) {
         static_cast<int32_t>(static_cast<uint32_t>(now.tv_sec) * 1000u + static_cast<uint32_t>(now.tv_usec / 1000));
     const float sum = static_cast<float>(millis) + rect.origin.x * rect.origin.y + rect.size.width * rect.size.height;
     const auto base = std::isfinite(sum) && std::fabs(sum) < 9.0e18f ? static_cast<int64_t>(sum) : int64_t{0};
-    return static_cast<int32_t>(static_cast<uint32_t>(base) + static_cast<uint32_t>(lrand48()));
+    // Fields are made on the main thread, where every lrand48 of the game runs.
+    const long random = lrand48(); // NOLINT(concurrency-mt-unsafe)
+    return static_cast<int32_t>(static_cast<uint32_t>(base) + static_cast<uint32_t>(random));
 }
 
 std::string TextInput::getText() const {

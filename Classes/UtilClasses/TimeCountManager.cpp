@@ -22,12 +22,12 @@ void TimeCountManager::setClock(Clock clock) { g_clock = clock ? clock : process
 
 void TimeCountManager::startTimeCounter(std::string name) { _counters.try_emplace(std::move(name), now()); }
 
-int TimeCountManager::getStartTime(std::string name) {
+int TimeCountManager::getStartTime(const std::string& name) {
     auto it = _counters.find(name);
     return it == _counters.end() ? -1 : it->second;
 }
 
-int TimeCountManager::finishTimeCounter(std::string name) {
+int TimeCountManager::finishTimeCounter(const std::string& name) {
     auto it = _counters.find(name);
     if (it == _counters.end()) return -1;
     // Modulo 2^32, so that a clock that wrapped past the int's range since the start still

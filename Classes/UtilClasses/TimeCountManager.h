@@ -16,10 +16,10 @@ public:
     // A name already running keeps its first start.
     void startTimeCounter(std::string name);
     // The start in clock ticks, or -1 when the name is not running.
-    int getStartTime(std::string name);
+    int getStartTime(const std::string& name);
     // Milliseconds of processor time since the start, truncated, and the name stops; -1 when
     // it is not running.
-    int finishTimeCounter(std::string name);
+    int finishTimeCounter(const std::string& name);
 
     // Null puts clock() back.
     static void setClock(Clock clock);

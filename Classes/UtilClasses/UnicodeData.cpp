@@ -144,7 +144,7 @@ bool UnicodeData::isContainsMultiBytesCharacter(const std::string& text) {
     return static_cast<size_t>(getLengthOfMultiBytesString(text)) != text.size();
 }
 
-bool UnicodeData::isWeirdJapanChar(std::string text) const {
+bool UnicodeData::isWeirdJapanChar(const std::string& text) const {
     return std::find(std::begin(kHalfWidthKatakana), std::end(kHalfWidthKatakana), text) !=
            std::end(kHalfWidthKatakana);
 }

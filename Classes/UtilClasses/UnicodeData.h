@@ -30,7 +30,7 @@ public:
     static int getLengthOfMultiBytesString(const std::string& text);
     static bool isContainsMultiBytesCharacter(const std::string& text);
     // True when the whole text is one half-width katakana, with its voiced mark if it has one.
-    bool isWeirdJapanChar(std::string text) const;
+    bool isWeirdJapanChar(const std::string& text) const;
 
     void loadUnicodeDatas();
 

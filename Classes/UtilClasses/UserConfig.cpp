@@ -250,7 +250,7 @@ bool UserConfig::isValidNotificationKind(const std::string& kind) {
     return !kind.empty() && kind.size() <= kMaxNotificationKind && !isSystemKey(kind);
 }
 
-bool UserConfig::getLocalNotificationEnabled(std::string kind) const {
+bool UserConfig::getLocalNotificationEnabled(const std::string& kind) const {
     if (!isValidNotificationKind(kind)) {
         Print::error("%s / 通知の種類が不正です: %s", __PRETTY_FUNCTION__, kind.c_str());
         return true;
@@ -258,7 +258,7 @@ bool UserConfig::getLocalNotificationEnabled(std::string kind) const {
     return store()->getBoolForKey(kind, true);
 }
 
-void UserConfig::setLocalNotificationEnabled(bool enabled, std::string kind) {
+void UserConfig::setLocalNotificationEnabled(bool enabled, const std::string& kind) {
     if (!isValidNotificationKind(kind)) {
         Print::error("%s / 通知の種類が不正です: %s", __PRETTY_FUNCTION__, kind.c_str());
         return;
@@ -281,7 +281,7 @@ std::vector<int> UserConfig::getTempWearingAvatarItems(WearingAvatarType type) c
     return StrUtils::stringToVectorInt(store()->getStringForKey(wearingKey(type), ""));
 }
 
-void UserConfig::setTempWearingAvatarItems(std::vector<int> items, WearingAvatarType type) {
+void UserConfig::setTempWearingAvatarItems(const std::vector<int>& items, WearingAvatarType type) {
     store()->setStringForKey(wearingKey(type), StrUtils::vectorIntToString(items));
     store()->flush();
 }

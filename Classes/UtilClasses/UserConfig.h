@@ -109,13 +109,13 @@ public:
     // ---- Local notifications ----
     // The kind is the settings key itself, any text of 1 to 256 bytes. A kind that names one of
     // the system's own settings is refused with a log line: it reads as true and is never written.
-    bool getLocalNotificationEnabled(std::string kind) const;
-    void setLocalNotificationEnabled(bool enabled, std::string kind);
+    bool getLocalNotificationEnabled(const std::string& kind) const;
+    void setLocalNotificationEnabled(bool enabled, const std::string& kind);
     static bool isValidNotificationKind(const std::string& kind);
 
     // ---- Avatar items worn on trial ----
     std::vector<int> getTempWearingAvatarItems(WearingAvatarType type) const;
-    void setTempWearingAvatarItems(std::vector<int> items, WearingAvatarType type);
+    void setTempWearingAvatarItems(const std::vector<int>& items, WearingAvatarType type);
     // In the room list or, failing that, the garden list.
     bool isBeingDressed(int itemId) const;
 

@@ -72,12 +72,12 @@ std::string UtilityAndroid::getICCID() { return callString("getICCID"); }
 
 std::string UtilityAndroid::getIMSI() { return callString("getIMSI"); }
 
-std::string UtilityAndroid::encode(std::string text) {
+std::string UtilityAndroid::encode(const std::string& text) {
     Print::log("%s / ccc9", __PRETTY_FUNCTION__);
     return JniHelper::callStaticMethod<std::string>(kClass, "encode", kStringToString, text);
 }
 
-int UtilityAndroid::getStringLength(std::string text) {
+int UtilityAndroid::getStringLength(const std::string& text) {
     constexpr const char* signature = "(Ljava/lang/String;)I";
     if (hasMethod("getLength", signature)) {
         return JniHelper::callStaticMethod<int32_t>(kClass, "getLength", signature, text);
@@ -115,18 +115,20 @@ std::string UtilityAndroid::generateMd5HexDigest(const std::string& text) {
     return JniHelper::callStaticMethod<std::string>(kClass, "generateMd5HexDigest", kStringToString, text);
 }
 
-void UtilityAndroid::copyToClipboard(std::string text) {
+void UtilityAndroid::copyToClipboard(const std::string& text) {
     JniHelper::callStaticMethod(kClass, "copyToClipboard", kTakesString, text);
 }
 
-void UtilityAndroid::openURLWithBrowser(std::string url) {
+void UtilityAndroid::openURLWithBrowser(const std::string& url) {
     JniHelper::callStaticMethod(kClass, "openSystemBrowser", kTakesString, url);
 }
 
-void UtilityAndroid::sendMail(std::string text) { JniHelper::callStaticMethod(kClass, "sendMail", kTakesString, text); }
+void UtilityAndroid::sendMail(const std::string& text) {
+    JniHelper::callStaticMethod(kClass, "sendMail", kTakesString, text);
+}
 
-void UtilityAndroid::setCookie(const std::map<std::string, std::string>& cookies, std::string domain,
-                               std::string path) {
+void UtilityAndroid::setCookie(const std::map<std::string, std::string>& cookies, const std::string& domain,
+                               const std::string& path) {
     if (!hasMethod("setCookies", kCookies)) return;
     engine::ValueMap map;
     for (const auto& [name, value] : cookies) map[name] = engine::Value(value);

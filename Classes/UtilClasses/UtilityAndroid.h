@@ -34,10 +34,10 @@ public:
     static std::string getICCID();
     static std::string getIMSI();
 
-    static std::string encode(std::string text);
+    static std::string encode(const std::string& text);
     // Half-width units as the Java side counts them. Without the Java method: each ASCII
     // character 1, any other 2.
-    static int getStringLength(std::string text);
+    static int getStringLength(const std::string& text);
     // A flag as the web pages send it: "1" is true; "0" and anything else (reported) false.
     static bool convertJStringFlgToBool(JNIEnv* env, jstring flag);
     // The Java side's AES and MD5, the strings passed in order.
@@ -45,12 +45,13 @@ public:
     static std::string decryptByAES(const std::string& key, const std::string& iv, const std::string& text);
     static std::string generateMd5HexDigest(const std::string& text);
 
-    static void copyToClipboard(std::string text);
-    static void openURLWithBrowser(std::string url);
+    static void copyToClipboard(const std::string& text);
+    static void openURLWithBrowser(const std::string& url);
     // Hands the text to the Java side's mail function.
-    static void sendMail(std::string text);
+    static void sendMail(const std::string& text);
     // The cookies as one JSON object text (name -> value); nothing when Java lacks setCookies.
-    static void setCookie(const std::map<std::string, std::string>& cookies, std::string domain, std::string path);
+    static void setCookie(const std::map<std::string, std::string>& cookies, const std::string& domain,
+                          const std::string& path);
     static void hideNavigationBar();
     static void showAppListView();
     static void finishPrologue();

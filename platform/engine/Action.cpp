@@ -6,8 +6,10 @@
 
 namespace engine {
 
+void Action::_logNoReverse() { log("Action::reverse: this action has no reverse"); }
+
 Action* Action::reverse() const {
-    log("Action::reverse: this action has no reverse");
+    _logNoReverse();
     return nullptr;
 }
 
@@ -23,7 +25,7 @@ void Action::step(float) {}
 void Action::update(float) {}
 
 FiniteTimeAction* FiniteTimeAction::reverse() const {
-    Action::reverse();
+    _logNoReverse();
     return nullptr;
 }
 

@@ -37,6 +37,9 @@ public:
     void setTag(int tag) { _tag = tag; }
 
 protected:
+    // The log line of an action without a reverse, for overrides that have none either.
+    static void _logNoReverse();
+
     Node* _target = nullptr; // null while not running; composites test it after each inner call
     Node* _originalTarget = nullptr;
     int _tag = INVALID_TAG;

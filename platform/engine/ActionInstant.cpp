@@ -5,7 +5,7 @@
 namespace engine {
 
 ActionInstant* ActionInstant::reverse() const {
-    Action::reverse();
+    _logNoReverse();
     return nullptr;
 }
 

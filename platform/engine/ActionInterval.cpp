@@ -39,6 +39,7 @@ void releaseAll(std::vector<FiniteTimeAction*>& actions) {
 
 std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<FiniteTimeAction*> out;
+    out.reserve(actions.size());
     for (FiniteTimeAction* a : actions) out.push_back(a->clone());
     return out;
 }
@@ -76,7 +77,7 @@ void ActionInterval::step(float dt) {
 }
 
 ActionInterval* ActionInterval::reverse() const {
-    Action::reverse();
+    _logNoReverse();
     return nullptr;
 }
 
@@ -402,7 +403,7 @@ bool MoveTo::init(float duration, const Vec2& position) {
 MoveTo* MoveTo::clone() const { return create(getDuration(), _end); }
 
 MoveTo* MoveTo::reverse() const {
-    Action::reverse();
+    _logNoReverse();
     return nullptr;
 }
 
@@ -429,7 +430,7 @@ bool ScaleTo::init(float duration, float scaleX, float scaleY) {
 ScaleTo* ScaleTo::clone() const { return create(getDuration(), _endX, _endY); }
 
 ScaleTo* ScaleTo::reverse() const {
-    Action::reverse();
+    _logNoReverse();
     return nullptr;
 }
 
@@ -487,7 +488,7 @@ bool RotateTo::init(float duration, float angle) {
 RotateTo* RotateTo::clone() const { return create(getDuration(), _end); }
 
 RotateTo* RotateTo::reverse() const {
-    Action::reverse();
+    _logNoReverse();
     return nullptr;
 }
 
@@ -536,7 +537,7 @@ bool FadeTo::init(float duration, uint8_t opacity) {
 FadeTo* FadeTo::clone() const { return create(getDuration(), _to); }
 
 FadeTo* FadeTo::reverse() const {
-    Action::reverse();
+    _logNoReverse();
     return nullptr;
 }
 
@@ -574,7 +575,7 @@ bool TintTo::init(float duration, const Color3B& color) {
 TintTo* TintTo::clone() const { return create(getDuration(), _to); }
 
 TintTo* TintTo::reverse() const {
-    Action::reverse();
+    _logNoReverse();
     return nullptr;
 }
 
@@ -639,7 +640,7 @@ bool BezierTo::init(float duration, const ccBezierConfig& config) {
 BezierTo* BezierTo::clone() const { return create(getDuration(), _absolute); }
 
 BezierTo* BezierTo::reverse() const {
-    Action::reverse();
+    _logNoReverse();
     return nullptr;
 }
 
@@ -729,7 +730,7 @@ bool JumpTo::init(float duration, const Vec2& position, float height, int jumps)
 JumpTo* JumpTo::clone() const { return create(getDuration(), _end, _height, _jumps); }
 
 JumpTo* JumpTo::reverse() const {
-    Action::reverse();
+    _logNoReverse();
     return nullptr;
 }
 

@@ -76,4 +76,5 @@ constexpr Control::EventType operator|(Control::EventType a, Control::EventType 
 
 } // namespace engine
 
+// NOLINTNEXTLINE(bugprone-macro-parentheses): &(X::f) would name no member pointer.
 #define ENGINE_CONTROL_SELECTOR(selector) static_cast<::engine::Control::Handler>(&selector)

@@ -294,7 +294,7 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
 
 bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& fullPath) const {
     if (AtomicFile::replace(fullPath, data, size)) return true;
-    log("writeDataToFile: cannot write %s: %s", fullPath.c_str(), std::strerror(errno));
+    log("writeDataToFile: cannot write %s: %s", fullPath.c_str(), errnoText(errno).c_str());
     return false;
 }
 
@@ -323,7 +323,7 @@ bool FileUtils::createDirectory(const std::string& dirPath) const {
         if (!statIs(part, S_IFDIR) && !makeDirectory(part)) return false;
     }
     if (!makeDirectory(path)) {
-        log("createDirectory: cannot create %s: %s", path.c_str(), std::strerror(errno));
+        log("createDirectory: cannot create %s: %s", path.c_str(), errnoText(errno).c_str());
         return false;
     }
     return true;
@@ -331,7 +331,7 @@ bool FileUtils::createDirectory(const std::string& dirPath) const {
 
 bool FileUtils::removeDirectory(const std::string& dirPath) const {
     if (removeTree(dirPath)) return true;
-    log("removeDirectory: %s: %s", dirPath.c_str(), std::strerror(errno));
+    log("removeDirectory: %s: %s", dirPath.c_str(), errnoText(errno).c_str());
     return false;
 }
 

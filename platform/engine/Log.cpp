@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace engine {
@@ -57,6 +58,12 @@ std::string format(const char* format, ...) {
     std::string s = formatV(format, args);
     va_end(args);
     return s;
+}
+
+std::string errnoText(int error) {
+    char buffer[128];
+    // The GNU strerror_r: the text is in the buffer or in a constant of the library.
+    return ::strerror_r(error, buffer, sizeof buffer);
 }
 
 void emitLine(LogSink sink, int priority, const char* tag, std::string message) {

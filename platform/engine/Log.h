@@ -39,6 +39,9 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string formatV(const char* format, va_list args);
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The text of an errno value, as strerror gives it, but safe on any thread.
+std::string errnoText(int error);
+
 // Collects the lines of the given sinks for as long as it lives. Captures nest; the newest
 // capture of a sink receives its lines. Thread-safe.
 class LogCapture {

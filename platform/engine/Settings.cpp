@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -137,7 +136,7 @@ void Settings::load() {
 
     FileDescriptor fd(::open(_path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) {
-        if (errno != ENOENT) log("Settings: cannot read %s: %s", _path.c_str(), std::strerror(errno));
+        if (errno != ENOENT) log("Settings: cannot read %s: %s", _path.c_str(), errnoText(errno).c_str());
         return;
     }
     std::string text;
@@ -216,7 +215,7 @@ void Settings::load() {
         log("Settings: %s is damaged; set aside as %s, starting empty", _path.c_str(), aside.c_str());
     else
         log("Settings: %s is damaged and cannot be set aside (%s); starting empty", _path.c_str(),
-            std::strerror(errno));
+            errnoText(errno).c_str());
 }
 
 std::string Settings::serialize() const {
@@ -262,7 +261,7 @@ bool Settings::flush() {
         return false;
     }
     if (!AtomicFile::replace(_path, text.data(), text.size())) {
-        log("Settings: cannot write %s: %s", _path.c_str(), std::strerror(errno));
+        log("Settings: cannot write %s: %s", _path.c_str(), errnoText(errno).c_str());
         return false;
     }
     std::lock_guard<std::mutex> lock(_mutex);

@@ -148,12 +148,14 @@ private:
     static const ValueVector& emptyVector() noexcept;
     static const ValueMap& emptyMap() noexcept;
 
+    // T may be a pointer to a struct: its size is the one meant. NOLINTBEGIN(bugprone-sizeof-expression)
     template <class T> T load() const noexcept {
         T v;
         std::memcpy(&v, _data, sizeof v);
         return v;
     }
     template <class T> void store(T v) noexcept { std::memcpy(_data, &v, sizeof v); }
+    // NOLINTEND(bugprone-sizeof-expression)
     void setString(std::string_view text);
     template <class Convert> auto convertString(Convert convert) const;
     // Only a long string and the containers hold memory of their own.

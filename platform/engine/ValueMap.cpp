@@ -31,14 +31,14 @@ struct ValueMap::Chunk {
 
     static size_t bytes(size_t slots, size_t buckets) {
         static_assert(sizeof(Chunk) % alignof(Node) == 0);
-        return sizeof(Chunk) + slots * sizeof(Node) + buckets * sizeof(Link*);
+        return sizeof(Chunk) + slots * sizeof(Node) + buckets * sizeof(Link*); // NOLINT(bugprone-sizeof-expression)
     }
 
     static Chunk* make(void* memory, size_t slots, size_t buckets, bool inBlock) {
         auto* chunk = new (memory) Chunk(slots, inBlock);
         if (buckets) {
             chunk->buckets = reinterpret_cast<Link**>(chunk->slot(slots));
-            std::memset(static_cast<void*>(chunk->buckets), 0, buckets * sizeof(Link*));
+            std::fill_n(chunk->buckets, buckets, nullptr);
         }
         return chunk;
     }
@@ -504,7 +504,7 @@ void ValueMap::clear() noexcept {
         node->~Node();
         node = next;
     }
-    if (_buckets != &s_noBucket) std::memset(static_cast<void*>(_buckets), 0, _bucketCount * sizeof(Link*));
+    if (_buckets != &s_noBucket) std::fill_n(_buckets, _bucketCount, nullptr);
     _beforeBegin.next = nullptr;
     _size = 0;
     // The block that holds the buckets stays, emptied; the others go.
@@ -565,7 +565,7 @@ ValueMap::Link** ValueMap::makeRoom(size_t nodes, size_t buckets) {
 
 ValueMap::Link** ValueMap::allocateBuckets(size_t count) {
     auto** buckets = new Link*[count];
-    std::memset(static_cast<void*>(buckets), 0, count * sizeof(Link*));
+    std::fill_n(buckets, count, nullptr);
     return buckets;
 }
 

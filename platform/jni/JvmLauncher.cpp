@@ -118,6 +118,7 @@ bool JvmLauncher::start(const JvmOptions& options) {
     if (!libraryPath.empty()) texts.push_back("-Djava.library.path=" + libraryPath);
     texts.insert(texts.end(), options.options.begin(), options.options.end());
     std::vector<JavaVMOption> vmOptions;
+    vmOptions.reserve(texts.size() + 1);
     for (auto& t : texts) vmOptions.push_back({t.data(), nullptr});
     vmOptions.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrint)});
 

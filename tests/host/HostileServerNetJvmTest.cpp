@@ -176,9 +176,9 @@ TEST_P(HostileServerTest, NoAnswerBreaksTheInstallForGood) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, HostileServerTest, testing::ValuesIn(hostileCases()),
-                         [](const testing::TestParamInfo<Case>& info) {
+                         [](const testing::TestParamInfo<Case>& test) {
                              std::string name;
-                             for (char ch : info.param.name)
+                             for (char ch : test.param.name)
                                  if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
                              return name;
                          });

@@ -70,7 +70,7 @@ JavaThreadCall runOnJavaThread(const std::string& threadName, std::function<void
     auto closure = std::make_unique<std::function<void()>>(std::move(fn));
     auto address = static_cast<int64_t>(reinterpret_cast<intptr_t>(closure.get()));
     JavaThreadCall call = JavaThreadCall::start(threadName, "org/brivel/nativeengine/NativeProbe", "run", {address});
-    if (call._run) closure.release();
+    if (call._run) static_cast<void>(closure.release()); // Java owns it now
     return call;
 }
 

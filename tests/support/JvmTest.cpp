@@ -23,6 +23,7 @@ Output& output() {
 
 // NativeProbe.run: the closure runJavaThread handed over, run on the calling Java thread.
 void JNICALL probeRun(JNIEnv*, jclass, jlong closure) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): Java holds the closure as its address.
     auto* fn = reinterpret_cast<std::function<void()>*>(static_cast<intptr_t>(closure));
     if (!fn) return;
     (*fn)();

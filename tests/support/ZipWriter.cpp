@@ -65,12 +65,14 @@ bool patchFile(const std::string& path, const std::string& from, const std::stri
 
 int runProgram(const std::vector<std::string>& argv, const std::string& workingDirectory) {
     if (argv.empty()) return -1;
+    // Made before the fork: the child of a process with threads may not allocate.
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
         int null = ::open("/dev/null", O_WRONLY);
         if (null >= 0) ::dup2(null, STDOUT_FILENO);
         if (::chdir(workingDirectory.c_str()) != 0) ::_exit(126);

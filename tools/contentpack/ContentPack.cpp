@@ -192,7 +192,7 @@ struct Planned {
     Archive archive;
 };
 
-bool readChapterList(const rapidjson::Document& root, const char* key, std::vector<int>& ids, std::string& error) {
+bool readChapterList(const rapidjson::Value& root, const char* key, std::vector<int>& ids, std::string& error) {
     auto it = root.FindMember(key);
     if (it == root.MemberEnd()) return true;
     if (!it->value.IsArray()) return fail(error, std::string("pack.json: \"") + key + "\" is not an array");
@@ -219,12 +219,14 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
     std::string text;
     if (!readWhole(content / "pack.json", text))
         return fail(error, (content / "pack.json").string() + " cannot be read");
-    rapidjson::Document root;
-    root.Parse(text.c_str(), text.size());
-    if (root.HasParseError())
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError())
         return fail(error, std::string("pack.json: not valid JSON (") +
-                               rapidjson::GetParseError_En(root.GetParseError()) + " at offset " +
-                               std::to_string(root.GetErrorOffset()) + ")");
+                               rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
+                               std::to_string(document.GetErrorOffset()) + ")");
+    // Read only: rapidjson's mutable member iterators compare ambiguously in C++20.
+    const rapidjson::Value& root = document;
     if (!root.IsObject()) return fail(error, "pack.json: the root is not an object");
     auto createdAt = root.FindMember("created_at");
     if (createdAt == root.MemberEnd() || !createdAt->value.IsInt() || createdAt->value.GetInt() <= 0)
@@ -336,14 +338,14 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
     if (fs::is_directory(content / "server", ec)) {
         std::map<std::string, std::string> answers;
         if (!collectFiles(content / "server", "server/", answers, error)) return false;
-        for (auto& [file, text] : answers) {
+        for (auto& [file, answer] : answers) {
             fs::path name(file);
             if (name.extension() != ".json" || name.has_parent_path())
                 return fail(error, "server/" + file + " is no answer (server/<action>.json)");
-            rapidjson::Document document;
-            document.Parse(text.c_str(), text.size());
-            if (!document.IsObject()) return fail(error, "server/" + file + ": the answer is not a JSON object");
-            pack.answers.emplace(name.stem().string(), std::move(text));
+            rapidjson::Document parsed;
+            parsed.Parse(answer.c_str(), answer.size());
+            if (!parsed.IsObject()) return fail(error, "server/" + file + ": the answer is not a JSON object");
+            pack.answers.emplace(name.stem().string(), std::move(answer));
         }
     }
 

@@ -65,7 +65,7 @@ std::string encodeMp3(const SoundRecipe& recipe) {
     if (written < 0) return {};
     int flushed = lame_encode_flush(lame.get(), buffer + written, int(out.size()) - written);
     if (flushed < 0) return {};
-    out.resize(size_t(written + flushed));
+    out.resize(size_t(written) + size_t(flushed));
     // The first frame was written as a placeholder for the Info header, known only now.
     unsigned char tag[4096];
     size_t tagSize = lame_get_lametag_frame(lame.get(), tag, sizeof tag);

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <set>
+#include <utility>
 
 namespace gameserver {
 
@@ -67,7 +68,7 @@ std::optional<std::string> decryptCbc(const std::string& key, const std::string&
                           static_cast<int>(cipher.size())) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), out + written, &last) != 1)
         return std::nullopt;
-    plain.resize(static_cast<size_t>(written + last));
+    plain.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
     return plain;
 }
 
@@ -84,8 +85,8 @@ std::string readEnvelope(const std::string& paramKey, ApiCall& call) {
     rapidjson::Document document;
     document.Parse(call.body.c_str(), call.body.size());
     if (document.HasParseError() || !document.IsObject()) return "the body is no JSON object";
-    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it)
-        call.bodyMembers.emplace_back(it->name.GetString(), it->name.GetStringLength());
+    for (const auto& member : std::as_const(document).GetObject())
+        call.bodyMembers.emplace_back(member.name.GetString(), member.name.GetStringLength());
     if (call.bodyMembers != std::vector<std::string>{"header", "requests"})
         return "the body must hold \"header\" and then \"requests\"";
 
@@ -205,9 +206,8 @@ struct ApiEnvelope::State {
             ActionAnswer answer;
         };
         std::vector<Item> items;
-        for (const ApiCall::Item& request : call.requests)
-            items.push_back(
-                {request.action, script ? script->answer(request.action, request.dataJson) : ActionAnswer{}});
+        for (const ApiCall::Item& entry : call.requests)
+            items.push_back({entry.action, script ? script->answer(entry.action, entry.dataJson) : ActionAnswer{}});
 
         auto first = [&](auto field, auto fallback) {
             for (const Item& item : items)

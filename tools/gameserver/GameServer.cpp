@@ -255,7 +255,7 @@ struct GameServer::Impl {
 
 GameServer::GameServer() : GameServer(Options{}) {}
 
-GameServer::GameServer(Options options) : _impl(std::make_unique<Impl>()) {
+GameServer::GameServer(const Options& options) : _impl(std::make_unique<Impl>()) {
     Impl& impl = *_impl;
     impl.https = options.https;
     // The server library ignores SIGPIPE whenever a server is made. A handler that was already

@@ -51,7 +51,7 @@ public:
     };
 
     GameServer(); // plain HTTP
-    explicit GameServer(Options options);
+    explicit GameServer(const Options& options);
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;

@@ -4,8 +4,8 @@
 
 namespace gameserver {
 
-PackServer::PackServer(contentpack::Pack pack, GameServer::Options options)
-    : _pack(std::move(pack)), _server(std::make_unique<GameServer>(std::move(options))) {
+PackServer::PackServer(contentpack::Pack pack, const GameServer::Options& options)
+    : _pack(std::move(pack)), _server(std::make_unique<GameServer>(options)) {
     _manifest = contentpack::manifestJson(_pack.archives, baseUrl() + kResourcePath);
     _versionFile = contentpack::encryptResource(_manifest);
     _hash = contentpack::sha1Hex(_manifest);

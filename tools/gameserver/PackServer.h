@@ -21,7 +21,7 @@ class PackServer {
 public:
     static constexpr const char* kResourcePath = "/resource/";
 
-    explicit PackServer(contentpack::Pack pack, GameServer::Options options = {});
+    explicit PackServer(contentpack::Pack pack, const GameServer::Options& options = {});
     ~PackServer();
     PackServer(const PackServer&) = delete;
     PackServer& operator=(const PackServer&) = delete;

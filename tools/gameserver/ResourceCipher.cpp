@@ -24,7 +24,7 @@ std::string encryptResource(const std::string& plain, const std::string& key, co
                           static_cast<int>(plain.size())) != 1 ||
         EVP_EncryptFinal_ex(ctx.get(), bytes + length, &tail) != 1)
         return {};
-    out.resize(static_cast<size_t>(length + tail));
+    out.resize(static_cast<size_t>(length) + static_cast<size_t>(tail));
     return out;
 }
 

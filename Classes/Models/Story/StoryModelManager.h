@@ -154,8 +154,8 @@ private:
     void _addLoadedSheet(const std::string& plistName, const std::string& textureName);
 
     int _ticketId = -1;
-    int _chapterId = -1;
-    int _storyType = -1;
+    [[maybe_unused]] int _chapterId = -1;
+    [[maybe_unused]] int _storyType = -1;
     engine::RefMap<int, StorySceneModel*> _scenes;
     int _currentSceneId = -1;
     int _previousSceneId = -1;

@@ -60,7 +60,8 @@ std::string pickVoiceCode(const engine::Value& value) {
     const engine::ValueVector& codes = value.asValueVector();
     if (codes.empty()) return "";
     size_t index = 0;
-    if (codes.size() >= 2) index = size_t(lrand48()) % codes.size();
+    // Commands are read on the main thread, where every lrand48 of the game runs.
+    if (codes.size() >= 2) index = size_t(lrand48()) % codes.size(); // NOLINT(concurrency-mt-unsafe)
     return codes.at(index).asString();
 }
 

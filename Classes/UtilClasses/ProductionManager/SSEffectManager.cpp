@@ -53,7 +53,7 @@ SSEffect* SSEffectManager::getEffect(int effectId, bool allowSkip) {
                             convertLoopCount(info->getLoopCount()), allowSkip, "");
 }
 
-SSEffectInfo* SSEffectManager::getEffectInfoByCode(std::string effectCode) {
+SSEffectInfo* SSEffectManager::getEffectInfoByCode(const std::string& effectCode) {
     SSEffectInfo* info = _effectsByCode.at(effectCode);
     if (!info || info->getFileName().empty())
         Print::error("%s / エフェクトが正しく取得できませんでした: %s", __PRETTY_FUNCTION__, effectCode.c_str());

@@ -31,7 +31,7 @@ public:
     // character code. Null for an id the master does not hold.
     SSEffect* getEffect(int effectId, bool allowSkip);
     // The row of the code, owned by the manager; null (logged) for a code the master lacks.
-    SSEffectInfo* getEffectInfoByCode(std::string effectCode);
+    SSEffectInfo* getEffectInfoByCode(const std::string& effectCode);
     // The row of the id, or null; owned by the manager.
     SSEffectInfo* getEffectInfo(int effectId) const { return _effectsById.at(effectId); }
 

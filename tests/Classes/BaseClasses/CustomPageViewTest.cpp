@@ -36,6 +36,7 @@ protected:
     // A panel of `count` content nodes at the scene's origin, with its callbacks logged.
     CustomPageView* makePanel(int count, bool show = true) {
         std::vector<engine::Node*> nodes;
+        nodes.reserve(count);
         for (int i = 0; i < count; ++i) nodes.push_back(engine::Node::create());
         CustomPageView* panel = CustomPageView::create(kSize, kSize, nodes, 0);
         listen(panel);

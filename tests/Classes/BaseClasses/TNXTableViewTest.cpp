@@ -29,7 +29,7 @@ public:
         enteredAt = engine::Director::getInstance()->getTotalTime();
     }
     void tableViewDidFinishExitAnimation(TNXTableView*) override { ++exited; }
-    void tableViewRemoveCellsByAnimation(TNXTableView*, std::vector<int> indexes) override {
+    void tableViewRemoveCellsByAnimation(TNXTableView*, const std::vector<int>& indexes) override {
         removals.push_back(indexes);
     }
 

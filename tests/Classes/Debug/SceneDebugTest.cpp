@@ -22,9 +22,11 @@
 #include "Debug/LayerDebugJsUrl.h"
 #include "Debug/SceneDebug.h"
 #include "EngineTest.h"
+#include "GameServerTest.h"
 #include "Layers/SceneMain.h"
 #include "Models/Story/StoryCurrentScene.h"
 #include "UiFixtures.h"
+#include "UtilClasses/Print.h"
 #include "UtilClasses/ZVVoiceManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -284,6 +286,7 @@ TEST_F(SceneDebugTest, ResetAndClearActionsWipeTheFlagsAndTheWritableFolder) {
 }
 
 TEST_F(SceneDebugTest, TheEffectEntryOpensTheFieldLessonWithItsTestArguments) {
+    Print::Capture capture;
     press("SSEffectへ");
     SceneMain* main = SceneMain::getRunningSceneMain();
     ASSERT_NE(main, nullptr);
@@ -293,6 +296,8 @@ TEST_F(SceneDebugTest, TheEffectEntryOpensTheFieldLessonWithItsTestArguments) {
     EXPECT_EQ(args.at("my_main").asString(), "card_01_0001_rare4");
     EXPECT_EQ(args.at("anime_id").asString(), "701");
     EXPECT_EQ(args.at("my_avater_url").asString(), "");
+    // The avatar download of an empty address fails; its answer lets the image loader go.
+    EXPECT_TRUE(bnetest::runUntilAnswered([&] { return capture.contains("アバターを読み込めません"); }));
     runFrames(2);
 }
 

@@ -273,7 +273,7 @@ TEST_F(BackgroundImageTest, TheFrontispieceTitleIsReplacedNotPiledUp) {
     EXPECT_EQ(label(BackgroundImage::TAG_SUBTITLE)->getPosition(), Vec2(375, 840));
 
     // Later scenes on the same background pass empty titles: the title stays, alone.
-    for (int scene = 0; scene < 3; ++scene) {
+    for (int later = 0; later < 3; ++later) {
         node->updateStateWithModel(model("narrow"));
         node->setFrontispieceTitle("", "");
     }

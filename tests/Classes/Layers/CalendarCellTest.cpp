@@ -22,7 +22,7 @@ using engine::Vec2;
 namespace {
 
 // A day as the calendar's merge leaves it: unlocked and read unless the values say otherwise.
-CalendarDateModel* day(ValueMap values) {
+CalendarDateModel* day(const ValueMap& values) {
     ValueMap row{{"story_num", Value(12)},       {"mission_type", Value("")}, {"mission_id", Value(-1)},
                  {"pov_type", Value(-1)},        {"route_type", Value("")},   {"ticket_num_main", Value(5)},
                  {"unlocked_main", Value(true)}, {"readed_main", Value(true)}};
@@ -72,8 +72,8 @@ protected:
         CalendarCell::addSpriteFrameToCache();
     }
 
-    CalendarCell* cell(ValueMap values) {
-        CalendarCell* made = CalendarCell::createWithData(day(std::move(values)));
+    CalendarCell* cell(const ValueMap& values) {
+        CalendarCell* made = CalendarCell::createWithData(day(values));
         EXPECT_NE(made, nullptr);
         return made;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -60,7 +61,7 @@ protected:
     }
     // A record of the character (the body, face "_01", blink "_03", at the centre), kept for
     // the test's length: the node does not retain it.
-    StoryCharacterModel* model(ValueMap extra = {}) {
+    StoryCharacterModel* model(const ValueMap& extra = {}) {
         ValueMap map{{"chara_cd", Value("c01")},
                      {"main_chara_img", Value(frame("00"))},
                      {"changed_face_img", Value(frame("01"))},
@@ -68,7 +69,7 @@ protected:
                      {"position_type", Value(1)},
                      {"z_order", Value(1)},
                      {"path_prefix", Value(StorySceneModel::CHARA_PATH_PREFIX)}};
-        for (auto& [key, value] : extra) map[key] = value;
+        for (const auto& [key, value] : extra) map[key] = value;
         StoryCharacterModel* m = StoryCharacterModel::createWithValueMap(map);
         m->retain();
         models.push_back(m);
@@ -82,7 +83,7 @@ protected:
         return image;
     }
     // Frames for that much action time after an action is run (its first step counts none).
-    static void runFor(double seconds) { runFrames(int(seconds * 60 + 0.5) + 1); }
+    static void runFor(double seconds) { runFrames(int(std::lround(seconds * 60)) + 1); }
 
     engine::Scene* scene = nullptr;
     std::vector<StoryCharacterModel*> models;
@@ -270,7 +271,7 @@ TEST_F(CharacterImageTest, EffectsOnTheClockAndAfterASkip) {
             const bool fade = c.effect == 3 || c.effect == 4;
             EXPECT_EQ(image->getChildByTag(CharacterImage::TAG_SNAPSHOT) != nullptr, fade);
             EXPECT_EQ(image->getBodySprite()->getParent() == nullptr, fade);
-            runFrames(int(c.duration / 2 * 60 + 0.5));
+            runFrames(int(std::lround(c.duration / 2 * 60)));
         } else {
             runFrames(2);
         }

@@ -91,7 +91,7 @@ TEST_F(ScriptAreaLayerTest, TheWindowFollowsTheVisibleSize) {
         EXPECT_NEAR(typing->getContentSize().width, c.typingWidth, 1e-3);
         EXPECT_FLOAT_EQ(typing->getContentSize().height, 140);
         EXPECT_NEAR(typing->getPositionX(), c.typingX, 1e-3);
-        EXPECT_FLOAT_EQ(typing->getPositionY(), 225 - kPlateHeight / 2 - 140 - 10);
+        EXPECT_FLOAT_EQ(typing->getPositionY(), 225 - kPlateHeight / 2.0f - 140 - 10);
         window->removeFromParent();
     }
 }
@@ -143,7 +143,7 @@ TEST_F(ScriptAreaLayerTest, AnEmptySpeakerHidesThePlateAndTheNextNameGetsAFreshL
     EXPECT_EQ(first->getString(), "花子");
     EXPECT_EQ(first->getTextColor(), engine::Color4B::BLACK);
     EXPECT_EQ(first->getAnchorPoint(), engine::Vec2::ANCHOR_MIDDLE);
-    EXPECT_EQ(first->getPosition(), engine::Vec2(kPlateWidth / 2, kPlateHeight / 2));
+    EXPECT_EQ(first->getPosition(), engine::Vec2(kPlateWidth / 2.0f, kPlateHeight / 2.0f));
     EXPECT_EQ(window->getTypingLayer()->getTextList().at(0)->getLineText(), "一");
 
     window->startTyping("", "二");

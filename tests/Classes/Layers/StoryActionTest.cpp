@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -40,7 +41,7 @@ protected:
     }
     // Runs frames until `seconds` of action time have passed: an action run now first steps,
     // counting no time, in the next frame.
-    static void runFor(double seconds) { runFrames(int(seconds * 60 + 0.5) + 1); }
+    static void runFor(double seconds) { runFrames(int(std::lround(seconds * 60)) + 1); }
 
     engine::Scene* scene = nullptr;
     engine::Layer* layer = nullptr;
@@ -92,7 +93,7 @@ TEST_F(StoryActionTest, ShakeBounceAndFlashOnTheClock) {
         runFrames(1); // the first step counts no time
         double at = 0;
         for (const Sample& s : c.samples) {
-            runFrames(int((s.seconds - at) * 60 + 0.5));
+            runFrames(int(std::lround((s.seconds - at) * 60)));
             at = s.seconds;
             EXPECT_NEAR(c.read(subject), s.value, 1e-3) << s.seconds << " s";
         }

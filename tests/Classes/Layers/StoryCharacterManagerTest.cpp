@@ -57,21 +57,21 @@ protected:
     }
     // "c01@1" is character c01 at the centre; "c02@3:z5" at the right with drawing order 5;
     // "c01@1/02" with face "_02".
-    StoryCharacterModel* model(const std::string& spec, ValueMap extra = {}) {
-        const std::string code = spec.substr(0, 3);
-        const int position = spec[4] - '0';
-        const size_t z = spec.find(":z");
-        const size_t face = spec.find('/');
+    StoryCharacterModel* model(const std::string& cast, const ValueMap& extra = {}) {
+        const std::string code = cast.substr(0, 3);
+        const int position = cast[4] - '0';
+        const size_t z = cast.find(":z");
+        const size_t face = cast.find('/');
         const std::string sheet = code + "_face_01_00";
         ValueMap map{{"chara_cd", Value(code)},
                      {"main_chara_img", Value(sheet + "_00.png")},
                      {"changed_face_img",
-                      Value(sheet + "_" + (face == std::string::npos ? "01" : spec.substr(face + 1, 2)) + ".png")},
+                      Value(sheet + "_" + (face == std::string::npos ? "01" : cast.substr(face + 1, 2)) + ".png")},
                      {"face_blink_img", Value(sheet + "_03.png")},
                      {"position_type", Value(position)},
-                     {"z_order", Value(z == std::string::npos ? 1 : std::stoi(spec.substr(z + 2)))},
+                     {"z_order", Value(z == std::string::npos ? 1 : std::stoi(cast.substr(z + 2)))},
                      {"path_prefix", Value(StorySceneModel::CHARA_PATH_PREFIX)}};
-        for (auto& [key, value] : extra) map[key] = value;
+        for (const auto& [key, value] : extra) map[key] = value;
         StoryCharacterModel* m = StoryCharacterModel::createWithValueMap(map);
         m->retain();
         kept.push_back(m);

@@ -55,6 +55,7 @@ protected:
     }
     std::vector<std::pair<int, std::string>> missions(const std::vector<int>& ids) const {
         std::vector<std::pair<int, std::string>> out;
+        out.reserve(ids.size());
         for (int id : ids) out.emplace_back(id, _model->getMissionClearTypeById(id));
         return out;
     }

@@ -25,7 +25,7 @@ namespace {
 ValueVector twentyEightDays() {
     ValueVector rows;
     for (int i = 0; i < 28; ++i) rows.emplace_back(calendarRow(i));
-    auto set = [&rows](int day, ValueMap values) {
+    auto set = [&rows](int day, const ValueMap& values) {
         for (auto& [key, value] : values) rows[day].asValueMap()[key] = value;
     };
     set(1, {{"pov_type", Value(1)}, {"ticket_num_pov", Value(2)}, {"chapter_id_sub", Value(1001)}});

@@ -43,7 +43,7 @@ struct Chara {
     }
 };
 
-Value items(std::vector<double> ids) {
+Value items(const std::vector<double>& ids) {
     ValueVector list;
     for (double id : ids) list.push_back(number(id));
     return Value(ValueMap{{"item_mst_id", Value(std::move(list))}});
@@ -89,7 +89,7 @@ protected:
         return sql("select count(*) as n from " + table).at(0).asValueMap().at("n").asInt();
     }
 
-    bool save(std::vector<Chara> charas) {
+    bool save(const std::vector<Chara>& charas) {
         ValueMap item = reply(charas);
         return _manager->saveStoryStatus(&item);
     }

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "EngineTest.h"
 #include "Models/UserModel.h"
 #include "ResponseItems.h"
+#include "TimeZone.h"
 #include "engine/Settings.h"
 
 using bnetest::responseItem;
@@ -330,18 +330,10 @@ class MorningSparrowTest : public UserModelTest {
 protected:
     void SetUp() override {
         UserModelTest::SetUp();
-        const char* tz = std::getenv("TZ");
-        _savedTz = tz ? tz : "";
-        _hadTz = tz != nullptr;
-        setenv("TZ", "Asia/Taipei", 1);
-        tzset();
+        _zone.emplace("Asia/Taipei");
     }
     void TearDown() override {
-        if (_hadTz)
-            setenv("TZ", _savedTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        _zone.reset();
         UserModelTest::TearDown();
     }
     // Seconds of day d (0 is 2024-03-10 in Taipei) at h:m.
@@ -352,8 +344,7 @@ protected:
         return _model->morningSparrow();
     }
 
-    std::string _savedTz;
-    bool _hadTz = false;
+    std::optional<bnetest::TimeZone> _zone;
 };
 
 } // namespace

@@ -108,7 +108,7 @@ TEST(BaseImagePatternTest, PathsAreTestedAsTheRegularExpressionsWouldTestThem) {
     std::mt19937 random(7);
     for (int n = 0; n < 3000; ++n) {
         std::string path;
-        for (int k = random() % 6; k >= 0; --k) path += pieces[random() % std::size(pieces)];
+        for (auto k = static_cast<int>(random() % 6); k >= 0; --k) path += pieces[random() % std::size(pieces)];
         EXPECT_EQ(BaseImage::isEncryptedPath(path), byRegex(path)) << path;
     }
 }

@@ -24,7 +24,7 @@ const std::string kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVW
 
 // Runs an entry point the way the callers do and releases its buffer the way they must:
 // encryptByAES's with delete[], every other one's with free (AddressSanitizer checks the pair).
-std::string encrypt(const std::string& key, const std::string& iv, const std::string& plain, int* result = nullptr) {
+std::string aesEncrypt(const std::string& key, const std::string& iv, const std::string& plain, int* result = nullptr) {
     char* out = nullptr;
     const int n = CommonUtility::encryptByAES(key, iv, static_cast<int>(plain.size()), plain.data(), out);
     if (result) *result = n;
@@ -39,7 +39,7 @@ struct Decrypted {
     std::string buffer; // all length + 1 bytes
 };
 
-Decrypted decrypt(const std::string& key, const std::string& iv, const std::string& cipher) {
+Decrypted aesDecrypt(const std::string& key, const std::string& iv, const std::string& cipher) {
     char* out = nullptr;
     const int n = CommonUtility::decryptByAES(key, iv, static_cast<int>(cipher.size()), cipher.data(), out);
     Decrypted d{n, {}, {}};
@@ -63,11 +63,11 @@ TEST(CommonUtilityAesTest, CipherLengthsAndTheEmptyText) {
     for (const Case c : {Case{0, 16}, Case{5, 16}, Case{15, 16}, Case{16, 32}, Case{17, 32}, Case{100, 112}}) {
         SCOPED_TRACE(c.plain);
         int result = 0;
-        encrypt(kKey, kIv, std::string(c.plain, 'p'), &result);
+        aesEncrypt(kKey, kIv, std::string(c.plain, 'p'), &result);
         EXPECT_EQ(result, c.cipher);
     }
     // 0 bytes: one block that decrypts to sixteen 16s, plain length 0.
-    const Decrypted d = decrypt(kKey, kIv, encrypt(kKey, kIv, ""));
+    const Decrypted d = aesDecrypt(kKey, kIv, aesEncrypt(kKey, kIv, ""));
     EXPECT_EQ(d.result, 0);
     EXPECT_EQ(d.buffer, std::string(16, '\x10') + '\0');
 }
@@ -85,9 +85,9 @@ TEST(CommonUtilityAesTest, PlainTextsThatEndLikePaddingComeBackWhole) {
     };
     for (const auto& plain : cases) {
         SCOPED_TRACE(bnetest::toHex(plain));
-        const std::string cipher = encrypt(kKey, kIv, plain);
+        const std::string cipher = aesEncrypt(kKey, kIv, plain);
         EXPECT_EQ(cipher, evpCbc(true, kKey, kIv, plain, true));
-        const Decrypted d = decrypt(kKey, kIv, cipher);
+        const Decrypted d = aesDecrypt(kKey, kIv, cipher);
         EXPECT_EQ(d.result, static_cast<int>(plain.size()));
         EXPECT_EQ(d.plain, plain);
     }
@@ -97,7 +97,7 @@ TEST(CommonUtilityAesTest, ZeroPaddedFilesKeepDecrypting) {
     // Files made without PKCS#7: the plain text filled up with zero bytes to whole blocks.
     const std::string json = "{\"version\":1}";
     const std::string filled = json + std::string(16 - json.size() % 16, '\0');
-    const Decrypted d = decrypt(kKey, kIv, evpCbc(true, kKey, kIv, filled, false));
+    const Decrypted d = aesDecrypt(kKey, kIv, evpCbc(true, kKey, kIv, filled, false));
     EXPECT_EQ(d.result, static_cast<int>(json.size()));
     EXPECT_EQ(d.plain, json);
 }
@@ -105,12 +105,12 @@ TEST(CommonUtilityAesTest, ZeroPaddedFilesKeepDecrypting) {
 TEST(CommonUtilityAesTest, IvTextRule) {
     const std::string plain = "identifier";
     const std::string zero = evpCbc(true, kKey, std::string(16, '\0'), plain, true);
-    EXPECT_EQ(encrypt(kKey, "", plain), zero);
-    EXPECT_EQ(encrypt(kKey, kIv.substr(0, 15), plain), zero);
-    EXPECT_EQ(encrypt(kKey, kIv + "X", plain), encrypt(kKey, kIv, plain));
-    EXPECT_EQ(encrypt(kKey, kIv + "X", plain), evpCbc(true, kKey, kIv, plain, true));
+    EXPECT_EQ(aesEncrypt(kKey, "", plain), zero);
+    EXPECT_EQ(aesEncrypt(kKey, kIv.substr(0, 15), plain), zero);
+    EXPECT_EQ(aesEncrypt(kKey, kIv + "X", plain), aesEncrypt(kKey, kIv, plain));
+    EXPECT_EQ(aesEncrypt(kKey, kIv + "X", plain), evpCbc(true, kKey, kIv, plain, true));
     // A zero byte ends the text, whatever follows it.
-    EXPECT_EQ(encrypt(kKey, std::string("abc\0defghijklmnopq", 18), plain), zero);
+    EXPECT_EQ(aesEncrypt(kKey, std::string("abc\0defghijklmnopq", 18), plain), zero);
 }
 
 TEST(CommonUtilityAesTest, Base64EntryPoints) {
@@ -149,7 +149,7 @@ TEST(CommonUtilityAesTest, Base64EntryPoints) {
 
 TEST(CommonUtilityAesTest, BadInputFailsWithMinusOne) {
     const std::string valid =
-        qvcrypt::utility::base64_encode(reinterpret_cast<const unsigned char*>(encrypt(kKey, kIv, "x").data()), 16);
+        qvcrypt::utility::base64_encode(reinterpret_cast<const unsigned char*>(aesEncrypt(kKey, kIv, "x").data()), 16);
     struct Case {
         const char* name;
         std::string key;
@@ -174,12 +174,12 @@ TEST(CommonUtilityAesTest, BadInputFailsWithMinusOne) {
 
     for (size_t length : {1u, 15u, 17u, 31u, 33u}) {
         SCOPED_TRACE(length);
-        EXPECT_EQ(decrypt(kKey, kIv, std::string(length, 'c')).result, -1);
+        EXPECT_EQ(aesDecrypt(kKey, kIv, std::string(length, 'c')).result, -1);
     }
-    EXPECT_EQ(decrypt("", kIv, std::string(16, 'c')).result, -1);
+    EXPECT_EQ(aesDecrypt("", kIv, std::string(16, 'c')).result, -1);
 
     int result = 0;
-    EXPECT_EQ(encrypt(std::string(40, 'k'), kIv, "plain", &result), "");
+    EXPECT_EQ(aesEncrypt(std::string(40, 'k'), kIv, "plain", &result), "");
     EXPECT_EQ(result, -1);
     char* out = reinterpret_cast<char*>(1);
     EXPECT_EQ(CommonUtility::encryptToBase64ByAES("", kIv, 5, "plain", out), -1);
@@ -222,6 +222,7 @@ TEST(CommonUtilityAesTest, EightThreadsAtOnce) {
     std::atomic<bool> go{false};
     const std::string sharedCipher = evpCbc(true, kKey, kIv, std::string(4096, 's'), true);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             while (!go.load()) std::this_thread::yield();

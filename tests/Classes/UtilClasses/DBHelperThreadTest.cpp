@@ -133,6 +133,7 @@ TEST_F(DBHelperThreadTest, ThreadsShareTheConnectionsPreparedStatements) {
     constexpr int kRows = 150;
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int id = 0; id < kThreads; ++id) {
         threads.emplace_back([id, &wrong] {
             for (int n = 0; n < kRows; ++n) {

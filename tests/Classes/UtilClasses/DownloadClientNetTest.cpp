@@ -40,7 +40,7 @@ struct Outcome {
 
 class Outcomes {
 public:
-    DownloadClient::downloadClientCallback callback(std::string file = "") {
+    DownloadClient::downloadClientCallback callback(const std::string& file = "") {
         return [this, file](DownloadClient* client, RequestError* error) {
             Outcome o;
             o.client = client;

@@ -98,6 +98,7 @@ TEST(JsonUtilsTest, TextThatGivesEmptyResults) {
         {"a bare word", "{\"a\":tru}"},
         {"a number beyond the double range", R"({"n":1e400})"},
         {"a negative number beyond the double range", R"({"n":-1e400})"},
+        {"an exponent beyond a long", R"({"n":1e97693134000065134855111514})"},
         {"a number RapidJSON reads as infinity", R"({"n":1.8e308})"},
         {"the first number above the largest double", R"({"n":1.7976931348623159e308})"},
         {"a negative number RapidJSON reads as infinity", R"({"n":-1.8e308})"},
@@ -144,6 +145,7 @@ TEST(JsonUtilsTest, HostileTextGivesDocumentedResults) {
         {"the smallest denormal", R"({"n":4.9406564584124654e-324})",
          M({{"n", d(std::numeric_limits<double>::denorm_min())}})},
         {"a tiny number rounds to zero", R"({"n":1e-400})", M({{"n", d(0.0)}})},
+        {"an exponent beyond a long rounds to zero", R"({"n":1e-97693134000065134855111514})", M({{"n", d(0.0)}})},
         {"a raw NUL after the root ends the text", std::string("{\"a\":1}\0junk", 12), M({{"a", d(1)}})},
         {"a byte order mark is not skipped", "\xef\xbb\xbf{}", M({})},
     };
@@ -319,8 +321,7 @@ TEST(JsonUtilsTest, DocumentsAndDiffs) {
     rapidjson::Document newer;
     older.Parse(R"({"x":1})");
     newer.Parse(R"({"x":1,"y":null})");
-    EXPECT_TRUE(sameValue(Value(JsonUtils::getDiffFromDocument(std::move(older), std::move(newer))),
-                          Value(diff(M({{"y", none()}}), M({})))));
+    EXPECT_TRUE(sameValue(Value(JsonUtils::getDiffFromDocument(older, newer)), Value(diff(M({{"y", none()}}), M({})))));
 }
 
 TEST_F(JsonUtilsFileTest, FilesAreReadAlongTheSearchPaths) {

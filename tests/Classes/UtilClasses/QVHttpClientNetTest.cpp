@@ -346,6 +346,7 @@ TEST_F(QVHttpClientNetTest, FirstSendsFromSeveralThreadsShareOneWorker) {
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::vector<std::thread> senders;
+    senders.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         senders.emplace_back([&, t] {
             ++ready;

@@ -76,7 +76,7 @@ protected:
         return s_server->url(path);
     }
     std::string queue(const std::string& type, const std::string& name, int createdAt) {
-        const std::string url = serve(name);
+        std::string url = serve(name);
         ResourceDBHelper::addDownloadQue(type, url, "h", 1);
         ResourceDBHelper::addCreateTime(url, createdAt);
         return url;

@@ -64,7 +64,7 @@ protected:
                       int createdAt, int size = -1) {
         const std::string bytes = bnetest::zipBytes(entries);
         EXPECT_FALSE(bytes.empty());
-        const std::string url = _server.url("/res/" + name);
+        std::string url = _server.url("/res/" + name);
         _server.serveFile("/res/" + name, bytes);
         ResourceDBHelper::addDownloadQue(type, url, "hash-" + name, size < 0 ? int(bytes.size()) : size);
         ResourceDBHelper::addCreateTime(url, createdAt);

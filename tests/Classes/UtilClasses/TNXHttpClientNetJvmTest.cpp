@@ -54,7 +54,7 @@ protected:
     // Sends and waits for the callback; the client frees itself afterwards.
     void sendAndWait(bool post, ThreadType thread) {
         std::atomic<bool> answered{false};
-        auto done = [&](std::string, long, std::vector<char>*) { answered = true; };
+        auto done = [&](const std::string&, long, std::vector<char>*) { answered = true; };
         TNXHttpClient* client = TNXHttpClient::create();
         if (post)
             client->post(_server->url("/echo").c_str(), "a=1", thread, done);
@@ -107,7 +107,7 @@ TEST_F(TNXHttpClientNetJvmTest, RequestsStartedOnTheWorkerCarryTheSameLine) {
     program({"5.0", "Galaxy", 35, ""});
     std::atomic<int> answers{0};
     TNXHttpClient* client = TNXHttpClient::create();
-    TNXHttpClient::tnxHttpClientCallback next = [&](std::string, long, std::vector<char>*) {
+    TNXHttpClient::tnxHttpClientCallback next = [&](const std::string&, long, std::vector<char>*) {
         if (++answers == 1) client->get(_server->url("/echo").c_str(), "", ThreadType::WORKER, next);
         bnetest::wakeMainLoop();
     };

@@ -48,7 +48,7 @@ public:
         return _list.size();
     }
     TNXHttpClient::tnxHttpClientCallback callback() {
-        return [this](std::string url, long code, std::vector<char>* body) { add(record(url, code, body)); };
+        return [this](const std::string& url, long code, std::vector<char>* body) { add(record(url, code, body)); };
     }
     static Outcome record(const std::string& url, long code, std::vector<char>* body) {
         Outcome o;
@@ -421,7 +421,7 @@ TEST_F(TNXHttpClientNetTest, WorkerCallbackMayStartTheNextRequest) {
     Outcomes outcomes;
     auto* client = CountedClient::create();
     size_t next = 1;
-    TNXHttpClient::tnxHttpClientCallback step = [&](std::string url, long code, std::vector<char>* body) {
+    TNXHttpClient::tnxHttpClientCallback step = [&](const std::string& url, long code, std::vector<char>* body) {
         outcomes.add(Outcomes::record(url, code, body));
         if (next < paths.size()) client->get(_server.url(paths[next++]).c_str(), "", ThreadType::WORKER, step);
     };
@@ -443,7 +443,7 @@ TEST_F(TNXHttpClientNetTest, CallbackMaySendAgainWithAnotherCallback) {
     std::string label(64, 'f'); // on the heap, so a destroyed capture shows
     TNXHttpClient::tnxHttpClientCallback second = outcomes.callback();
     client->post(_server.url("/ok").c_str(), "1", ThreadType::MAIN,
-                 [&outcomes, client, second, label, this](std::string url, long code, std::vector<char>* body) {
+                 [&outcomes, client, second, label, this](const std::string& url, long code, std::vector<char>* body) {
                      client->post(_server.url("/echo").c_str(), "2", ThreadType::MAIN, second);
                      Outcome o = Outcomes::record(url, code, body);
                      o.kind = label;

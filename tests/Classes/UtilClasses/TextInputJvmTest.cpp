@@ -157,6 +157,7 @@ TEST_F(TextInputJvmTest, HideAllAndShowAllReachEveryField) {
 
 TEST_F(TextInputJvmTest, TagsOfFieldsMadeTogetherDiffer) {
     std::vector<int32_t> tags;
+    tags.reserve(50);
     for (int i = 0; i < 50; ++i) tags.push_back(TextInput::makeTag(Rect(0, 0, 100, 40)));
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(std::unique(tags.begin(), tags.end()), tags.end());

@@ -144,7 +144,7 @@ TEST_F(UserConfigTest, EachSetterWritesItsKeyAndFlushesOrNot) {
     auto intIs = [](const char* key, int v) {
         return [=](engine::Settings* s) { return s->hasKey(key) && s->getIntegerForKey(key, v + 1) == v; };
     };
-    auto textIs = [](const char* key, std::string v) {
+    auto textIs = [](const char* key, const std::string& v) {
         return [=](engine::Settings* s) { return s->hasKey(key) && s->getStringForKey(key, v + "?") == v; };
     };
     const Case cases[] = {
@@ -402,6 +402,7 @@ TEST_F(UserConfigTest, KindsThatNameASystemSettingOrNoneAreRefused) {
 TEST_F(UserConfigTest, SwitchesFromManyThreadsAtOnce) {
     // The Java side writes the switches from its own threads while the main thread reads them.
     std::vector<std::thread> threads;
+    threads.reserve(8);
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([t] {
             const std::string kind = "kind_" + std::to_string(t);

@@ -111,6 +111,7 @@ TEST_F(YfSecurityTest, ReadsWhileAnotherThreadOverrides) {
     std::atomic<bool> stop{false};
     std::atomic<int> bad{0};
     std::vector<std::thread> readers;
+    readers.reserve(4);
     for (int i = 0; i < 4; ++i) {
         readers.emplace_back([&] {
             while (!stop.load()) {

@@ -14,7 +14,10 @@
 namespace {
 
 // Stand-ins by address only: the registry never touches what it names.
-ZVVoicePlayer* fakePlayer(int n) { return reinterpret_cast<ZVVoicePlayer*>(static_cast<uintptr_t>(0x1000 + 16 * n)); }
+ZVVoicePlayer* fakePlayer(int n) {
+    const uintptr_t address = 0x1000 + 16 * static_cast<uintptr_t>(n);
+    return reinterpret_cast<ZVVoicePlayer*>(address); // NOLINT(performance-no-int-to-ptr)
+}
 
 } // namespace
 
@@ -70,6 +73,7 @@ TEST(ZvVoiceHandleRegistryTest, ThreadsRegisterLookUpAndTakeAtOnce) {
     std::atomic<int> ran{0};
     std::vector<std::vector<int64_t>> ids(kThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &ran, &ids] {
             ZVVoiceDelegate delegate;

@@ -85,7 +85,7 @@ protected:
     }
 
     // The lookup on a Java thread of its own; the outcome is written there.
-    static JavaThreadCall lookUpOnJavaThread(std::vector<std::string> codes, Outcome& outcome) {
+    static JavaThreadCall lookUpOnJavaThread(const std::vector<std::string>& codes, Outcome& outcome) {
         return bnetest::runOnJavaThread("voice-player", [codes, &outcome] {
             outcome.urls = ZvVoiceUrlProvider::getUrlsByVoiceCodes(codes, &outcome.success, &outcome.message);
             bnetest::wakeMainLoop();

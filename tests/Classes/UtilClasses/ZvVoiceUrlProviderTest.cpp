@@ -70,6 +70,7 @@ TEST_F(ZvVoiceUrlProviderTest, WaitingThreadsGetTheirAnswersFromTheMainLoop) {
     std::atomic<int> finished{0};
     std::vector<Outcome> outcomes(2);
     std::vector<std::thread> callers;
+    callers.reserve(2);
     for (int i = 0; i < 2; ++i) {
         callers.emplace_back([i, &outcomes, &finished] {
             outcomes[static_cast<size_t>(i)] = lookUp({"v" + std::to_string(i)});

@@ -24,7 +24,7 @@ struct Encrypted {
     std::string bytes;
 };
 
-Encrypted encrypt(const std::string& key, const char* iv, const std::string& plain) {
+Encrypted aesEncrypt(const std::string& key, const char* iv, const std::string& plain) {
     qvcrypt::aescrypt crypt;
     char* out = reinterpret_cast<char*>(1);
     const int result = crypt.encryptByAES(bytesOf(key), sizeOf(key), iv, sizeOf(plain), plain.data(), out);
@@ -41,7 +41,7 @@ struct Decrypted {
     std::string buffer; // every byte handed out, the final zero byte included
 };
 
-Decrypted decrypt(const std::string& key, const char* iv, const std::string& cipher) {
+Decrypted aesDecrypt(const std::string& key, const char* iv, const std::string& cipher) {
     qvcrypt::aescrypt crypt;
     char* out = reinterpret_cast<char*>(1);
     // A heap copy of exactly the cipher's size, so that AddressSanitizer sees any read past it.
@@ -93,7 +93,7 @@ std::string withIvFolded(const std::string& plain) {
 TEST(AescryptTest, NistCbcVectorsEncrypt) {
     for (const auto& c : kNist) {
         SCOPED_TRACE(c.name);
-        const Encrypted e = encrypt(fromHex(c.key), "", withIvFolded(kNistPlain));
+        const Encrypted e = aesEncrypt(fromHex(c.key), "", withIvFolded(kNistPlain));
         ASSERT_EQ(e.result, 80); // 64 bytes of plain text and a whole block of padding
         EXPECT_EQ(toHex(e.bytes.substr(0, 64)), c.cipher);
         EXPECT_EQ(e.bytes, evpCbc(true, fromHex(c.key), std::string(16, '\0'), withIvFolded(kNistPlain), true));
@@ -103,7 +103,7 @@ TEST(AescryptTest, NistCbcVectorsEncrypt) {
 TEST(AescryptTest, NistCbcVectorsDecryptWholly) {
     for (const auto& c : kNist) {
         SCOPED_TRACE(c.name);
-        const Decrypted d = decrypt(fromHex(c.key), "", fromHex(c.cipher));
+        const Decrypted d = aesDecrypt(fromHex(c.key), "", fromHex(c.cipher));
         // The plain text ends in 0x10 without being padding: nothing may be stripped.
         ASSERT_EQ(d.result, 64);
         EXPECT_EQ(d.buffer.substr(0, 64), withIvFolded(kNistPlain));
@@ -121,11 +121,11 @@ TEST(AescryptTest, RoundTripsAgainstEvpWithPkcs7) {
             const std::string plain = randomBytes(length);
             const std::string expected = evpCbc(true, key, iv.substr(0, 16), plain, true);
 
-            const Encrypted e = encrypt(key, iv.c_str(), plain);
+            const Encrypted e = aesEncrypt(key, iv.c_str(), plain);
             ASSERT_EQ(e.result, static_cast<int>((length / 16 + 1) * 16));
             EXPECT_EQ(e.bytes, expected);
 
-            const Decrypted d = decrypt(key, iv.c_str(), expected);
+            const Decrypted d = aesDecrypt(key, iv.c_str(), expected);
             ASSERT_EQ(d.result, static_cast<int>(length));
             EXPECT_EQ(d.buffer.substr(0, length), plain);
             // The padding stays in the buffer after the plain text, then one zero byte.
@@ -165,7 +165,7 @@ TEST(AescryptTest, StripRule) {
         SCOPED_TRACE(c.name);
         const std::string cipher = evpCbc(true, key, iv, c.blocks, false);
         ASSERT_EQ(cipher.size(), c.blocks.size());
-        const Decrypted d = decrypt(key, iv.c_str(), cipher);
+        const Decrypted d = aesDecrypt(key, iv.c_str(), cipher);
         EXPECT_EQ(d.result, c.plain);
         // Nothing is overwritten: every decrypted byte is handed out.
         EXPECT_EQ(d.buffer, c.blocks + '\0');
@@ -175,8 +175,8 @@ TEST(AescryptTest, StripRule) {
 TEST(AescryptTest, IvIsTheFirstSixteenCharactersOrZero) {
     const std::string key = fromHex("2b7e151628aed2a6abf7158809cf4f3c");
     const std::string plain = "The same plain text every time";
-    const std::string zero = encrypt(key, "", plain).bytes;
-    const std::string sixteen = encrypt(key, "0123456789abcdef", plain).bytes;
+    const std::string zero = aesEncrypt(key, "", plain).bytes;
+    const std::string sixteen = aesEncrypt(key, "0123456789abcdef", plain).bytes;
     ASSERT_FALSE(zero.empty());
     EXPECT_EQ(zero, evpCbc(true, key, std::string(16, '\0'), plain, true));
     EXPECT_NE(sixteen, zero);
@@ -195,8 +195,8 @@ TEST(AescryptTest, IvIsTheFirstSixteenCharactersOrZero) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(encrypt(key, c.iv, plain).bytes, c.expected);
-        const Decrypted d = decrypt(key, c.iv, c.expected);
+        EXPECT_EQ(aesEncrypt(key, c.iv, plain).bytes, c.expected);
+        const Decrypted d = aesDecrypt(key, c.iv, c.expected);
         EXPECT_EQ(d.buffer.substr(0, d.result), plain);
     }
 }
@@ -264,7 +264,7 @@ TEST(AescryptTest, KeysAreUsedByteForByte) {
     // Zero bytes inside the key are key bytes, not its end.
     const std::string key("\0\x01\0\x02\0\x03\0\x04\0\x05\0\x06\0\x07\0\x08", 16);
     const std::string plain = "zero bytes in the key";
-    const Encrypted e = encrypt(key, "", plain);
+    const Encrypted e = aesEncrypt(key, "", plain);
     EXPECT_EQ(e.bytes, evpCbc(true, key, std::string(16, '\0'), plain, true));
 }
 

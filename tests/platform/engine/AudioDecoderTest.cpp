@@ -73,7 +73,7 @@ TEST(AudioDecoder, BrokenFilesFailWithAReason) {
     std::string ogg = contentpack::encodeOgg(tone("a.ogg", 1.0, 44100, 2));
     std::string middle = mp3;
     for (size_t i = mp3.size() / 2; i < mp3.size() / 2 + 400; ++i) middle[i] = char(i * 37);
-    std::string wav = "RIFF\x24\x00\x00\x00WAVEfmt " + std::string(40, '\0');
+    std::string wav = std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16) + std::string(40, '\0');
     struct Case {
         const char* name;
         std::string bytes;

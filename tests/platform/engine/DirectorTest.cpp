@@ -68,12 +68,15 @@ TEST_F(DirectorTest, ClockFramesAndPause) {
 
 TEST_F(DirectorTest, EndFinishesTheFrameThatAsksAndRunsNothingAfter) {
     auto* d = Director::getInstance();
-    int timerRuns = 0, queued = 0;
+    int timerRuns = 0;
+    // Outlives the test's body: the engine's teardown still runs what was posted.
+    static int queued;
+    queued = 0;
     d->getScheduler()->schedule([&](float) { ++timerRuns; }, this, 0, false, "t");
-    d->getScheduler()->performOnMainThread([&] {
+    d->getScheduler()->performOnMainThread([d] {
         d->end();
         // Asked from inside the frame: what the frame has left still runs.
-        d->getScheduler()->performOnMainThread([&] { ++queued; });
+        d->getScheduler()->performOnMainThread([] { ++queued; });
     });
     EXPECT_FALSE(d->isEnded());
     engine::test::runFrames(1);

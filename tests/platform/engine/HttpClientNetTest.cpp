@@ -69,8 +69,8 @@ TEST_F(HttpClientNetTest, AnswersReachTheCallbackOnTheMainThread) {
 
 TEST_F(HttpClientNetTest, OnlyHttpAndHttpsAreFetched) {
     _server.answer("/pic", Answer::text(200, "bytes"));
-    for (std::string url : {std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x"),
-                            std::string("gopher://127.0.0.1/"), std::string("http://"), std::string("")}) {
+    for (const std::string& url : {std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x"),
+                                   std::string("gopher://127.0.0.1/"), std::string("http://"), std::string("")}) {
         Result r = fetch(url);
         EXPECT_FALSE(r.succeed) << url;
         EXPECT_THAT(r.error, HasSubstr("Only http and https")) << url;

@@ -127,6 +127,7 @@ TEST_F(RefTest, AutoreleasedOnWorkersAreReleasedOnMainThreadAfterQueuedClosures)
     constexpr int kThreads = 8, kPerThread = 200;
     std::vector<std::thread> threads;
     int destroyedWhenClosureRan = -1;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([] {
             for (int i = 0; i < kPerThread; ++i) Probe::create();

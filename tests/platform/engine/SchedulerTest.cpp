@@ -148,6 +148,7 @@ TEST_F(SchedulerTest, PerformOnMainThreadKeepsEachThreadsOrder) {
     std::vector<std::vector<int>> seen(kThreads);
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             while (!go) std::this_thread::yield();
@@ -158,7 +159,7 @@ TEST_F(SchedulerTest, PerformOnMainThreadKeepsEachThreadsOrder) {
     go = true;
     // Drain while the threads post: each frame takes what has arrived.
     size_t total = 0;
-    while (total < size_t(kThreads * kPerThread)) {
+    while (total < size_t(kThreads) * kPerThread) {
         runFrames(1);
         total = 0;
         for (auto& s : seen) total += s.size();

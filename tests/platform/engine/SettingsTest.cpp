@@ -71,6 +71,7 @@ TEST_F(SettingsTest, TypedValuesSurviveAReopen) {
 TEST_F(SettingsTest, EightWritersOnDistinctKeysLoseNothing) {
     constexpr int kThreads = 8, kKeys = 500;
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t] {
             for (int k = 0; k < kKeys; ++k) {

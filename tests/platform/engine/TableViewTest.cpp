@@ -169,7 +169,8 @@ protected:
         }
     }
     Vec2 _rawOffsetFromIndex(ssize_t index) override {
-        return Vec2(150.0f * float(index % 2), 40.0f * float(index / 2));
+        const ssize_t row = index / 2;
+        return Vec2(150.0f * float(index % 2), 40.0f * float(row));
     }
     ssize_t _rawIndexFromOffset(Vec2 offset) override {
         const ssize_t n = _numberOfCells();

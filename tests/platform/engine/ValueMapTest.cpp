@@ -18,6 +18,7 @@ using Reference = std::unordered_map<std::string, Value>;
 
 template <class Map> std::vector<std::pair<std::string, int>> contents(const Map& map) {
     std::vector<std::pair<std::string, int>> out;
+    out.reserve(map.size());
     for (const auto& [key, value] : map) out.emplace_back(key, value.asInt());
     return out;
 }
@@ -278,6 +279,7 @@ TEST(ValueMap, AMapTakenOutOfItsValueOutlivesOrPrecedesIt) {
         }
         // Back into a value and out again.
         Value again(ValueMap{});
+        // NOLINTNEXTLINE(bugprone-use-after-move): a map moved from is empty and whole.
         again.asValueMap() = std::move(taken);
         Value copy = again;
         EXPECT_EQ(copy, again);

@@ -423,6 +423,7 @@ TEST_F(JniHelperJvmTest, ManyNativeThreadsCallAtOnce) {
     StandIns::answer("UtilityAndroid.getWebUrl", "https://web.example/");
     std::vector<std::thread> threads;
     std::vector<int> right(kThreads, 0);
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &right] {
             nameThisThread(("bne-many-" + std::to_string(t)).c_str());
@@ -726,6 +727,7 @@ TEST_F(JniHelperJvmTest, MethodIdsFoundOnceServeEveryThread) {
             JniHelper::callMethod<std::string>(thread.get(), "java/lang/Thread", "toString", kStringSig).empty());
     }
     std::vector<std::thread> threads;
+    threads.reserve(4);
     std::atomic<int> wrong{0};
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {

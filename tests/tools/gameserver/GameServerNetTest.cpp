@@ -171,6 +171,7 @@ TEST(GameServerNetTest, AFaultCanWaitForSomeWholeAnswersFirst) {
     server.serveFile("/res/a.zip", "archive");
     server.setFileFault("/res/a.zip", FileFault::NotFound, 2, 1);
     std::vector<long> statuses;
+    statuses.reserve(5);
     for (int i = 0; i < 5; ++i) statuses.push_back(bareRequest(server.url("/res/a.zip")).status);
     EXPECT_EQ(statuses, (std::vector<long>{200, 404, 404, 200, 200}));
 }

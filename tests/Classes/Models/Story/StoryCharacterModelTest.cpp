@@ -166,7 +166,7 @@ TEST_F(StoryCharacterShakeEffectTest, CollisionGoesLeftThenRightEachTime) {
     while (node->getNumberOfRunningActions() > 0) {
         step();
         const float dx = node->getPositionX() - 100;
-        const char side = dx < -20 ? 'L' : dx > 7 ? 'R' : 0;
+        const char side = dx < -20 ? 'L' : dx > 7 ? 'R' : '\0';
         if (side && (path.empty() || path.back() != side)) path += side;
         EXPECT_FLOAT_EQ(node->getPositionY(), 200);
     }
