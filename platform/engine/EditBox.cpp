@@ -91,6 +91,8 @@ void EditBox::insertText(const std::string& text) {
     for (char32_t c : decodeUtf8(text)) {
         if (_maxLength > 0 && typed.size() >= static_cast<size_t>(_maxLength)) break;
         if (_inputMode == InputMode::SINGLE_LINE && (c == U'\n' || c == U'\r')) continue;
+        // The number pad has digits only.
+        if (_inputMode == InputMode::NUMERIC && (c < U'0' || c > U'9')) continue;
         typed.push_back(c);
     }
     if (typed.size() == before) return;

@@ -50,7 +50,7 @@ public:
     // In characters; 0 or less is no limit. Typing stops at it.
     void setMaxLength(int maxLength) { _maxLength = maxLength; }
     int getMaxLength() const { return _maxLength; }
-    // Single-line input drops line breaks from what is typed.
+    // Single-line input drops line breaks from what is typed; numeric input types digits only.
     void setInputMode(InputMode mode) { _inputMode = mode; }
     InputMode getInputMode() const { return _inputMode; }
     void setReturnType(KeyboardReturnType type) { _returnType = type; }

@@ -82,4 +82,27 @@ TEST_F(EditBoxTest, TypingStopsAtTheMaximumLengthInCharactersAndSingleLineDropsB
     EXPECT_EQ(_recorder.calls, (std::vector<std::string>{"end"}));
 }
 
+TEST_F(EditBoxTest, NumericInputTypesDigitsOnly) {
+    struct Case {
+        EditBox::InputMode mode;
+        const char* typed;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{EditBox::InputMode::NUMERIC, "12a-3.4\n５", "1234"}, Case{EditBox::InputMode::ANY, "1a\n2", "1a\n2"},
+          Case{EditBox::InputMode::SINGLE_LINE, "1a\n2", "1a2"}}) {
+        SCOPED_TRACE(c.typed);
+        _box->setText("");
+        _box->setInputMode(c.mode);
+        _box->openKeyboard();
+        _box->insertText(c.typed);
+        _box->closeKeyboard();
+        EXPECT_EQ(_box->getText(), c.text);
+    }
+    // The screens name the modes by their numbers.
+    EXPECT_EQ(static_cast<int>(EditBox::InputMode::NUMERIC), 2);
+    EXPECT_EQ(static_cast<int>(EditBox::InputMode::SINGLE_LINE), 6);
+    EXPECT_EQ(static_cast<int>(EditBox::KeyboardReturnType::GO), 4);
+}
+
 } // namespace
