@@ -246,6 +246,7 @@ TEST_F(LayerSplashNetJvmTest, TheLoginWaitsForBothTheDownloadAndTheMovie) {
         SCOPED_TRACE(c.name);
         StandIns::reset();
         answerDeviceFacts();
+        s_server->clearRequests();
         _api->clearCalls();
         ResourceDBHelper::createDatabase();
         UserConfig::getInstance()->setWasPlayedVideo(c.seen);
@@ -264,7 +265,8 @@ TEST_F(LayerSplashNetJvmTest, TheLoginWaitsForBothTheDownloadAndTheMovie) {
             EXPECT_TRUE(engine::Settings::getInstance()->getBoolForKey("PlayVideo"));
         }
         if (c.queued && !c.downloadFirst) {
-            ASSERT_TRUE(s_server->waitForRequests(1));
+            // Only a delay already in progress is released.
+            ASSERT_TRUE(runUntilAnswered([] { return archivesRequested() > 0; }));
             engine::test::runFrames(5);
             EXPECT_EQ(logins(), 0u) << "the download still runs";
             s_server->releaseStalls();
