@@ -1,12 +1,14 @@
 // An animation-kit project from the input with the commands its frames carry, played by the
-// animation effect node: the voice map read from its user data (every code with the character
-// in place of "{chara}"), the voice codes sorted and each once; then every animation (the first
+// animation effect node: the voice maps its preload and both lesson effects' preloads read from
+// its user data (each slot's code one of its last command's codes with the first of each
+// placeholder put in), the voice codes sorted and each once; then every animation (the first
 // few) played with a tap, a skip and a stop. The sound manager hears only the sounds the commands
 // name: every effect playing is one an "se" or "se_loop" names, and without a "bgm" code above 0
 // the music stays as it was. The first byte: bit 0 allows skipping, bits 1 to 2 the loop count,
 // bits 3 to 5 the quarter seconds before the tap. Then every frame command goes through the card
 // draw effect at rarities -1 to 6, which may also play the rarity's sound.
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,8 +19,10 @@
 #include "Sandbox.h"
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/PlaySound.h"
+#include "UtilClasses/ProductionManager/FieldLessonSSEffect.h"
 #include "UtilClasses/ProductionManager/GachaSSEffect.h"
 #include "UtilClasses/ProductionManager/SSEffect.h"
+#include "UtilClasses/ProductionManager/VSLessonSSEffect.h"
 #include "UtilClasses/SoundManager.h"
 #include "UtilClasses/StrUtils.h"
 #include "animkit/Player.h"
@@ -39,6 +43,8 @@ namespace {
 
 constexpr const char* kFile = "fuzz/effect.ssbp";
 constexpr const char* kChara = "c01";
+constexpr const char* kFirstCutin = "vo_cutin_01";
+constexpr const char* kSecondCutin = "vo_cutin_02";
 constexpr float kStep = 1.0f / 30;
 constexpr int kFrames = 30;
 constexpr size_t kMaxAnimations = 4;
@@ -156,6 +162,50 @@ void play(SSEffect* effect, const std::string& animation, bool allowSkip, int ta
     effect->setStopCallback(nullptr);
 }
 
+// Every slot the "voice" objects of the untrimmed commands name, with the codes it may get: those
+// of the last command naming it, each with the first occurrence of each placeholder replaced.
+void checkVoiceMap(const std::vector<animkit::UserData>& data, const SSEffect::VoicePlaceholders& placeholders,
+                   const SSEffect::VoiceMap& voiceMap) {
+    std::map<std::string, std::set<std::string>> expected;
+    for (const animkit::UserData& datum : data) {
+        if (!(datum.flags & animkit::UserData::FLAG_STRING)) continue;
+        const ValueMap command = JsonUtils::getMapFromJsonString(datum.str);
+        const Value& voice = command.at(SSEffect::KEY_VOICE);
+        if (voice.getType() != Value::Type::MAP) continue;
+        for (const auto& [slot, value] : voice.asValueMap()) {
+            std::vector<std::string> codes;
+            if (value.getType() == Value::Type::STRING)
+                codes.push_back(value.asString());
+            else if (value.getType() != Value::Type::VECTOR || value.asValueVector().empty())
+                codes.emplace_back();
+            else
+                for (const Value& element : value.asValueVector()) codes.push_back(element.asString());
+            std::set<std::string>& slotCodes = expected[slot];
+            slotCodes.clear();
+            for (std::string& code : codes) {
+                for (const auto& [placeholder, replacement] : placeholders) {
+                    const size_t at = code.find(placeholder);
+                    if (at != std::string::npos) code.replace(at, placeholder.size(), replacement);
+                }
+                slotCodes.insert(code);
+            }
+        }
+    }
+    FUZZ_CHECK(voiceMap.size() == expected.size());
+    for (const auto& [slot, code] : voiceMap) {
+        const auto found = expected.find(slot);
+        FUZZ_CHECK(found != expected.end() && found->second.count(code) == 1);
+    }
+}
+
+// A lesson effect of the file: made whatever the file holds, its cut-in codes kept.
+template <typename Effect> void checkLessonEffect(const std::string& name) {
+    Effect* effect = Effect::create(kFile, name, 1, false, kFirstCutin, kSecondCutin);
+    FUZZ_CHECK(effect != nullptr && effect->getPlayer() != nullptr);
+    FUZZ_CHECK(effect->getFirstCutinCode() == kFirstCutin && effect->getSecondCutinCode() == kSecondCutin);
+    FUZZ_CHECK(effect->getVoiceMap().empty() && !effect->getIsAllowSkip());
+}
+
 } // namespace
 
 BNE_FUZZ_TARGET(animation_project, setUp) {
@@ -173,8 +223,15 @@ BNE_FUZZ_TARGET(animation_project, setUp) {
     const std::vector<animkit::UserData> userData = animkit::ResourceManager::readUserData(path);
     if (!project) FUZZ_CHECK(userData.empty());
 
-    for (const auto& [slot, code] : SSEffect::getVoiceCodes(path, kChara))
-        FUZZ_CHECK(code.find(SSEffect::VOICE_PLACEHOLDER) == std::string::npos);
+    checkVoiceMap(userData, {{SSEffect::VOICE_PLACEHOLDER, kChara}}, SSEffect::getVoiceCodes(path, kChara));
+    checkVoiceMap(userData,
+                  {{FieldLessonSSEffect::FIRST_CUTIN_PLACEHOLDER, kFirstCutin},
+                   {FieldLessonSSEffect::SECOND_CUTIN_PLACEHOLDER, kSecondCutin}},
+                  FieldLessonSSEffect::getVoiceCodes(path, kFirstCutin, kSecondCutin));
+    checkVoiceMap(userData,
+                  {{VSLessonSSEffect::FIRST_CUTIN_PLACEHOLDER, kFirstCutin},
+                   {VSLessonSSEffect::SECOND_CUTIN_PLACEHOLDER, kSecondCutin}},
+                  VSLessonSSEffect::getVoiceCodes(path, kFirstCutin, kSecondCutin));
     const std::vector<std::string> codes = SSEffect::readVoiceCodes(path);
     for (size_t i = 1; i < codes.size(); ++i) FUZZ_CHECK(codes[i - 1] < codes[i]);
 
@@ -202,6 +259,8 @@ BNE_FUZZ_TARGET(animation_project, setUp) {
         play(effect, animations[i], allowSkip, tapAfter, heard, musicBefore);
 
     effect->removeFromParent();
+    checkLessonEffect<FieldLessonSSEffect>(name);
+    checkLessonEffect<VSLessonSSEffect>(name);
 
     for (int rarity = -1; rarity <= 6; ++rarity) {
         GachaSSEffect* gacha = GachaSSEffect::create(kFile, name, rarity);

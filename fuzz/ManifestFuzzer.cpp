@@ -49,15 +49,16 @@ BNE_FUZZ_TARGET(manifest, setUp) {
     // Decryption is transparent: the manifest is what its text reads as.
     if (plainText) FUZZ_CHECK(ValueUtils::isEqual(Value(manifest), Value(JsonUtils::getMapFromJsonString(body))));
 
-    // The queue holds exactly the archives of the plain folder names, none of the stories'.
+    // The queue holds exactly the archives of the types the client takes, which are plain folder
+    // names and none of its own (the stories, its cache and databases).
     FUZZ_CHECK(ResourceDownloadClient::replaceDownloadQue(manifest, "http://127.0.0.1/version.json", "hash"));
     FUZZ_CHECK(ResourceDBHelper::getLastUpdateHash() == "hash");
     size_t expected = 0;
     std::set<std::string> types;
     for (const auto& [type, entries] : manifest) {
-        if (type == ResourceDownloadClient::KEY_STORY || type == ResourceDownloadClient::KEY_OTHER_STORY ||
-            !isFolderName(type))
-            continue;
+        if (!ResourceDownloadClient::isResourceTypeName(type)) continue;
+        FUZZ_CHECK(isFolderName(type) && type != ResourceDownloadClient::KEY_STORY &&
+                   type != ResourceDownloadClient::KEY_OTHER_STORY);
         types.insert(type);
         expected += ResourceDownloadClient::getDownloadResourceInfoList(0, entries.asValueVector()).size();
     }

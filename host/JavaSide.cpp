@@ -28,6 +28,12 @@ void JavaSide::answer(const std::string& key, int value) {
     JniHelper::callStaticMethod(kRecorder, "program", kProgram, key, boxed);
 }
 
+void JavaSide::answer(const std::string& key, double value) {
+    auto boxed = JniHelper::callStaticMethod<JniLocalRef<jobject>>("java/lang/Double", "valueOf",
+                                                                   "(D)Ljava/lang/Double;", value);
+    JniHelper::callStaticMethod(kRecorder, "program", kProgram, key, boxed);
+}
+
 void JavaSide::actAsDevice(const std::string& apiBase, const std::string& webBase, const std::string& deviceId,
                            const std::string& cachePath) {
     answer("UtilityAndroid.getApiUrl", apiBase);
@@ -37,6 +43,7 @@ void JavaSide::actAsDevice(const std::string& apiBase, const std::string& webBas
     answer("UtilityAndroid.getDeviceName", std::string("bne-host"));
     answer("UtilityAndroid.getOSVersion", 33);
     answer("UtilityAndroid.getCachePath", cachePath);
+    answer("AppActivity.movieSeconds", kMovieSeconds);
 }
 
 std::vector<std::vector<std::string>> JavaSide::calls(const std::string& key) {

@@ -13,8 +13,12 @@ public:
     // Every later call of the stand-in method ("UtilityAndroid.getApiUrl") answers the value.
     static void answer(const std::string& key, const std::string& value);
     static void answer(const std::string& key, int value);
+    static void answer(const std::string& key, double value);
 
-    // The answers of a device talking to the server at apiBase.
+    // The simulated seconds the opening movie plays before the activity reports its end.
+    static constexpr double kMovieSeconds = 3.0;
+
+    // The answers of a device talking to the server at apiBase; its movies play kMovieSeconds.
     static void actAsDevice(const std::string& apiBase, const std::string& webBase, const std::string& deviceId,
                             const std::string& cachePath);
 

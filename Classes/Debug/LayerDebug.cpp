@@ -9,6 +9,9 @@
 #include "Debug/LayerDebugAdvance.h"
 #include "Debug/LayerDebugApiUrl.h"
 #include "Debug/LayerDebugJsUrl.h"
+#include "Debug/LayerDebugKelvas.h"
+#include "Debug/LayerDebugSoundTest.h"
+#include "Debug/LayerDebugStrelmo.h"
 #include "Layers/SceneManager.h"
 #include "UtilClasses/Coord.h"
 #include "UtilClasses/FontUtils.h"
@@ -47,11 +50,11 @@ bool LayerDebug::init() {
                                           {"anime_id", engine::Value("701")},
                                           {"my_avater_url", engine::Value(StrUtils::urlDecode(avatar))}});
          }},
-        {"サウンドテスト(デバッガーさん用)", none},
+        {"サウンドテスト(デバッガーさん用)", swap([] { return LayerDebugSoundTest::create(); })},
         {"コードから音声再生", none},
         {"チャプターIDとチケットIDからストーリー再生", none},
-        {"アニメーション演出検証用", none},
-        {"Strelmo", none},
+        {"アニメーション演出検証用", swap([] { return LayerDebugKelvas::create(); })},
+        {"Strelmo", swap([] { return LayerDebugStrelmo::create(); })},
         {"JSのURL変更", swap([] { return LayerDebugJsUrl::create(); })},
         {"APIのURL変更", swap([] { return LayerDebugApiUrl::create(); })},
         {"Advance", swap([] { return LayerDebugAdvance::create(); })},

@@ -481,7 +481,7 @@ void SceneMain::_downloadPendingSwitch() {
     client->setIsRetry(true);
     showProgress(true);
     std::weak_ptr<void> token = _lifetimeToken();
-    auto progress = std::make_shared<SwitchDownloadProgress>(this, token);
+    std::shared_ptr<ResourceDownloadClientDelegate> progress = createDownloadProgressRelay();
     client->setDelegate(progress.get());
     client->download(
         [this, token, progress] {
@@ -734,6 +734,10 @@ void SceneMain::hideLoadingLayer(bool animated) {
             layer->runAction(engine::RemoveSelf::create());
     }
     layer->release();
+}
+
+std::shared_ptr<ResourceDownloadClientDelegate> SceneMain::createDownloadProgressRelay() {
+    return std::make_shared<SwitchDownloadProgress>(this, _lifetimeToken());
 }
 
 void SceneMain::showProgress(bool withDetail) {

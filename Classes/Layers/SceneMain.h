@@ -118,6 +118,9 @@ public:
     LayerLoading* getLoadingLayer() const { return _loadingLayer; }
     // Forwarded to the overlay when there is one.
     void showProgress(bool withDetail);
+    // The delegate for a screen's download run: the worker's reports reach the current screen
+    // on the main thread, and only while the scene runs. The run's completion keeps it alive.
+    std::shared_ptr<ResourceDownloadClientDelegate> createDownloadProgressRelay();
     void hideProgress();
     void updateProgress(int done, int total);
     // The overlay's continue button is shown and reports to the delegate.

@@ -200,16 +200,19 @@ bool ResourceDownloadClient::_readVersionFile(const std::string& name, ValueMap&
     if (plain && length > 0) text.assign(plain, static_cast<size_t>(length));
     std::free(plain);
 
+    // Read as every JSON text is: numbers to their nearest double, which a document's quick
+    // number reading misses for some digits.
+    manifest = JsonUtils::getMapFromJsonString(text);
+    if (!manifest.empty()) return true;
+    // Nothing read: an empty object, or no manifest (not JSON, another root, refused by the
+    // conversion, whose fault JsonUtils has logged).
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError() || !document.IsObject()) {
         Print::error("%s / リソースバージョン管理ファイルを読み込めませんでした", __PRETTY_FUNCTION__);
         return false;
     }
-    JsonUtils::getMapFromDocument(&document, &manifest);
-    // A text the conversion refuses (nested too deep, a number beyond the double range) reads as
-    // an empty map; a repeated name only makes the map smaller than the object.
-    return !manifest.empty() || document.MemberCount() == 0;
+    return document.MemberCount() == 0;
 }
 
 void ResourceDownloadClient::addDownloadQueByInfo(const ValueMap* manifest) {

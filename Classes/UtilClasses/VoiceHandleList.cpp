@@ -10,9 +10,10 @@ int64_t handleOf(ZVVoicePlayer* player) { return player ? player->getHandle() : 
 
 } // namespace
 
-ZVVoicePlayer* VoiceHandleList::prepare(const std::string& voiceCode, ZVVoiceDelegate* delegate) {
+ZVVoicePlayer* VoiceHandleList::prepare(const std::string& voiceCode, ZVVoiceDelegate* delegate,
+                                        const std::string& url) {
     std::erase_if(_handles, [](int64_t handle) { return !ZVVoicePlayer::getPlayerByHandle(handle); });
-    ZVVoicePlayer* player = ZVVoiceManager::getInstance()->prepare(voiceCode, "", delegate);
+    ZVVoicePlayer* player = ZVVoiceManager::getInstance()->prepare(voiceCode, url, delegate);
     // A voice that could not prepare may be gone already.
     if (const int64_t handle = handleOf(player); handle != 0 && ZVVoicePlayer::getPlayerByHandle(handle))
         _handles.push_back(handle);

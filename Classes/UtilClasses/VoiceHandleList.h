@@ -16,7 +16,8 @@ class ZVVoicePlayer;
 class VoiceHandleList {
 public:
     // Prepares the voice for the delegate and lists it; voices already gone leave the list first.
-    ZVVoicePlayer* prepare(const std::string& voiceCode, ZVVoiceDelegate* delegate);
+    // An empty URL lets the Java side find the voice by its code.
+    ZVVoicePlayer* prepare(const std::string& voiceCode, ZVVoiceDelegate* delegate, const std::string& url = "");
     // The voice prepared last, while the voice manager holds it; else null.
     ZVVoicePlayer* latest() const;
     // Every listed voice still held stops reporting.

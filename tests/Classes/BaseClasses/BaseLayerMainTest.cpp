@@ -28,7 +28,8 @@ class BaseLayerMainTest : public bnetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        _scene = SceneMain::create(260, {});
+        // A web screen, empty without a web view: it starts nothing of its own.
+        _scene = SceneMain::create(353, {});
         ASSERT_NE(_scene, nullptr);
         Director::getInstance()->runWithScene(_scene);
         runFrames(1);

@@ -338,6 +338,14 @@ TEST_F(LayerCalendarNetJvmTest, CollectionModeAsksForTheCharacterAndReplaysFromT
     touchRow(1);
     EXPECT_EQ(calendar()->getCurrentIndex(), 1);
     EXPECT_EQ(popup(LayerCalendar::TAG_STORY_POPUP), nullptr);
+
+    // Its back button returns to the story list by character.
+    TNXButton* back = nullptr;
+    for (engine::Node* child : calendar()->getChildren())
+        if (auto* button = dynamic_cast<TNXButton*>(child); button && button->getLocalZOrder() == 3) back = button;
+    ASSERT_NE(back, nullptr);
+    back->executeTouchEndCallback();
+    EXPECT_TRUE(switchedTo(340));
 }
 
 TEST_F(LayerCalendarNetJvmTest, EachResultSendsItsChainAndStartsTheStory) {

@@ -26,7 +26,8 @@ protected:
 } // namespace
 
 TEST_F(SceneMainJvmTest, TheJavaSideFadesTheLoadingLayerOutOnTheMainThread) {
-    SceneMain* scene = SceneMain::create(260, {});
+    // A web screen, empty without a web view: it starts nothing of its own.
+    SceneMain* scene = SceneMain::create(353, {});
     ASSERT_NE(scene, nullptr);
     Director::getInstance()->runWithScene(scene);
     scene->showLoadingLayer(false, LayerLoading::LOADING_TYPE_SIMPLE, nullptr);

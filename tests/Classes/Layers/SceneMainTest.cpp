@@ -35,16 +35,18 @@ using Strings = std::vector<std::string>;
 namespace {
 
 constexpr int kSplash = 260;
+// A web screen, empty without a web view: it starts nothing of its own.
+constexpr int kFirst = 353;
 constexpr int kTitle = 1;
 constexpr int kMyPage = 349;
 constexpr int kShop = 356;
 
-// A fresh engine running a SceneMain whose first screen is the splash gate (260).
+// A fresh engine running a SceneMain whose first screen does nothing by itself.
 class SceneMainTest : public bnetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        _scene = SceneMain::create(kSplash, {});
+        _scene = SceneMain::create(kFirst, {});
         ASSERT_NE(_scene, nullptr);
         Director::getInstance()->runWithScene(_scene);
         runFrames(1); // drains the pool of the set-up
@@ -106,10 +108,10 @@ protected:
 TEST_F(SceneMainTest, FirstScreenIsTheCurrentScreenOfItsTypeBesideTheHiddenCommonLayer) {
     BaseLayerMain* screen = _scene->getCurrentMainLayer();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->getLayerType(), kSplash);
+    EXPECT_EQ(screen->getLayerType(), kFirst);
     EXPECT_EQ(screen->getLocalZOrder(), SceneMain::Z_ORDER_MAIN_LAYER);
     EXPECT_EQ(screen->getParentScene(), _scene);
-    EXPECT_EQ(_scene->getCurrentLayerType(), kSplash);
+    EXPECT_EQ(_scene->getCurrentLayerType(), kFirst);
     EXPECT_EQ(_scene->getLayerStackSize(), 1u);
     EXPECT_EQ(_scene->getLayerInStack(0), screen);
     EXPECT_EQ(_scene->getLayerInStack(1), nullptr);
@@ -140,20 +142,20 @@ TEST_F(SceneMainTest, LayerTypeQueriesFollowTheRunningScene) {
         bool current;
     };
     const Case cases[] = {
-        {"main", kSplash, true},
+        {"main", kFirst, true},
         {"main", 1, false},
         {"main", SceneMain::ANY_LAYER_TYPE, true},
-        {"other", kSplash, false},
+        {"other", kFirst, false},
         {"other", SceneMain::ANY_LAYER_TYPE, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.running << " " << c.asked);
         bool main = std::string(c.running) == "main";
         if (main)
-            Director::getInstance()->replaceScene(SceneMain::create(kSplash, {}));
+            Director::getInstance()->replaceScene(SceneMain::create(kFirst, {}));
         else
             Director::getInstance()->replaceScene(engine::Scene::create());
-        EXPECT_EQ(SceneMain::getCurrentLayerTypeOfRunningScene(), main ? kSplash : SceneMain::ANY_LAYER_TYPE);
+        EXPECT_EQ(SceneMain::getCurrentLayerTypeOfRunningScene(), main ? kFirst : SceneMain::ANY_LAYER_TYPE);
         EXPECT_EQ(SceneMain::checkCurrentLayerType(c.asked), c.current);
         runFrames(1);
     }
@@ -163,7 +165,7 @@ TEST_F(SceneMainTest, NoRunningSceneMeansAnyLayerType) {
     Director::destroyInstance();
     EXPECT_EQ(SceneMain::getCurrentLayerTypeOfRunningScene(), SceneMain::ANY_LAYER_TYPE);
     EXPECT_TRUE(SceneMain::checkCurrentLayerType(SceneMain::ANY_LAYER_TYPE));
-    EXPECT_FALSE(SceneMain::checkCurrentLayerType(kSplash));
+    EXPECT_FALSE(SceneMain::checkCurrentLayerType(kFirst));
 }
 
 TEST_F(SceneMainTest, LoadingLayerFadesInOverTheScreensAndIsShownOnce) {
@@ -307,7 +309,7 @@ TEST_F(SceneMainTest, ScreenWithoutSceneForwardsNothing) {
 
 TEST_F(SceneMainTest, ASwitchHidesThePopupsFirstAlsoForTheCurrentType) {
     bnetest::writeUiPackage(_package);
-    for (int type : {kSplash, kTitle}) {
+    for (int type : {kFirst, kTitle}) {
         SCOPED_TRACE(type);
         Popup* popup = Popup::createPrompt("message");
         ASSERT_NE(popup, nullptr);
@@ -319,7 +321,7 @@ TEST_F(SceneMainTest, ASwitchHidesThePopupsFirstAlsoForTheCurrentType) {
         runFrames(30); // the close animation
         for (engine::Node* child : _scene->getChildren()) EXPECT_EQ(dynamic_cast<Popup*>(child), nullptr);
         EXPECT_EQ(_scene->getCurrentLayerType(), type);
-        EXPECT_EQ(_scene->getCurrentMainLayer() == before, type == kSplash) << "the current type stays";
+        EXPECT_EQ(_scene->getCurrentMainLayer() == before, type == kFirst) << "the current type stays";
     }
 }
 
@@ -359,8 +361,8 @@ TEST_F(SceneMainTest, SceneManagerStartsAFreshSceneInPlaceOfTheRunningOne) {
 
     // The first scene of the process.
     Director::destroyInstance();
-    SceneManager::goToMain(kSplash, {});
-    EXPECT_EQ(SceneMain::getCurrentLayerTypeOfRunningScene(), kSplash);
+    SceneManager::goToMain(kFirst, {});
+    EXPECT_EQ(SceneMain::getCurrentLayerTypeOfRunningScene(), kFirst);
 
     engine::Scene* empty = SceneEmpty::wrapInScene();
     ASSERT_NE(empty, nullptr);

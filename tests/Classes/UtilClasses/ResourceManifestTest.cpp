@@ -11,6 +11,7 @@
 #include "EvpOracle.h"
 #include "Manifest.h"
 #include "UtilClasses/DBHelper.h"
+#include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/ResourceDBHelper.h"
 #include "UtilClasses/ResourceDownloadClient.h"
 #include "UtilClasses/YfSecurity.h"
@@ -71,6 +72,19 @@ TEST_F(ResourceManifestTest, TheManifestIsDecryptedWithTheResourceKey) {
     EXPECT_EQ(archive.at("zip_size").asInt(), 1234);
     EXPECT_EQ(read.at("story").asValueVector().at(0).asValueMap().at("chapter_id").asInt(), 3);
     EXPECT_EQ(ResourceDownloadClient::getVersionFileMap(), read) << "reading changes nothing";
+}
+
+TEST_F(ResourceManifestTest, NumbersReadAsTheNearestDoubleAsJsonTextDoes) {
+    // Digits RapidJSON's quick number reading rounds to a neighbour of the nearest double.
+    const std::string json = R"({"a":[4.9877e129,6.45e-235,0.24588471131021506867e-15,6.3367332855024274e211]})";
+    writeVersionFile(bnetest::encryptManifestText(json));
+    const ValueMap read = ResourceDownloadClient::getVersionFileMap();
+    ASSERT_EQ(read.size(), 1u);
+    const double nearest[] = {4.9877e129, 6.45e-235, 0.24588471131021506867e-15, 6.3367332855024274e211};
+    const ValueVector& numbers = read.at("a").asValueVector();
+    ASSERT_EQ(numbers.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(numbers[i].asDouble(), nearest[i]) << i;
+    EXPECT_EQ(read, JsonUtils::getMapFromJsonString(json));
 }
 
 TEST_F(ResourceManifestTest, AManifestThatCannotBeReadGivesAnEmptyMap) {

@@ -47,7 +47,8 @@ namespace {
 
 constexpr int64_t kServerTime = 1700000123;
 constexpr const char* kManifestPath = "/res/version.json";
-constexpr int kSplash = 260;
+// A web screen, empty without a web view: it starts nothing of its own.
+constexpr int kSplash = 353;
 
 struct Outcome {
     TNXHttpClientApi::UpdateType type = -1;

@@ -63,7 +63,8 @@ protected:
         options.token = "token-from-server";
         options.timestamp = kServerTime;
         serveApi(options);
-        _scene = SceneMain::create(260, {});
+        // A web screen, empty without a web view: it starts nothing of its own.
+        _scene = SceneMain::create(353, {});
         engine::Director::getInstance()->runWithScene(_scene);
         engine::test::runFrames(1);
     }

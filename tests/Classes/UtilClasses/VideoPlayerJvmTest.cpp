@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "GameServerTest.h"
 #include "JvmTest.h"
 #include "UtilClasses/AppActivityAndroid.h"
 #include "UtilClasses/VideoPlayer.h"
+#include "engine/Director.h"
 #include "engine/MainThread.h"
 
 using bnetest::JavaValue;
@@ -69,6 +71,22 @@ TEST_F(VideoPlayerJvmTest, PlayStartsTheMovieActivityAndTheSkipButtonStillReache
     player->hideSkipButton();
     EXPECT_EQ(StandIns::calls("AppActivity.showSkipButtonOnMovie").size(), 1u);
     EXPECT_EQ(StandIns::calls("AppActivity.hideSkipButtonOnMovie").size(), 1u);
+    player->release();
+}
+
+TEST_F(VideoPlayerJvmTest, AMovieGivenALengthEndsByItselfOnTheEnginesClock) {
+    StandIns::answer("AppActivity.movieSeconds", 2.0);
+    Ends ends;
+    VideoPlayer* player = keptPlayer(&ends);
+    auto* director = engine::Director::getInstance();
+    const double start = director->getTotalTime();
+    player->play();
+    ASSERT_TRUE(bnetest::runUntilAnswered([&] { return !ends.statuses.empty(); }, 10));
+    const double played = director->getTotalTime() - start;
+    EXPECT_GE(played, 2.0);
+    EXPECT_LT(played, 3.0);
+    EXPECT_EQ(ends.statuses, std::vector<int>{VideoPlayerStatus::SUCCESS});
+    EXPECT_FALSE(ends.offMainThread);
     player->release();
 }
 

@@ -77,8 +77,22 @@ public final class AppActivity {
     }
     public void hideAllEditText(boolean hide) { Recorder.call(K + "hideAllEditText", hide); }
 
-    // The movie activity; its end comes back through videoFinished.
-    public void startVideoPlayerActivity(String path) { Recorder.call(K + "startVideoPlayerActivity", path); }
+    // The movie activity; its end comes back through videoFinished. With a length programmed
+    // ("AppActivity.movieSeconds", seconds of the engine's clock) the movie plays to its end as on
+    // a device; without one it runs until whoever drives the stand-ins reports its end.
+    public void startVideoPlayerActivity(String path) {
+        Recorder.call(K + "startVideoPlayerActivity", path);
+        double seconds = Recorder.doubleValue(K + "movieSeconds");
+        if (seconds <= 0) return;
+        Thread movie = new Thread(() -> {
+            EngineClock.Wait end = new EngineClock.Wait();
+            EngineClock.ringAfter(seconds, end);
+            end.await();
+            videoFinished("success");
+        }, "movie");
+        movie.setDaemon(true);
+        movie.start();
+    }
     public void showSkipButtonOnMovie() { Recorder.call(K + "showSkipButtonOnMovie"); }
     public void hideSkipButtonOnMovie() { Recorder.call(K + "hideSkipButtonOnMovie"); }
 
