@@ -95,7 +95,7 @@ void Director::mainLoop(float dt) {
     ENGINE_ASSERT_MAIN_THREAD();
     ++_totalFrames;
     _totalTime += dt;
-    if (_ended) return;
+    if (_ended || !_animating) return;
     _deltaTime = _paused ? 0.0f : dt;
     gl::beginFrame();
     if (!_paused) _scheduler->update(dt);

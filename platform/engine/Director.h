@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -73,6 +74,22 @@ public:
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene; }
 
+    // The OpenGL view, made once with its name; headless it draws nothing.
+    bool hasOpenGLView() const { return !_glViewName.empty(); }
+    void createOpenGLView(const std::string& name) { _glViewName = name; }
+    const std::string& getOpenGLViewName() const { return _glViewName; }
+    // The frame loop, stopped while the application is in the background: mainLoop then only
+    // moves the clock, as after end.
+    void stopAnimation() { _animating = false; }
+    void startAnimation() { _animating = true; }
+    bool isAnimating() const { return _animating; }
+    // Headless there are no statistics to show nor a projection to apply: both are kept.
+    enum class Projection { PROJECTION_2D, PROJECTION_3D };
+    void setDisplayStats(bool show) { _displayStats = show; }
+    bool isDisplayStats() const { return _displayStats; }
+    void setProjection(Projection projection) { _projection = projection; }
+    Projection getProjection() const { return _projection; }
+
     void pause() { _paused = true; }
     void resume() { _paused = false; }
     bool isPaused() const { return _paused; }
@@ -119,6 +136,10 @@ private:
     Scene* _runningScene = nullptr;
     bool _paused = false;
     bool _ended = false;
+    bool _animating = true;
+    bool _displayStats = false;
+    Projection _projection = Projection::PROJECTION_3D;
+    std::string _glViewName;
     double _totalTime = 0;
     double _clockOrigin = 0;
     uint64_t _totalFrames = 0;

@@ -142,3 +142,28 @@ TEST_F(DirectorTest, MainThreadCheckAssertsOffTheMainThread) {
     EXPECT_EQ(g_asserts, 1);
     EXPECT_TRUE(capture.contains("not on the main thread"));
 }
+
+TEST_F(DirectorTest, AStoppedFrameLoopOnlyMovesTheClockUntilStartedAgain) {
+    auto* d = Director::getInstance();
+    int timerRuns = 0, queued = 0;
+    d->getScheduler()->schedule([&](float) { ++timerRuns; }, this, 0, false, "t");
+    d->stopAnimation();
+    EXPECT_FALSE(d->isAnimating());
+    d->getScheduler()->performOnMainThread([&] { ++queued; });
+    engine::test::runFrames(2);
+    EXPECT_EQ(timerRuns, 0);
+    EXPECT_EQ(queued, 0);
+    EXPECT_EQ(d->getTotalFrames(), 2u);
+    d->startAnimation();
+    engine::test::runFrames(1);
+    EXPECT_EQ(timerRuns, 1);
+    EXPECT_EQ(queued, 1);
+}
+
+TEST_F(DirectorTest, TheOpenGLViewIsMadeOnceWithItsName) {
+    auto* d = Director::getInstance();
+    EXPECT_FALSE(d->hasOpenGLView());
+    d->createOpenGLView("Some View");
+    EXPECT_TRUE(d->hasOpenGLView());
+    EXPECT_EQ(d->getOpenGLViewName(), "Some View");
+}
