@@ -10,7 +10,9 @@
 #include "Debug/LayerDebugApiUrl.h"
 #include "Debug/LayerDebugJsUrl.h"
 #include "Debug/LayerDebugKelvas.h"
+#include "Debug/LayerDebugSoundPlayByCode.h"
 #include "Debug/LayerDebugSoundTest.h"
+#include "Debug/LayerDebugStoryPlayByTicketId.h"
 #include "Debug/LayerDebugStrelmo.h"
 #include "Layers/SceneManager.h"
 #include "UtilClasses/Coord.h"
@@ -39,8 +41,6 @@ bool LayerDebug::init() {
     auto swap = [this](const std::function<BaseLayer*()>& make) {
         return [this, make](engine::Ref*) { swapTo(make()); };
     };
-    // Entries whose screens this build does not have yet keep their place and do nothing.
-    auto none = [](engine::Ref*) {};
     const std::vector<std::pair<const char*, engine::MenuItem::ccMenuCallback>> entries = {
         {"ネイティブのトップへ", [](engine::Ref*) { SceneManager::goToMain(1, {}); }},
         {"SSEffectへ",
@@ -51,8 +51,8 @@ bool LayerDebug::init() {
                                           {"my_avater_url", engine::Value(StrUtils::urlDecode(avatar))}});
          }},
         {"サウンドテスト(デバッガーさん用)", swap([] { return LayerDebugSoundTest::create(); })},
-        {"コードから音声再生", none},
-        {"チャプターIDとチケットIDからストーリー再生", none},
+        {"コードから音声再生", swap([] { return LayerDebugSoundPlayByCode::create(); })},
+        {"チャプターIDとチケットIDからストーリー再生", swap([] { return LayerDebugStoryPlayByTicketId::create(); })},
         {"アニメーション演出検証用", swap([] { return LayerDebugKelvas::create(); })},
         {"Strelmo", swap([] { return LayerDebugStrelmo::create(); })},
         {"JSのURL変更", swap([] { return LayerDebugJsUrl::create(); })},

@@ -314,7 +314,7 @@ void LayerDebugVoice::voicePlayerDidFinishPlaying(ZVVoicePlayer* player) {
     });
 }
 
-void LayerDebugVoice::_sendPlaybackInfo(VoicePlayDebugInfo info) {
+void LayerDebugVoice::_sendPlaybackInfo(const VoicePlayDebugInfo& info) {
     const std::string base = engine::Settings::getInstance()->getStringForKey(SETTING_REPORT_URL, "");
     if (base.empty()) return;
     const std::string uuid = CommonUtility::getUUID();

@@ -75,7 +75,7 @@ private:
     void _showInPlayback();
     void _hideInPlayback();
     void _forceHideInPlayback();
-    static void _sendPlaybackInfo(VoicePlayDebugInfo info);
+    static void _sendPlaybackInfo(const VoicePlayDebugInfo& info);
     // The work runs on the main thread with the screen held until it has run.
     void _onMainThread(const std::function<void()>& work);
 

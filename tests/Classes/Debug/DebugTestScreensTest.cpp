@@ -13,7 +13,9 @@
 #include "BaseClasses/Buttons/NinePatchTouchableSprite.h"
 #include "Debug/LayerDebug.h"
 #include "Debug/LayerDebugKelvas.h"
+#include "Debug/LayerDebugSoundPlayByCode.h"
 #include "Debug/LayerDebugSoundTest.h"
+#include "Debug/LayerDebugStoryPlayByTicketId.h"
 #include "Debug/LayerDebugStrelmo.h"
 #include "Debug/LayerDebugVoice.h"
 #include "Debug/SceneDebug.h"
@@ -114,6 +116,9 @@ TEST_F(DebugTestScreensTest, TheMenuSwapsInTheTestScreens) {
     const std::vector<Case> cases = {
         {"サウンドテスト(デバッガーさん用)",
          [](engine::Node* n) { return dynamic_cast<LayerDebugSoundTest*>(n) != nullptr; }},
+        {"コードから音声再生", [](engine::Node* n) { return dynamic_cast<LayerDebugSoundPlayByCode*>(n) != nullptr; }},
+        {"チャプターIDとチケットIDからストーリー再生",
+         [](engine::Node* n) { return dynamic_cast<LayerDebugStoryPlayByTicketId*>(n) != nullptr; }},
         {"アニメーション演出検証用", [](engine::Node* n) { return dynamic_cast<LayerDebugKelvas*>(n) != nullptr; }},
         {"Strelmo", [](engine::Node* n) { return dynamic_cast<LayerDebugStrelmo*>(n) != nullptr; }},
     };
