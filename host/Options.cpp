@@ -50,6 +50,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(o.contentDir)) return false;
         } else if (a == "--cache") {
             if (!value(o.cacheDir)) return false;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return false;
         } else if (a == "--server") {
             if (!value(o.serverUrl)) return false;
             if (o.serverUrl.rfind("http://", 0) != 0 && o.serverUrl.rfind("https://", 0) != 0) {
@@ -67,7 +69,7 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
 
 const char* usage() {
     return "usage: bne-host [--seconds N] [--fast] [--java] [--data DIR] [--package DIR]\n"
-           "                [--server URL | --content DIR] [--cache DIR]\n"
+           "                [--server URL | --content DIR] [--cache DIR] [--script FILE]\n"
            "  --seconds N    stop after N simulated seconds (default 0: when the road ends)\n"
            "  --fast         run the simulated clock as fast as possible instead of in real time\n"
            "  --java         print the version of the JVM running the Java stand-ins\n"
@@ -76,7 +78,9 @@ const char* usage() {
            "  --server URL   talk to this game server instead of the in-process double\n"
            "  --content DIR  the sources of the sample pack the in-process double serves\n"
            "  --cache DIR    where the built sample pack is kept for the next run (default\n"
-           "                 $XDG_CACHE_HOME/bne-host or ~/.cache/bne-host)\n";
+           "                 $XDG_CACHE_HOME/bne-host or ~/.cache/bne-host)\n"
+           "  --script FILE  the player's steps, one a line: wait N, tap X Y, tap PATH, back,\n"
+           "                 type TEXT, choose N, call URL, settings N, quit\n";
 }
 
 } // namespace host

@@ -7,14 +7,23 @@
 #include <thread>
 #include <unordered_map>
 
+#include "Animations/ParticleEffectManager.h"
+#include "Animations/TapEffect.h"
+#include "BaseClasses/EventControl.h"
 #include "InstalledContent.h"
 #include "JavaSide.h"
+#include "Layers/FirstUseManager.h"
+#include "Layers/LayerStoryV2.h"
+#include "Layers/SceneMain.h"
 #include "Models/ModelManager.h"
 #include "Models/Story/StoryController.h"
+#include "Models/Story/StoryCurrentScene.h"
 #include "Models/UserModel.h"
 #include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/ModelDataBase.h"
+#include "UtilClasses/PlaySound.h"
+#include "UtilClasses/ProductionManager/SSEffectManager.h"
 #include "UtilClasses/QVHttpClient.h"
 #include "UtilClasses/QVHttpRequest.h"
 #include "UtilClasses/Request.h"
@@ -22,8 +31,12 @@
 #include "UtilClasses/ResourceDBHelper.h"
 #include "UtilClasses/ResourceDownloadClient.h"
 #include "UtilClasses/ResourceDownloadClientDelegate.h"
+#include "UtilClasses/SoundManager.h"
+#include "UtilClasses/SystemDialogAndroid.h"
 #include "UtilClasses/TNXHttpClientApi.h"
+#include "UtilClasses/UserConfig.h"
 #include "UtilClasses/YfSecurity.h"
+#include "UtilClasses/ZVVoiceManager.h"
 #include "contentpack/ContentPack.h"
 #include "contentpack/PackCache.h"
 #include "engine/Director.h"
@@ -31,6 +44,7 @@
 #include "engine/MainThread.h"
 #include "engine/Scheduler.h"
 #include "engine/Settings.h"
+#include "engine/SpriteFrameCache.h"
 #include "gameserver/PackServer.h"
 #include "jni/JvmLauncher.h"
 
@@ -122,14 +136,25 @@ private:
 
 Road::Road(Options options, Transcript& transcript)
     : _options(std::move(options)), _transcript(transcript),
-      _progress(std::make_unique<Progress>(transcript, _observer)),
-      _transfers(std::make_unique<TransferProgress>(transcript, _observer)) {}
+      _progress(std::make_unique<Progress>(transcript, _progressObserver)),
+      _transfers(std::make_unique<TransferProgress>(transcript, _progressObserver)), _observer(transcript) {}
 
 Road::~Road() { stopEngine(); }
 
 int Road::run(const std::atomic<bool>* interrupt) {
     using clock = std::chrono::steady_clock;
     const auto wallStart = clock::now();
+    std::string scriptError;
+    if (!_options.scriptFile.empty() && !Script::load(_options.scriptFile, _script, scriptError)) {
+        _transcript.line("bne-host: failed: " + scriptError);
+        return 1;
+    }
+    if (_options.scriptFile.empty()) {
+        ScriptStep call;
+        call.kind = ScriptStep::Kind::Call;
+        call.text = kStoryCall;
+        _script.push_back(call);
+    }
     // The JVM first: the double then keeps the JVM's SIGPIPE handler.
     bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && openDatabases();
     if (ok) {
@@ -140,6 +165,12 @@ int Road::run(const std::atomic<bool>* interrupt) {
                   {"splash login", [this] { loginAtSplash(); }},
                   {"chapter download", [this] { downloadChapters(); }},
                   {"installed content", [this] { inspectInstalled(); }}};
+        // The screens need the application package: the double's, or the one named.
+        if (_server || !_options.packageDir.empty())
+            _steps.emplace_back("my page", [this] { enterMyPage(); });
+        else
+            _transcript.line("story: no application package (--package) to show the screens with; the road ends "
+                             "after the downloads");
         nextStep();
         ok = runFrames([this] { return _finished || !_failure.empty(); }, interrupt) && _failure.empty();
     }
@@ -153,6 +184,10 @@ int Road::run(const std::atomic<bool>* interrupt) {
     if (!ok) {
         _transcript.line("bne-host: failed: " + _failure);
         return 1;
+    }
+    if (_quit) {
+        _transcript.line("bne-host: quit where it stood, as a kill: nothing more saved");
+        return 0;
     }
     _transcript.line("bne-host: done");
     return 0;
@@ -207,9 +242,18 @@ bool Road::startServer() {
     } else {
         _transcript.line("sample pack: read from " + cached);
     }
+    if (_options.packageDir.empty()) {
+        // The application package comes with the pack: installed as the phone installs it.
+        std::string error;
+        const std::string root = _dataRoot + "package/";
+        if (!contentpack::writePackage(pack, root, error)) return fail("the application package: " + error);
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
+        _transcript.linef("package: %zu files of the sample pack installed in %s", pack.package.size(), root.c_str());
+    }
     _server = std::make_unique<gameserver::PackServer>(std::move(pack));
     if (!_server->isRunning()) return fail("the game-server double did not start");
     _apiBase = _server->baseUrl();
+    _observer.setServer(_server.get());
     size_t bytes = 0;
     for (const auto& archive : _server->pack().archives) bytes += archive.bytes.size();
     _transcript.linef("game server: the double in-process at %s, serving %zu archives (%s) of the sample pack",
@@ -486,6 +530,43 @@ void Road::inspectInstalled() {
     nextStep();
 }
 
+void Road::enterMyPage() {
+    SceneMain* scene = SceneMain::create(kMyPageLayerType, {});
+    if (!scene) {
+        fail("the game scene on my page was not made");
+        return;
+    }
+    engine::Director::getInstance()->runWithScene(scene);
+    _player = std::make_unique<Player>(_script, _observer);
+    _scriptDoneAt = -1;
+    _playing = true;
+}
+
+bool Road::play() {
+    const double now = engine::Director::getInstance()->getTotalTime();
+    _player->tick(now);
+    if (!_player->failure().empty()) {
+        fail(_player->failure());
+        return true;
+    }
+    if (_player->hasQuit()) {
+        _quit = true;
+        return true;
+    }
+    if (!_player->isScriptDone()) return false;
+    // A story the script started plays to the end of its ticket; a script that started none
+    // ends once the game has settled.
+    bool storyEntered = false;
+    for (const RoadEvent& event : _observer.events()) {
+        if (event.kind == RoadEvent::Kind::Screen && event.id == LayerStoryV2::LAYER_TYPE) storyEntered = true;
+        if (event.kind == RoadEvent::Kind::Route) storyEntered = false;
+    }
+    if (storyEntered) return false;
+    if (!_observer.events(RoadEvent::Kind::Route).empty()) return true;
+    if (_scriptDoneAt < 0) _scriptDoneAt = now;
+    return now - _scriptDoneAt >= kSettleSeconds;
+}
+
 void Road::send(const char* screen, engine::ValueVector requests, bool errorCallback, bool autoRetry,
                 std::function<void(TNXHttpClientApi*)> then) {
     TNXHttpClientApi* client = TNXHttpClientApi::create();
@@ -535,6 +616,12 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
             return fail("the time given (--seconds) ran out");
         const auto frameStart = clock::now();
         director->mainLoop(static_cast<float>(interval));
+        _observer.look();
+        if (_playing && play()) {
+            _playing = false;
+            if (_quit) return true;
+            nextStep();
+        }
         _longestFrame = std::max(_longestFrame, std::chrono::duration<double>(clock::now() - frameStart).count());
         if (director->isEnded()) {
             // The system ended the application; a dialog it showed on the way says why.
@@ -543,8 +630,11 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
         }
         if (_options.fast) {
             // The road mostly waits for the server: a fast clock waits for the answer to be
-            // posted rather than spending its simulated time while the bytes are on the wire.
-            director->getScheduler()->waitForMainThreadFunctions(std::chrono::milliseconds(20));
+            // posted rather than spending its simulated time while the bytes are on the wire;
+            // while the game only plays, frames follow each other at once, but for a short look
+            // at what the Java side's threads post.
+            const bool waitingForServer = !QVHttpClient::getInstance()->waitUntilIdle(std::chrono::milliseconds(0));
+            director->getScheduler()->waitForMainThreadFunctions(std::chrono::milliseconds(waitingForServer ? 20 : 2));
         } else {
             next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(interval));
             std::this_thread::sleep_until(next);
@@ -554,7 +644,10 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
 }
 
 bool Road::watchDialogs() {
-    // A platform dialog is the system asking the player: here it ends the road, with its text.
+    // A platform dialog is the system asking the player. Once the player plays (from my page),
+    // one that offers a retry is answered with it, a few times a road (a fault that outlasts
+    // them ends the road with the dialog's text); any other dialog, and any before, ends the
+    // road with its text.
     for (const char* method : kDialogMethods) {
         auto shown = JavaSide::calls(std::string("UtilityAndroid.") + method);
         size_t& seen = _dialogsSeen[method];
@@ -562,7 +655,17 @@ bool Road::watchDialogs() {
             const auto& texts = shown[seen];
             std::string title = texts.size() > 0 ? texts[0] : "";
             std::string message = texts.size() > 1 ? texts[1] : "";
-            _transcript.line("dialog: " + title + " / " + message);
+            std::string buttons;
+            for (size_t i = 2; i < texts.size(); ++i) buttons += (buttons.empty() ? "" : ", ") + texts[i];
+            _observer.emit({RoadEvent::Kind::Dialog, 0, title, {{"message", message}, {"buttons", buttons}}});
+            const bool offersRetry = std::string(method) != "showDialog" && texts.size() > 2;
+            if (offersRetry && _player && _retriesPressed < kDialogRetries && _failure.empty()) {
+                ++_retriesPressed;
+                _transcript.line("  the player presses " + texts.back());
+                // The only button of a retry dialog is 0; with a cancel beside it, retry is 1.
+                SystemDialogAndroid::reportButton(std::string(method) == "showRetryDialog" ? 0 : 1);
+                continue;
+            }
             fail(message.empty() ? title : message);
         }
     }
@@ -585,6 +688,25 @@ void Road::abandonRun() {
     _transcript.endProgress(false);
 }
 
+void Road::dropGameState() {
+    // What the screens left in process-wide singletons belongs to this engine: a later road in
+    // this process starts without it. The voices and sounds first, then the screens.
+    EventControl::touchEnabled = true;
+    EventControl::isTouching = false;
+    EventControl::backButtonEnabled = true;
+    if (ZVVoiceManager::getListSize() > 0) ZVVoiceManager::getInstance()->discardAll();
+    SoundManager::destroyInstance();
+    PlaySound::destroyInstance();
+    if (auto* scene = engine::Director::getInstance()->getRunningScene()) scene->removeAllChildren();
+    TapEffect::releaseTextures();
+    ParticleEffectManager::destroyInstance();
+    SSEffectManager::destroyInstance();
+    FirstUseManager::destroyInstance();
+    StoryCurrentScene::destroyInstance();
+    UserConfig::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+}
+
 void Road::stopEngine() {
     if (!_engineStarted) return;
     _engineStarted = false;
@@ -605,10 +727,14 @@ void Road::stopEngine() {
         _run = nullptr;
     }
     QVHttpClient::destroyInstance();
+    dropGameState();
     ModelManager::destroyInstance();
     DBHelper::closeAllDatabases();
     engine::Director::destroyInstance();
-    engine::Settings::destroyInstance();
+    if (_quit)
+        engine::Settings::discardInstance();
+    else
+        engine::Settings::destroyInstance();
     engine::FileUtils::destroyInstance();
     if (!_options.dataDir.empty()) engine::Settings::setFilePath("");
 }

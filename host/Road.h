@@ -14,7 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "Observer.h"
 #include "Options.h"
+#include "Player.h"
+#include "RoadEvent.h"
+#include "Script.h"
 #include "Transcript.h"
 
 #include "engine/Value.h"
@@ -59,7 +63,25 @@ public:
     // finished, archives in the run), on the thread that reports it (the HTTP worker for
     // resource runs). For a test to act at a point of a run.
     using ProgressObserver = std::function<void(const std::string& run, int finished, int total)>;
-    void setProgressObserver(ProgressObserver observer) { _observer = std::move(observer); }
+    void setProgressObserver(ProgressObserver observer) { _progressObserver = std::move(observer); }
+
+    // What the road saw, oldest first (the transcript prints the same), and a listener that
+    // hears each event as it is seen.
+    const std::vector<RoadEvent>& events() const { return _observer.events(); }
+    std::vector<RoadEvent> events(RoadEvent::Kind kind) const { return _observer.events(kind); }
+    void setEventListener(Observer::Listener listener) { _observer.setListener(std::move(listener)); }
+    // The script's "quit" ended the road: nothing was saved on the way out.
+    bool hasQuit() const { return _quit; }
+
+    // The web-page call the player makes on my page without a script: the sample pack's
+    // chapter 1 ticket.
+    static constexpr const char* kStoryCall = "application://?func=story&chapter_id=1&ticket_id=1";
+    // My page, where a returning player arrives.
+    static constexpr int kMyPageLayerType = 349;
+    // The retry dialogs the player answers with their retry button in one road's play.
+    static constexpr int kDialogRetries = 3;
+    // A script that ends without starting a story ends the road this much later.
+    static constexpr double kSettleSeconds = 2;
 
     // How long the end of the road waits for the HTTP worker to finish what it is doing.
     static constexpr int kWorkerDrainSeconds = 10;
@@ -86,6 +108,10 @@ private:
     void downloadChapters();
     // What the runs left in the writable folder: files per folder, pictures decoded.
     void inspectInstalled();
+    // The game scene on my page; the player then plays from there.
+    void enterMyPage();
+    // Once a frame while the player plays: true when the road's play is over.
+    bool play();
     // A run's client: retry on, the progress to the transcript; held by the road until it ends.
     ResourceDownloadClient* startRun(const std::string& label, int archives, double bytes);
     void endRun();
@@ -101,6 +127,7 @@ private:
     bool watchDialogs();
     bool fail(const std::string& reason);
     void stopEngine();
+    void dropGameState();
 
     Options _options;
     Transcript& _transcript;
@@ -121,7 +148,14 @@ private:
     std::unique_ptr<Progress> _progress;
     std::unique_ptr<TransferProgress> _transfers;
     ResourceDownloadClient* _run = nullptr; // one reference while a run is in flight
-    ProgressObserver _observer;
+    ProgressObserver _progressObserver;
+    Observer _observer;
+    std::vector<ScriptStep> _script;
+    std::unique_ptr<Player> _player;
+    bool _playing = false;
+    bool _quit = false;
+    int _retriesPressed = 0;
+    double _scriptDoneAt = -1;
 };
 
 } // namespace host

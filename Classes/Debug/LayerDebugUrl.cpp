@@ -6,6 +6,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/Settings.h"
 
 namespace {
@@ -45,6 +46,20 @@ bool LayerDebugUrl::init() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     menu->setPosition(visible.width / 2, visible.height / 2);
     addChild(menu);
+
+    // A box whose background is missing leaves the presets usable.
+    if (auto* box = engine::EditBox::create(engine::Size(400, 100), engine::Scale9Sprite::create(INPUT_BACKGROUND))) {
+        box->setPlaceHolder(INPUT_PLACEHOLDER);
+        box->setPlaceholderFontColor(engine::Color4B::BLACK);
+        box->setFontColor(engine::Color4B::BLACK);
+        box->setMaxLength(INPUT_MAX_LENGTH);
+        box->setText("");
+        box->setReturnType(engine::EditBox::KeyboardReturnType::GO);
+        box->setInputMode(engine::EditBox::InputMode::SINGLE_LINE);
+        box->setDelegate(this);
+        box->setPosition(320, 100);
+        addChild(box);
+    }
     return true;
 }
 
@@ -56,6 +71,8 @@ void LayerDebugUrl::applyInput(const std::string& text) {
     setBase(text);
     _redraw();
 }
+
+void LayerDebugUrl::editBoxEditingDidEnd(engine::EditBox* editBox) { applyInput(editBox->getText()); }
 
 void LayerDebugUrl::_setPreset(int preset) {
     setBase(engine::Settings::getInstance()->getStringForKey(presetKey(preset), ""));

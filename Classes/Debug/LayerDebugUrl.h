@@ -1,19 +1,24 @@
 #pragma once
 
 // What the two server-base screens share: the current base in a label (tag 111), a button that
-// restores the default, four named environments and the typed address. Each screen says which
-// base it reads and writes.
+// restores the default, four named environments and an edit box for a typed address. Each screen
+// says which base it reads and writes.
 
 #if defined(BNE_DEBUG_TOOLS)
 
 #include <string>
 
 #include "Debug/LayerDebugBase.h"
+#include "engine/EditBox.h"
 
-class LayerDebugUrl : public LayerDebugBase {
+class LayerDebugUrl : public LayerDebugBase, private engine::EditBoxDelegate {
 public:
     static constexpr int TAG_VALUE_LABEL = 111;
     static constexpr int PRESET_COUNT = 4;
+    static constexpr const char* INPUT_BACKGROUND =
+        "md/common/nine_patch/nine_patch_background/input/nine_patch_background_input_round_25.png";
+    static constexpr const char* INPUT_PLACEHOLDER = "ここに入力してください";
+    static constexpr int INPUT_MAX_LENGTH = 100;
 
     bool init() override;
 
@@ -32,6 +37,7 @@ protected:
     virtual void didSetPreset(int preset) { (void)preset; }
 
 private:
+    void editBoxEditingDidEnd(engine::EditBox* editBox) override;
     void _setPreset(int preset);
 };
 

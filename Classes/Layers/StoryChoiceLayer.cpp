@@ -44,7 +44,10 @@ std::string withNickname(std::string text) {
 }
 
 engine::Label* label(const std::string& text, int fontSize) {
-    return engine::Label::createWithTTF(FontUtils::getConfig(fontSize), text, engine::TextHAlignment::LEFT);
+    const engine::TTFConfig config = FontUtils::getConfig(fontSize);
+    if (engine::Label* made = engine::Label::createWithTTF(config, text, engine::TextHAlignment::LEFT)) return made;
+    // The game font could not be read: the question still shows, in the system font.
+    return engine::Label::createWithSystemFont(text, "", config.fontSize);
 }
 
 engine::Action* fadeInThenEnable(engine::MenuItem* item) {
@@ -149,6 +152,8 @@ void StoryChoiceLayer::setCharacterThumbnail() {
     char frame[64];
     std::snprintf(frame, sizeof frame, THUMBNAIL_FRAME, character ? character->getCharaId() : 0);
     BaseSprite* thumbnail = BaseSprite::create(frame, true);
+    // A speaker whose thumbnail is missing is asked without one.
+    if (!thumbnail) return;
     thumbnail->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
     thumbnail->setPosition(_screenSize.width / 16, _contentRect.getMaxY() - _screenSize.height * 200 / kDesignHeight);
     thumbnail->setScale(kThumbnailScale);

@@ -124,6 +124,16 @@ void Settings::destroyInstance() {
     delete settings;
 }
 
+void Settings::discardInstance() {
+    Settings* settings;
+    {
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        settings = g_settings;
+        g_settings = nullptr;
+    }
+    delete settings;
+}
+
 Settings::Settings(std::string path) : _path(std::move(path)) { load(); }
 
 void Settings::load() {

@@ -19,6 +19,8 @@ public:
     static Settings* getInstance();
     // Flushes pending changes and drops the instance (the next getInstance reads the file again).
     static void destroyInstance();
+    // Drops the instance without writing what is pending, as a killed process leaves its file.
+    static void discardInstance();
 
     // Where the file lives: $BNE_SETTINGS_FILE, else <data root>/shared_prefs/settings.prefs.
     // Must be set before the first getInstance to take effect.

@@ -19,9 +19,17 @@ bool HostRoadTest::Outcome::has(const std::string& text) const {
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
+std::vector<host::RoadEvent> HostRoadTest::Outcome::eventsOf(host::RoadEvent::Kind kind) const {
+    std::vector<host::RoadEvent> found;
+    for (const auto& event : events)
+        if (event.kind == kind) found.push_back(event);
+    return found;
+}
+
 HostRoadTest::Outcome HostRoadTest::runIn(const TempDir& data, host::Options options,
                                           const host::Road::ProgressObserver& observer,
-                                          const std::atomic<bool>* interrupt) {
+                                          const std::atomic<bool>* interrupt,
+                                          const std::function<void(host::Road&, const host::RoadEvent&)>& listener) {
     options.dataDir = data.path();
     options.fast = true;
     if (options.contentDir.empty()) options.contentDir = contentpack::kContentDir;
@@ -31,8 +39,11 @@ HostRoadTest::Outcome HostRoadTest::runIn(const TempDir& data, host::Options opt
     {
         host::Road road(options, transcript);
         road.setProgressObserver(observer);
+        if (listener)
+            road.setEventListener([&road, &listener](const host::RoadEvent& event) { listener(road, event); });
         o.status = road.run(interrupt);
         o.failure = road.failure();
+        o.events = road.events();
     }
     std::fclose(out);
     o.lines = transcript.lines();

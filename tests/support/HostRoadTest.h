@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,15 +41,19 @@ protected:
         int status;
         std::string failure;
         std::vector<std::string> lines;
+        std::vector<host::RoadEvent> events;
         bool has(const std::string& text) const;
+        std::vector<host::RoadEvent> eventsOf(host::RoadEvent::Kind kind) const;
     };
 
     Outcome run(host::Options options, const host::Road::ProgressObserver& observer = nullptr) {
         return runIn(_data, std::move(options), observer);
     }
+    // listener hears each event with the road that saw it.
     static Outcome runIn(const TempDir& data, host::Options options,
                          const host::Road::ProgressObserver& observer = nullptr,
-                         const std::atomic<bool>* interrupt = nullptr);
+                         const std::atomic<bool>* interrupt = nullptr,
+                         const std::function<void(host::Road&, const host::RoadEvent&)>& listener = nullptr);
 
     // The rows of a query on one of the road's databases, each row's columns joined by "|".
     std::vector<std::string> rows(const std::string& database, const std::string& sql) {

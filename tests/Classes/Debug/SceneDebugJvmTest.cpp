@@ -22,6 +22,8 @@
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/UrlConfig.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
+#include "engine/InputInjector.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -42,6 +44,7 @@ protected:
         JvmTest::SetUp();
         bnetest::writeUiPackage(_package);
         bnetest::writePicture(_package, "common/button/common_button_empty.png", 200, 70);
+        bnetest::writePicture(_package, LayerDebugUrl::INPUT_BACKGROUND, 64, 64);
         StandIns::answer("UtilityAndroid.getApiUrl", std::string(kApi));
         StandIns::answer("UtilityAndroid.getWebUrl", std::string(kWeb));
         StandIns::answer("UtilityAndroid.getUUID", std::string("device-id"));
@@ -75,6 +78,12 @@ protected:
         return static_cast<engine::Label*>(layer->getChildByTag(LayerDebugUrl::TAG_VALUE_LABEL))->getString();
     }
 
+    static engine::EditBox* editBoxOf(engine::Node* layer) {
+        for (engine::Node* child : layer->getChildren())
+            if (auto* box = dynamic_cast<engine::EditBox*>(child)) return box;
+        return nullptr;
+    }
+
     int promptsShown() const {
         int count = 0;
         for (engine::Node* child : _scene->getChildren()) count += dynamic_cast<Popup*>(child) != nullptr;
@@ -99,6 +108,42 @@ TEST_F(SceneDebugJvmTest, RestoringABaseStoresThePlatformsBaseAndShowsIt) {
         press(c.layer, "デフォルト値に戻す");
         EXPECT_EQ(settings->getStringForKey(c.key, "none"), c.base);
         EXPECT_EQ(valueText(c.layer), c.base);
+    }
+}
+
+TEST_F(SceneDebugJvmTest, AnEndedEditHandsTheTypedTextToTheSetterAndRedraws) {
+    struct Case {
+        bool web;
+        const char* typed;
+        const char* shown; // the setters keep nothing: the platform's base again
+    };
+    for (const Case& c : {Case{false, "https://typed.example.test/v2", kApi}, Case{false, "", kApi},
+                          Case{true, "https://typed.example.test", kWeb}, Case{true, "", kWeb}}) {
+        SCOPED_TRACE(std::string(c.web ? "web " : "api ") + c.typed);
+        LayerDebugUrl* layer = c.web ? static_cast<LayerDebugUrl*>(LayerDebugJsUrl::create())
+                                     : static_cast<LayerDebugUrl*>(LayerDebugApiUrl::create());
+        ASSERT_NE(layer, nullptr);
+        _scene->addChild(layer);
+        runFrames(1);
+        engine::EditBox* box = editBoxOf(layer);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getContentSize().width, 400);
+        EXPECT_EQ(box->getContentSize().height, 100);
+        EXPECT_EQ(box->getPosition(), engine::Vec2(320, 100));
+        EXPECT_EQ(box->getPlaceHolder(), "ここに入力してください");
+        EXPECT_EQ(box->getMaxLength(), 100);
+        EXPECT_EQ(box->getInputMode(), engine::EditBox::InputMode::SINGLE_LINE);
+        EXPECT_EQ(box->getReturnType(), engine::EditBox::KeyboardReturnType::GO);
+
+        static_cast<engine::Label*>(layer->getChildByTag(LayerDebugUrl::TAG_VALUE_LABEL))->setString("stale");
+        engine::InputInjector::tap(box->convertToWorldSpace(engine::Vec2(200, 50)));
+        ASSERT_TRUE(box->isEditing());
+        box->insertText(c.typed);
+        EXPECT_EQ(valueText(layer), "stale") << "typing counts once the edit ends";
+        box->pressReturn();
+        EXPECT_EQ(valueText(layer), c.shown);
+        EXPECT_EQ(box->getText(), c.typed) << "the box keeps the text";
+        layer->removeFromParent();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "UiFixtures.h"
 #include "UtilClasses/JsonUtils.h"
 #include "UtilClasses/Print.h"
+#include "engine/FileUtils.h"
 #include "engine/InputInjector.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
@@ -306,4 +308,18 @@ TEST_F(StoryChoiceLayerNetJvmTest, TheChoiceGuideComesUntilItIsSeen) {
             }
         EXPECT_EQ(guides, c.guide ? 1 : 0) << c.seen;
     }
+}
+
+// A package without the game font (and no thumbnail of the speaker in it): the question still
+// asks, in the system font, and its answer is sent.
+TEST_F(StoryChoiceLayerNetJvmTest, WithoutTheGameFontTheQuestionStillAsksAndSends) {
+    startManager(R"(["nStoryChoicesFlg"])");
+    std::remove((_package + "fonts/HMXG3.ttf").c_str());
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    StoryChoiceLayer* layer = confirmed(2);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getChoiceItems().size(), 3u);
+    ASSERT_TRUE(runUntilAnswered([&] { return !_delegate.chosen.empty(); }));
+    EXPECT_EQ(selectionsSent(), std::vector<int>{2});
+    EXPECT_EQ(_delegate.chosen, std::vector<int>{30});
 }

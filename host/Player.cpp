@@ -1,0 +1,243 @@
+#include "Player.h"
+
+#include <sstream>
+
+#include "BaseClasses/Buttons/TNXButton.h"
+#include "BaseClasses/Popup.h"
+#include "Layers/FirstUseLayer.h"
+#include "Layers/LayerStoryV2.h"
+#include "Layers/ProgressCurrentIcon.h"
+#include "Layers/SceneMain.h"
+#include "Layers/ScriptAreaLayer.h"
+#include "Layers/StoryChoiceLayer.h"
+#include "Layers/StorySubTitleCallLayer.h"
+#include "Models/Story/ChoiceModel.h"
+#include "Models/Story/StoryModelManager.h"
+#include "Models/Story/StorySceneModel.h"
+#include "Observer.h"
+#include "UtilClasses/ApplicationFunctionHandler.h"
+#include "engine/Director.h"
+#include "engine/InputInjector.h"
+#include "engine/MenuItem.h"
+
+namespace host {
+
+namespace {
+
+// Where the reader taps on: above the text window, clear of its buttons.
+const engine::Vec2 kReadingTap(375, 900);
+// The shortest pause between two taps of the reader, simulated seconds.
+constexpr double kTapPause = 0.5;
+// A scene whose text is typed but that shows no tap arrow is tapped on after this long.
+constexpr double kStuckSceneSeconds = 3;
+
+template <class T> T* childOf(engine::Node* node) {
+    for (engine::Node* child : node->getChildren())
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+    return nullptr;
+}
+
+engine::Vec2 middleOf(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+// The node at the path of names below the running scene.
+engine::Node* nodeAt(const std::string& path) {
+    engine::Node* node = engine::Director::getInstance()->getRunningScene();
+    std::istringstream names(path);
+    std::string name;
+    while (node && std::getline(names, name, '/')) {
+        if (name.empty()) continue;
+        engine::Node* found = nullptr;
+        // A name may sit deeper than one level: the first match, breadth first.
+        std::vector<engine::Node*> level{node};
+        while (!found && !level.empty()) {
+            std::vector<engine::Node*> below;
+            for (engine::Node* parent : level)
+                for (engine::Node* child : parent->getChildren()) {
+                    if (child->getName() == name) {
+                        found = child;
+                        break;
+                    }
+                    below.push_back(child);
+                }
+            level.swap(below);
+        }
+        node = found;
+    }
+    return node;
+}
+
+// The first node of the class below the node, breadth first.
+template <class T> T* findBelow(engine::Node* root) {
+    std::vector<engine::Node*> level{root};
+    while (!level.empty()) {
+        std::vector<engine::Node*> below;
+        for (engine::Node* node : level)
+            for (engine::Node* child : node->getChildren()) {
+                if (auto* found = dynamic_cast<T*>(child)) return found;
+                below.push_back(child);
+            }
+        level.swap(below);
+    }
+    return nullptr;
+}
+
+LayerStoryV2* storyOnScreen() {
+    SceneMain* scene = SceneMain::getRunningSceneMain();
+    return scene ? dynamic_cast<LayerStoryV2*>(scene->getCurrentMainLayer()) : nullptr;
+}
+
+} // namespace
+
+Player::Player(std::vector<ScriptStep> steps, Observer& observer) : _steps(std::move(steps)), _observer(observer) {}
+
+void Player::tick(double now) {
+    if (_quit || !_failure.empty()) return;
+    if (_next < _steps.size()) {
+        const ScriptStep& step = _steps[_next];
+        if (step.kind == ScriptStep::Kind::UntilScene) {
+            LayerStoryV2* story = storyOnScreen();
+            if (story && story->getCurrentSceneID() == step.number && story->isUIPartsInitialized()) {
+                _observer.emit({RoadEvent::Kind::Step, step.line, Script::describe(step), {}});
+                ++_next;
+                return;
+            }
+        } else if (step.kind != ScriptStep::Kind::Choose) {
+            if (_carryOut(step, now)) {
+                if (_failure.empty()) _observer.emit({RoadEvent::Kind::Step, step.line, Script::describe(step), {}});
+                ++_next;
+            }
+            return;
+        }
+    }
+    if (_closeGuide(now)) return;
+    LayerStoryV2* story = storyOnScreen();
+    if (!story) return;
+    if (StoryChoiceLayer* choices = childOf<StoryChoiceLayer>(story)) {
+        const bool scripted = _next < _steps.size() && _steps[_next].kind == ScriptStep::Kind::Choose;
+        const int number = scripted ? _steps[_next].number : 1;
+        if (_answer(choices, number, now) && scripted) {
+            _observer.emit({RoadEvent::Kind::Step, _steps[_next].line, Script::describe(_steps[_next]), {}});
+            ++_next;
+        }
+        return;
+    }
+    _readAlong(story, now);
+}
+
+bool Player::_carryOut(const ScriptStep& step, double now) {
+    using Kind = ScriptStep::Kind;
+    switch (step.kind) {
+    case Kind::Wait:
+        if (_waitUntil < 0) _waitUntil = now + step.seconds;
+        if (now + 1e-9 < _waitUntil) return false;
+        _waitUntil = -1;
+        return true;
+    case Kind::TapPoint: engine::InputInjector::tap(engine::Vec2(step.x, step.y)); return true;
+    case Kind::TapNode: {
+        engine::Node* node = nodeAt(step.text);
+        if (!node) return _fail("line " + std::to_string(step.line) + ": no node at " + step.text);
+        engine::InputInjector::tap(middleOf(node));
+        return true;
+    }
+    case Kind::Back: engine::InputInjector::backKey(); return true;
+    case Kind::Type: return _fail("line " + std::to_string(step.line) + ": nothing on screen takes typed text");
+    case Kind::Choose:
+    case Kind::UntilScene: return false;
+    case Kind::Call:
+        if (!SceneMain::getRunningSceneMain()) return false;
+        if (!ApplicationFunctionHandler::handleURL(step.text))
+            return _fail("line " + std::to_string(step.line) + ": no page function answers " + step.text);
+        return true;
+    case Kind::Settings: {
+        LayerStoryV2* story = storyOnScreen();
+        if (!story || !story->isUIPartsInitialized()) return false;
+        story->onSettingsTask(step.number);
+        return true;
+    }
+    case Kind::Quit: _quit = true; return true;
+    }
+    return true;
+}
+
+void Player::_readAlong(LayerStoryV2* story, double now) {
+    StoryModelManager* model = story->getStoryModel();
+    ScriptAreaLayer* area = story->getScriptArea();
+    if (!model || !area || story->isFlowLocked() || !story->isUIPartsInitialized()) return;
+    if (childOf<StorySubTitleCallLayer>(story)) return;
+    if (model->getSceneAutoplayDuration() > 0) return; // the scene goes on by itself
+    if (_lastTap >= 0 && now - _lastTap < kTapPause) return;
+    const int scene = story->getCurrentSceneID();
+    const bool arrow = story->getTapIcon() && story->getTapIcon()->isVisible();
+    const bool stuck = area->isTypingFinished() && scene == _tappedScene && now - _lastTap > kStuckSceneSeconds;
+    if (!arrow && !stuck && !(area->isTypingFinished() && scene != _tappedScene)) return;
+    engine::InputInjector::tap(kReadingTap);
+    _lastTap = now;
+    _tappedScene = scene;
+}
+
+bool Player::_answer(StoryChoiceLayer* choices, int number, double now) {
+    if (_lastTap >= 0 && now - _lastTap < kTapPause) return false;
+    if (choices->isSendingAnswer()) return false;
+    const auto& items = choices->getChoiceItems();
+    if (!choices->isConfirmationShown()) {
+        if (number < 1 || static_cast<size_t>(number) > items.size())
+            return _fail("there is no answer " + std::to_string(number) + " of " + std::to_string(items.size()));
+        for (engine::MenuItem* item : items)
+            if (item->getNumberOfRunningActions() > 0 || !item->isEnabled()) return false;
+        engine::InputInjector::tap(middleOf(items.at(static_cast<size_t>(number - 1))));
+        _answering = number;
+        _lastTap = now;
+        return false;
+    }
+    engine::Node* confirmation = choices->getConfirmationNode();
+    if (!confirmation || confirmation->getNumberOfRunningActions() > 0) return false;
+    // The confirmation's buttons: "變更", then "是".
+    TNXButton* yes = nullptr;
+    for (engine::Node* child : confirmation->getChildren())
+        if (auto* button = dynamic_cast<TNXButton*>(child)) yes = button;
+    if (!yes) return _fail("the answer's confirmation has no button");
+    std::string words;
+    if (LayerStoryV2* story = storyOnScreen())
+        if (StoryModelManager* model = story->getStoryModel())
+            if (StorySceneModel* scene = model->getCurrentSceneModel())
+                if (ChoiceModel* choice = scene->getChoices().at(static_cast<size_t>(_answering - 1)))
+                    words = choice->answerWord;
+    engine::InputInjector::tap(middleOf(yes));
+    _lastTap = now;
+    _observer.emit({RoadEvent::Kind::Chosen, _answering, words, {}});
+    return true;
+}
+
+bool Player::_closeGuide(double now) {
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    FirstUseLayer* guide = scene ? findBelow<FirstUseLayer>(scene) : nullptr;
+    if (!guide) return false;
+    if (_lastTap >= 0 && now - _lastTap < kTapPause) return true;
+    Popup* popup = nullptr;
+    for (engine::Node* child : guide->getChildren())
+        if (auto* shown = dynamic_cast<Popup*>(child)) popup = shown;
+    if (!popup || popup->getNumberOfRunningActions() > 0) return true;
+    engine::Node* frame = popup->getFrameNode();
+    if (!frame) return true;
+    // Each guide's close node: the story guide's first (its other node dismisses it), then the
+    // questions' two, then the common one.
+    for (int tag : {1201, 1103, 1104, 1200}) {
+        engine::Node* close = frame->getChildByTag(tag);
+        if (!close || !close->isVisible()) continue;
+        engine::InputInjector::tap(middleOf(close));
+        _lastTap = now;
+        _observer.emit({RoadEvent::Kind::Step, 0, "(the player closes the first-use guide)", {}});
+        return true;
+    }
+    return true;
+}
+
+bool Player::_fail(const std::string& reason) {
+    if (_failure.empty()) _failure = reason;
+    return true;
+}
+
+} // namespace host

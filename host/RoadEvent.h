@@ -1,0 +1,42 @@
+#pragma once
+// One thing the host saw on its road, as the tests read it (the transcript prints the same
+// events for people). Fields keep the order they were seen in.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+struct RoadEvent {
+    enum class Kind {
+        Screen,        // a screen entered: id its LayerType, name its route (web screens) or ""
+        Request,       // an envelope the server received: name its actions, fields action -> data
+        Download,      // a file fetched from the server: name its path
+        TitleCall,     // a ticket's title call began: id the ticket
+        Scene,         // a story scene on stage: id the scene, fields what it shows
+        Resume,        // a story began at its saved scene, not its first: id the scene
+        Choices,       // a question shown: id the scene, fields answer number -> words
+        Chosen,        // an answer taken: id its number, name its words
+        SavedPosition, // the saved story position changed: id the scene (-1 cleared)
+        Route,         // where the story screen went at the end of its ticket: id the LayerType
+        Dialog,        // a platform dialog: name its title, fields "message"
+        Step,          // a script step carried out: name the step as written
+    };
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+
+    Kind kind = Kind::Step;
+    int id = 0;
+    std::string name;
+    Fields fields;
+
+    // The first field of the key, "" when there is none.
+    std::string field(const std::string& key) const {
+        for (const auto& [k, v] : fields)
+            if (k == key) return v;
+        return {};
+    }
+    static const char* kindName(Kind kind);
+};
+
+} // namespace host
