@@ -17,6 +17,7 @@
 #include "Observer.h"
 #include "UtilClasses/ApplicationFunctionHandler.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/InputInjector.h"
 #include "engine/MenuItem.h"
 
@@ -143,7 +144,28 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
         return true;
     }
     case Kind::Back: engine::InputInjector::backKey(); return true;
-    case Kind::Type: return _fail("line " + std::to_string(step.line) + ": nothing on screen takes typed text");
+    case Kind::Type: {
+        // Into the box whose keyboard is open, else the first box on screen, tapped open.
+        engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+        std::vector<engine::EditBox*> boxes;
+        std::vector<engine::Node*> level{scene};
+        while (scene && !level.empty()) {
+            std::vector<engine::Node*> below;
+            for (engine::Node* node : level)
+                for (engine::Node* child : node->getChildren()) {
+                    if (auto* box = dynamic_cast<engine::EditBox*>(child)) boxes.push_back(box);
+                    below.push_back(child);
+                }
+            level.swap(below);
+        }
+        if (boxes.empty()) return _fail("line " + std::to_string(step.line) + ": nothing on screen takes typed text");
+        engine::EditBox* box = boxes.front();
+        for (engine::EditBox* open : boxes)
+            if (open->isEditing()) box = open;
+        if (!box->isEditing()) box->openKeyboard();
+        box->insertText(step.text);
+        return true;
+    }
     case Kind::Choose:
     case Kind::UntilScene: return false;
     case Kind::Call:

@@ -1,13 +1,11 @@
 #include "LayerCollectionGlossary.h"
 
-#include <cstdio>
-
 #include "BaseClasses/TitleHeader.h"
 #include "Layers/GlobalMenu.h"
+#include "Layers/LayerCollectionHistory.h"
 #include "Layers/LayerCollectionTop.h"
 #include "Layers/SceneMain.h"
 #include "engine/ScrollView.h"
-#include "engine/Sprite.h"
 
 namespace {
 
@@ -59,20 +57,10 @@ engine::ScrollView* LayerCollectionGlossary::getScrollView() const {
 void LayerCollectionGlossary::createGlossaryScrollView() {
     const engine::Size& size = getAdjustedSize();
     engine::Node* container = engine::Node::create();
-    float y = 0;
     // From the bottom of the content up: the first page ends on top.
-    for (int i = 4; i >= 1; --i) {
-        char path[64];
-        std::snprintf(path, sizeof path, "collection/glossary/word_%02d.png", i);
-        engine::Sprite* image = engine::Sprite::create(path);
-        if (!image || image->getContentSize().width <= 0) continue;
-        const float rate = getRefarenceSizeRate(image->getContentSize().width);
-        image->setAnchorPoint(engine::Vec2::ZERO);
-        image->setPosition(0, y);
-        image->setScale(rate);
-        container->addChild(image);
-        y += image->getContentSize().height * rate;
-    }
+    const float y = LayerCollectionHistory::stackImages(
+        container, {"collection/glossary/word_04.png", "collection/glossary/word_03.png",
+                    "collection/glossary/word_02.png", "collection/glossary/word_01.png"});
     const float headerHeight = _titleHeader->getTitleHeaderSize().height;
     engine::ScrollView* view =
         engine::ScrollView::create(engine::Size(size.width, size.height - kMenuHeight - headerHeight));

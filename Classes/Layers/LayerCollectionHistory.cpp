@@ -1,7 +1,5 @@
 #include "LayerCollectionHistory.h"
 
-#include <cstdio>
-
 #include "BaseClasses/Buttons/TNXButton.h"
 #include "Layers/GlobalMenu.h"
 #include "Layers/LayerCollectionTop.h"
@@ -60,22 +58,26 @@ engine::ScrollView* LayerCollectionHistory::getScrollView() const {
     return dynamic_cast<engine::ScrollView*>(getChildByTag(SCROLL_VIEW_TAG));
 }
 
-void LayerCollectionHistory::createHistoryScrollView() {
-    const engine::Size& size = getAdjustedSize();
-    engine::Node* container = engine::Node::create();
+float LayerCollectionHistory::stackImages(engine::Node* container, const std::vector<std::string>& paths) {
     float y = 0;
-    for (int i = 1; i <= 3; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof path, "collection/vantrel_history_%d.jpg", i);
+    for (const std::string& path : paths) {
         engine::Sprite* image = engine::Sprite::create(path);
         if (!image || image->getContentSize().width <= 0) continue;
-        const float rate = getRefarenceSizeRate(image->getContentSize().width);
+        const float rate = kDesignWidth / image->getContentSize().width;
         image->setAnchorPoint(engine::Vec2::ZERO);
         image->setPosition(0, y);
         image->setScale(rate);
         container->addChild(image);
         y += image->getContentSize().height * rate;
     }
+    return y;
+}
+
+void LayerCollectionHistory::createHistoryScrollView() {
+    const engine::Size& size = getAdjustedSize();
+    engine::Node* container = engine::Node::create();
+    const float y = stackImages(container, {"collection/vantrel_history_1.jpg", "collection/vantrel_history_2.jpg",
+                                            "collection/vantrel_history_3.jpg"});
     engine::ScrollView* view = engine::ScrollView::create(engine::Size(size.width, size.height - kViewBottom));
     view->setPosition(0, kViewBottom);
     view->addChild(container);

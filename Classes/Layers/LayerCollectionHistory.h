@@ -4,6 +4,9 @@
 // scroll view, each scaled to the design width, with a back button of its own that returns to
 // the collection top's world-view page. No screen argument is read. Main thread.
 
+#include <string>
+#include <vector>
+
 #include "BaseClasses/BaseLayerMain.h"
 #include "engine/Value.h"
 
@@ -25,6 +28,9 @@ public:
     void didFinishTransitionLayer(bool arriving) override;
 
     void createHistoryScrollView();
+    // The images, in order, put into the container from its bottom up, each scaled to the design
+    // width and touching the one below; returns the height they take.
+    static float stackImages(engine::Node* container, const std::vector<std::string>& paths);
     // The scale that brings an image of that width to the design width.
     float getRefarenceSizeRate(float width) const;
     void touchedOnBackButton(engine::Ref* sender);

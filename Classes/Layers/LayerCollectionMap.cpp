@@ -1,7 +1,5 @@
 #include "LayerCollectionMap.h"
 
-#include <cstdio>
-
 #include "BaseClasses/Buttons/TNXButton.h"
 #include "BaseClasses/CustomScrollView.h"
 #include "BaseClasses/EasyPopup.h"
@@ -92,31 +90,36 @@ void LayerCollectionMap::didFinishTransitionLayer(bool arriving) {
 
 float LayerCollectionMap::getAdjustmentRate() const { return getAdjustedSize().height / kDesignHeight; }
 
-void LayerCollectionMap::createMapScrollView() {
+CustomScrollView* LayerCollectionMap::createPanorama(const std::string& prefix, const std::string& suffix,
+                                                     float divisor, float headerHeight, engine::Node* container,
+                                                     float& imageScale) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const float headerHeight = _titleHeader->getTitleHeaderSize().height;
-    engine::Node* container = engine::Node::create();
     const float band = visible.height - headerHeight - kMenuHeight;
     float sum = 0;
     for (int i = 1; i <= 3; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof path, "collection/map/vantrel_map_%d.jpg", i);
-        engine::Sprite* image = engine::Sprite::create(path);
+        engine::Sprite* image = engine::Sprite::create(prefix + std::to_string(i) + suffix);
         if (!image || image->getContentSize().height <= 0) continue;
-        _imageScale = band / image->getContentSize().height;
+        imageScale = band / image->getContentSize().height;
         image->setAnchorPoint(engine::Vec2(0, 0.5f));
-        image->setScale(_imageScale);
+        image->setScale(imageScale);
         image->setPosition(sum, visible.height / 2 - headerHeight);
         container->addChild(image);
-        sum += image->getContentSize().width * _imageScale;
+        sum += image->getContentSize().width * imageScale;
     }
-    _scrollView = CustomScrollView::create(engine::Size(visible.width, band), engine::Size(sum, band), container, true);
-    _scrollView->setPosition(0, kMenuHeight);
-    _scrollView->getScrollowView()->setBounceable(false);
-    _scrollView->setContentSize(engine::Size(sum, band));
-    _scrollView->getScrollowView()->setContentOffset(
-        engine::Vec2(visible.height * sum / kFullHeight / -kInitialOffsetDivisor, 0), false);
-    _scrollView->addArrow();
+    CustomScrollView* view =
+        CustomScrollView::create(engine::Size(visible.width, band), engine::Size(sum, band), container, true);
+    view->setPosition(0, kMenuHeight);
+    view->getScrollowView()->setBounceable(false);
+    view->setContentSize(engine::Size(sum, band));
+    view->getScrollowView()->setContentOffset(engine::Vec2(visible.height * sum / kFullHeight / -divisor, 0), false);
+    view->addArrow();
+    return view;
+}
+
+void LayerCollectionMap::createMapScrollView() {
+    engine::Node* container = engine::Node::create();
+    _scrollView = createPanorama("collection/map/vantrel_map_", ".jpg", kInitialOffsetDivisor,
+                                 _titleHeader->getTitleHeaderSize().height, container, _imageScale);
     addChild(_scrollView, kViewZOrder);
     _areaNode = createTouchPossibleArea();
     container->addChild(_areaNode);

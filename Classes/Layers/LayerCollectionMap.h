@@ -41,6 +41,12 @@ public:
     void touchedOnBackButtonForTitleHeader() override;
 
     void createMapScrollView();
+    // The sideways view over the three images prefix + i + suffix (i = 1 to 3), each scaled to the
+    // band between a header of that height and the global menu and put side by side into the
+    // container, opened 1 / divisor of the way in (at the full working height) and kept within
+    // the images, with arrows. imageScale becomes the last image's scale.
+    static CustomScrollView* createPanorama(const std::string& prefix, const std::string& suffix, float divisor,
+                                            float headerHeight, engine::Node* container, float& imageScale);
     engine::Node* createTouchPossibleArea();
     TNXButton* createBaseAreaButton(const std::string& frameName, const engine::Size& point, int tag);
     void touchedOnArea(engine::Ref* sender);

@@ -7,11 +7,10 @@
 #include "BaseClasses/EasyPopup.h"
 #include "BaseClasses/TitleHeader.h"
 #include "Layers/GlobalMenu.h"
+#include "Layers/LayerCollectionMap.h"
 #include "Layers/LayerCollectionTop.h"
 #include "Layers/SceneMain.h"
 #include "UtilClasses/SoundManager.h"
-#include "engine/Director.h"
-#include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
 namespace {
@@ -20,11 +19,8 @@ const char* const kBackground = "common/background/common_background_1.jpg";
 const char* const kTitle = "相關圖";
 constexpr int kHeaderZOrder = 20;
 constexpr int kViewZOrder = 10;
-// The global menu's height below the view.
-constexpr float kMenuHeight = 110;
 // The view opens this fraction of the panorama in, at the full working height.
 constexpr float kInitialOffsetDivisor = 6;
-constexpr float kFullHeight = 1314;
 constexpr float kDesignHeight = 1334;
 constexpr float kReferenceWidth = 1254;
 constexpr int kPopupHeight = 800;
@@ -85,30 +81,9 @@ std::string LayerCollectionRelation::getCharacterResumeImagePath(int number) {
 }
 
 void LayerCollectionRelation::createRelationDiagram() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const float headerHeight = _titleHeader->getTitleHeaderSize().height;
     engine::Node* container = engine::Node::create();
-    const float band = visible.height - headerHeight - kMenuHeight;
-    float sum = 0;
-    for (int i = 1; i <= 3; ++i) {
-        char path[64];
-        std::snprintf(path, sizeof path, "collection/relation/bg_0%d.png", i);
-        engine::Sprite* image = engine::Sprite::create(path);
-        if (!image || image->getContentSize().height <= 0) continue;
-        _imageScale = band / image->getContentSize().height;
-        image->setAnchorPoint(engine::Vec2(0, 0.5f));
-        image->setScale(_imageScale);
-        image->setPosition(sum, visible.height / 2 - headerHeight);
-        container->addChild(image);
-        sum += image->getContentSize().width * _imageScale;
-    }
-    _scrollView = CustomScrollView::create(engine::Size(visible.width, band), engine::Size(sum, band), container, true);
-    _scrollView->setPosition(0, kMenuHeight);
-    _scrollView->getScrollowView()->setBounceable(false);
-    _scrollView->setContentSize(engine::Size(sum, band));
-    _scrollView->getScrollowView()->setContentOffset(
-        engine::Vec2(visible.height * sum / kFullHeight / -kInitialOffsetDivisor, 0), false);
-    _scrollView->addArrow();
+    _scrollView = LayerCollectionMap::createPanorama("collection/relation/bg_0", ".png", kInitialOffsetDivisor,
+                                                     _titleHeader->getTitleHeaderSize().height, container, _imageScale);
     addChild(_scrollView, kViewZOrder);
     _characterNode = createTouchCharacterButton();
     container->addChild(_characterNode);

@@ -161,8 +161,19 @@ TEST_F(StoryRoadTest, AFailedAnswerShowsItsDialogAndTheRetryCompletesTheRoad) {
 
 // A script step that cannot be carried out ends the road with its line.
 TEST_F(StoryRoadTest, AStepThatCannotBeCarriedOutEndsTheRoadWithItsLine) {
-    Outcome o = run(scripted("wait 0.5\ntap no/such/node\n"));
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.failure, "line 2: no node at no/such/node");
-    EXPECT_EQ(ids(o.eventsOf(Kind::Step)), std::vector<int>{1});
+    const struct {
+        const char* step;
+        const char* failure;
+    } cases[] = {
+        {"tap no/such/node", "line 2: no node at no/such/node"},
+        {"type 小葵", "line 2: nothing on screen takes typed text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        bnetest::TempDir data;
+        Outcome o = runIn(data, scripted(std::string("wait 0.5\n") + c.step + "\n"));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.failure, c.failure);
+        EXPECT_EQ(ids(o.eventsOf(Kind::Step)), std::vector<int>{1}) << "the wait was carried out";
+    }
 }
