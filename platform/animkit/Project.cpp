@@ -42,8 +42,11 @@ bool readAnimation(const Json& a, const std::string& pack, Project::Animation& o
     out.name = pack + "/" + text(a, "name");
     auto fps = a.FindMember("fps");
     auto frames = a.FindMember("frames");
-    if (fps == a.MemberEnd() || !fps->value.IsNumber() || fps->value.GetFloat() <= 0)
-        return fail(error, out.name + ": \"fps\" must be a number above 0");
+    // Bounded like the frames: a rate near the largest float would carry the playhead beyond
+    // any frame number, and an endless play would wrap it for ever.
+    if (fps == a.MemberEnd() || !fps->value.IsNumber() || !(fps->value.GetDouble() > 0) ||
+        fps->value.GetDouble() > 1000)
+        return fail(error, out.name + ": \"fps\" must be a number above 0 and at most 1000");
     if (frames == a.MemberEnd() || !frames->value.IsInt() || frames->value.GetInt() < 1 ||
         frames->value.GetInt() > 100000)
         return fail(error, out.name + ": \"frames\" must be an integer from 1 to 100000");

@@ -301,6 +301,8 @@ TEST_F(PlayerTest, BrokenProjectsAreRefusedWithTheReason) {
              {R"({"name": "x"})", "no \"packs\""},
              {R"({"packs": [{"animations": []}]})", "a pack without a name"},
              {R"({"packs": [{"name": "p", "animations": [{"name": "a", "fps": 0, "frames": 1}]}]})", "\"fps\""},
+             {R"({"packs": [{"name": "p", "animations": [{"name": "a", "fps": 1000.5, "frames": 1}]}]})", "\"fps\""},
+             {R"({"packs": [{"name": "p", "animations": [{"name": "a", "fps": 3e300, "frames": 1}]}]})", "\"fps\""},
              {R"({"packs": [{"name": "p", "animations": [{"name": "a", "fps": 30, "frames": 0}]}]})", "\"frames\""},
              {R"({"packs": [{"name": "p", "animations": [{"name": "a", "fps": 30, "frames": 2,
                   "userdata": [{"frame": 2}]}]}]})",
