@@ -207,7 +207,8 @@ struct ApiEnvelope::State {
         };
         std::vector<Item> items;
         for (const ApiCall::Item& entry : call.requests)
-            items.push_back({entry.action, script ? script->answer(entry.action, entry.dataJson) : ActionAnswer{}});
+            items.push_back({entry.action,
+                             script ? script->answerFor(call.deviceId, entry.action, entry.dataJson) : ActionAnswer{}});
 
         auto first = [&](auto field, auto fallback) {
             for (const Item& item : items)

@@ -53,6 +53,12 @@ public:
     virtual ~ApiScript() = default;
     // Called on the server's threads; dataJson is the request item's "data" as compact JSON.
     virtual ActionAnswer answer(const std::string& action, const std::string& dataJson) = 0;
+    // The same for one player (the envelope's decrypted device id), for scripts that keep a
+    // state per player; the others answer every player alike.
+    virtual ActionAnswer answerFor(const std::string& player, const std::string& action, const std::string& dataJson) {
+        (void)player;
+        return answer(action, dataJson);
+    }
 };
 
 // Answers by action name: the queued answers of an action first, one per call, then its set

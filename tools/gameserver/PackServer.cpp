@@ -18,6 +18,7 @@ PackServer::PackServer(contentpack::Pack pack, const GameServer::Options& option
         voiceCodes.insert(code);
     }
     _api = std::make_shared<SampleApi>(_pack.answers, baseUrl(), std::move(voiceCodes));
+    _api->setCalendar(CalendarState::fromPack(_pack));
     ApiEnvelope::Options api;
     api.paramKey = YfSecurity::getParamEncryptKey();
     api.resourceHash = _hash;

@@ -32,15 +32,23 @@ void SampleApi::clearScripts() {
     _scripts.clear();
 }
 
+std::optional<ActionAnswer> SampleApi::_scripted(const std::string& action) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _scripts.find(action);
+    if (it == _scripts.end() || it->second.second == 0) return std::nullopt;
+    if (it->second.second > 0) --it->second.second;
+    return it->second.first;
+}
+
+ActionAnswer SampleApi::answerFor(const std::string& player, const std::string& action, const std::string& dataJson) {
+    if (std::optional<ActionAnswer> scripted = _scripted(action)) return *scripted;
+    if (_calendar)
+        if (std::optional<ActionAnswer> calendar = _calendar->answer(player, action, dataJson)) return *calendar;
+    return answer(action, dataJson);
+}
+
 ActionAnswer SampleApi::answer(const std::string& action, const std::string& dataJson) {
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        auto it = _scripts.find(action);
-        if (it != _scripts.end() && it->second.second != 0) {
-            if (it->second.second > 0) --it->second.second;
-            return it->second.first;
-        }
-    }
+    if (std::optional<ActionAnswer> scripted = _scripted(action)) return *scripted;
     if (action == "voiceurl") return _voiceUrls(dataJson);
     auto it = _answers.find(action);
     return it != _answers.end() ? ActionAnswer::withData(it->second) : ActionAnswer{};

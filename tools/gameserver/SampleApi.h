@@ -4,15 +4,19 @@
 // without one the empty object. "voiceurl" ({"codes": [...]}) answers from the pack's voices:
 // {"voices": [{"cd", "url"}, ...]} for each code asked that the pack has, in the order asked,
 // each at VOICE_PATH + code + ".mp3". A test may put its own answer in front, for a number of
-// calls.
+// calls. With a calendar state set, the calendar's actions answer from the player's calendar
+// (CalendarState), unless scripted.
 
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "gameserver/ApiEnvelope.h"
+#include "gameserver/CalendarState.h"
 
 namespace gameserver {
 
@@ -27,18 +31,22 @@ public:
     void script(const std::string& action, ActionAnswer answer, int times = -1);
     // Back to the content's answers.
     void clearScripts();
+    void setCalendar(std::shared_ptr<CalendarState> calendar) { _calendar = std::move(calendar); }
 
     // On the server's threads.
     ActionAnswer answer(const std::string& action, const std::string& dataJson) override;
+    ActionAnswer answerFor(const std::string& player, const std::string& action, const std::string& dataJson) override;
 
 private:
     ActionAnswer _voiceUrls(const std::string& dataJson) const;
+    std::optional<ActionAnswer> _scripted(const std::string& action);
 
     std::map<std::string, std::string> _answers;
     std::string _baseUrl;
     std::set<std::string> _voiceCodes;
     std::mutex _mutex;
     std::map<std::string, std::pair<ActionAnswer, int>> _scripts;
+    std::shared_ptr<CalendarState> _calendar;
 };
 
 } // namespace gameserver
