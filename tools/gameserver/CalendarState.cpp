@@ -31,28 +31,26 @@ std::string stringOf(const Value& object, const char* key) {
 }
 
 void setInt(Document& doc, const char* key, int value) {
-    if (auto it = doc.FindMember(key); it != doc.MemberEnd())
-        it->value.SetInt(value);
+    if (doc.HasMember(key))
+        doc[key].SetInt(value);
     else
         doc.AddMember(Value(key, doc.GetAllocator()), Value(value), doc.GetAllocator());
 }
 
 void setString(Document& doc, const char* key, const std::string& value) {
     Value text(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), doc.GetAllocator());
-    if (auto it = doc.FindMember(key); it != doc.MemberEnd())
-        it->value = std::move(text);
+    if (doc.HasMember(key))
+        doc[key] = std::move(text);
     else
         doc.AddMember(Value(key, doc.GetAllocator()), std::move(text), doc.GetAllocator());
 }
 
 Value& arrayOf(Document& doc, const char* key) {
-    auto it = doc.FindMember(key);
-    if (it == doc.MemberEnd()) {
+    if (!doc.HasMember(key))
         doc.AddMember(Value(key, doc.GetAllocator()), Value(rapidjson::kArrayType), doc.GetAllocator());
-        it = doc.FindMember(key);
-    }
-    if (!it->value.IsArray()) it->value.SetArray();
-    return it->value;
+    Value& array = doc[key];
+    if (!array.IsArray()) array.SetArray();
+    return array;
 }
 
 std::string jsonOf(const Value& value) {
