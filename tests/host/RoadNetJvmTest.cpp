@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 
 #include "HostRoadTest.h"
@@ -19,6 +20,22 @@ using Installed = bnetest::Installed;
 using bnetest::samplePack;
 
 class RoadTest : public bnetest::HostRoadTest {};
+
+// The resource types of the sample pack, in name order, and the line of their download's end.
+std::vector<std::string> resourceTypes() {
+    std::vector<std::string> types;
+    for (const auto& archive : bnetest::samplePack().archives)
+        if (!archive.type.empty()) types.push_back(archive.type);
+    std::sort(types.begin(), types.end());
+    return types;
+}
+std::string resourcesDone() {
+    const std::string count = std::to_string(resourceTypes().size());
+    return "  resources: done, " + count + "/" + count + " archives";
+}
+
+// How far a channel of a JPEG picture may lie from the one drawn.
+constexpr int kJpegTolerance = 12;
 
 } // namespace
 
@@ -56,17 +73,21 @@ TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
     };
     for (const std::string& line : expected) EXPECT_TRUE(o.has(line)) << line;
     // Every answered action is recorded with the server's time: the logins, then the story's
-    // (its voices, the first-use guide of its question, the answer).
-    EXPECT_EQ(rows("NativeEngineApi.db", "select action from RequestInfo order by rowid"),
-              (std::vector<std::string>{"top", "allTitleVoiceUrl", "loginstamp", "status", "voiceurl", "getFirstUse",
-                                        "voiceurl", "setFirstUse", "answerScene"}));
+    // (its voices, the first-use guide of its question, the answer), then the rest of the walk's.
+    const std::vector<std::string> start = {"top",         "allTitleVoiceUrl", "loginstamp",  "status",     "voiceurl",
+                                            "getFirstUse", "voiceurl",         "setFirstUse", "answerScene"};
+    std::vector<std::string> recorded = rows("NativeEngineApi.db", "select action from RequestInfo order by rowid");
+    ASSERT_GE(recorded.size(), start.size());
+    recorded.resize(start.size());
+    EXPECT_EQ(recorded, start);
     // The hash change was followed into the manifest: every archive of the resource types was
     // queued (the chapters are fetched on demand).
     auto queued = std::find_if(o.lines.begin(), o.lines.end(), [](const std::string& l) {
         return l.find("archives queued") != std::string::npos && l.find("manifest hash") != std::string::npos;
     });
     ASSERT_NE(queued, o.lines.end());
-    EXPECT_NE(queued->find("; 10 archives queued"), std::string::npos) << *queued;
+    const std::string count = "; " + std::to_string(resourceTypes().size()) + " archives queued";
+    EXPECT_NE(queued->find(count), std::string::npos) << *queued;
 }
 
 TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
@@ -102,7 +123,7 @@ TEST_F(RoadTest, TheSamplePackIsBuiltOnceIntoTheCache) {
     Outcome second = runIn(other, options);
     ASSERT_EQ(second.status, 0) << second.failure;
     EXPECT_TRUE(second.has("sample pack: read from " + options.cacheDir + "/sample-pack"));
-    EXPECT_TRUE(second.has("  resources: done, 10/10 archives"));
+    EXPECT_TRUE(second.has(resourcesDone()));
     EXPECT_EQ(installed(other), installed(_data)) << "the same pack served";
 }
 
@@ -120,11 +141,13 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
     const contentpack::Pack pack = samplePack();
     Outcome first = run({});
     ASSERT_EQ(first.status, 0) << first.failure;
-    for (const char* line :
-         {"splash: download type 3 (the whole queue): 10 archives", "  resources: done, 10/10 archives",
-          "  unpacked sound.zip (", ") into sound/", "  unpacked story_image.zip (", "  manifest hash ",
-          "story: chapters 1, 2 of the list \"story\": 2 archives", "  chapters: done, 2/2 archives",
-          "  unpacked story_2.zip (", ") into story/2/", "  chapter 1: update time 1735689600"})
+    const std::string queue =
+        "splash: download type 3 (the whole queue): " + std::to_string(resourceTypes().size()) + " archives";
+    for (const std::string& line : std::vector<std::string>{
+             queue, resourcesDone(), "  unpacked sound.zip (", ") into sound/", "  unpacked story_image.zip (",
+             "  manifest hash ", "story: chapters 1, 2 of the list \"story\": 2 archives",
+             "  chapters: done, 2/2 archives", "  unpacked story_2.zip (", ") into story/2/",
+             "  chapter 1: update time 1735689600"})
         EXPECT_TRUE(first.has(line)) << line;
     const std::string pictures =
         "  pictures: " + std::to_string(pack.images.size()) + " decoded as the game decodes them";
@@ -149,10 +172,9 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
     EXPECT_EQ(after.files.size(), entries);
     EXPECT_TRUE(after.queued.empty());
     EXPECT_TRUE(after.createTimes.empty());
-    EXPECT_EQ(after.typeTimes, (std::vector<std::string>{"calendar|1735689600", "chara|1735689600", "common|1735689600",
-                                                         "json|1735689600", "layout|1735689600", "sound|1735689600",
-                                                         "spritestudio|1735689600", "story_image|1735689600",
-                                                         "top|1735689600", "voice|1735689600"}));
+    std::vector<std::string> typeTimes;
+    for (const std::string& type : resourceTypes()) typeTimes.push_back(type + "|1735689600");
+    EXPECT_EQ(after.typeTimes, typeTimes);
     EXPECT_EQ(after.chapterTimes, (std::vector<std::string>{"1|1735689600", "2|1735689600"}));
 
     // The pictures, read back as the game reads them (decrypted on the encrypted paths, and
@@ -175,8 +197,13 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
             const contentpack::Pixels pixels = contentpack::renderImage(recipe);
             EXPECT_EQ(read->getWidth(), pixels.width) << recipe.path;
             EXPECT_EQ(read->getHeight(), pixels.height) << recipe.path;
+            // A JPEG keeps the picture only nearly.
+            const int tolerance = contentpack::isJpegPath(recipe.path) ? kJpegTolerance : 0;
             EXPECT_TRUE(size_t(read->getDataLen()) == pixels.rgba.size() &&
-                        std::equal(pixels.rgba.begin(), pixels.rgba.end(), read->getData()))
+                        std::equal(pixels.rgba.begin(), pixels.rgba.end(), read->getData(),
+                                   [tolerance](uint8_t drawn, uint8_t decoded) {
+                                       return std::abs(int(drawn) - int(decoded)) <= tolerance;
+                                   }))
                 << recipe.path;
             if (read != &image) read->release();
         }
