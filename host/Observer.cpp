@@ -33,6 +33,9 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::Route: return "route";
     case Kind::Dialog: return "dialog";
     case Kind::Step: return "step";
+    case Kind::CollectionPage: return "collection page";
+    case Kind::CollectionPopup: return "collection popup";
+    case Kind::Music: return "music";
     }
     return "";
 }
@@ -47,6 +50,7 @@ void Observer::look() {
     _lookAtServer();
     _lookAtScreens();
     _lookAtSavedPosition();
+    _collection.look();
 }
 
 void Observer::emit(RoadEvent event) {
@@ -279,6 +283,22 @@ void Observer::_print(const RoadEvent& event) {
                          "]");
         return;
     case Kind::Step: _transcript.line("script: " + event.name); return;
+    case Kind::CollectionPage:
+        _transcript.linef("collection: LayerType %d%s", event.id, event.name.empty() ? "" : (" " + event.name).c_str());
+        for (const auto& [key, value] : event.fields) _transcript.line("  " + key + ": " + value);
+        return;
+    case Kind::CollectionPopup:
+        _transcript.linef("popup on LayerType %d: %s", event.id,
+                          event.name.empty() ? "(no title)" : event.name.c_str());
+        for (const auto& [key, value] : event.fields)
+            _transcript.line("  " + key + ": " + Transcript::printable(value));
+        return;
+    case Kind::Music:
+        if (event.id < 0)
+            _transcript.line("music: none");
+        else
+            _transcript.linef("music: sound %d", event.id);
+        return;
     }
 }
 

@@ -43,7 +43,16 @@ engine::Vec2 middleOf(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
-// The node at the path of names below the running scene.
+// The file name of the picture a button shows, "" for any other node.
+std::string pictureOf(const engine::Node* node) {
+    const auto* button = dynamic_cast<const TouchableSprite*>(node);
+    if (!button) return {};
+    const std::string& path = button->getNormalImagePath();
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The node at the path of names below the running scene; a name may also be the file name of
+// the picture a button shows ("back_button.png").
 engine::Node* nodeAt(const std::string& path) {
     engine::Node* node = engine::Director::getInstance()->getRunningScene();
     std::istringstream names(path);
@@ -57,7 +66,7 @@ engine::Node* nodeAt(const std::string& path) {
             std::vector<engine::Node*> below;
             for (engine::Node* parent : level)
                 for (engine::Node* child : parent->getChildren()) {
-                    if (child->getName() == name) {
+                    if (child->getName() == name || pictureOf(child) == name) {
                         found = child;
                         break;
                     }
@@ -106,6 +115,8 @@ void Player::tick(double now) {
                 return;
             }
         } else if (step.kind != ScriptStep::Kind::Choose) {
+            // A guide on screen takes every touch: the player closes it before touching.
+            if (_touches(step) && _closeGuide(now)) return;
             if (_carryOut(step, now)) {
                 if (_failure.empty()) _observer.emit({RoadEvent::Kind::Step, step.line, Script::describe(step), {}});
                 ++_next;
@@ -126,6 +137,12 @@ void Player::tick(double now) {
         return;
     }
     _readAlong(story, now);
+}
+
+bool Player::_touches(const ScriptStep& step) {
+    using Kind = ScriptStep::Kind;
+    return step.kind == Kind::TapPoint || step.kind == Kind::TapNode || step.kind == Kind::Back ||
+           step.kind == Kind::Type;
 }
 
 bool Player::_reached(const ScriptStep& step) const {

@@ -30,6 +30,8 @@ public:
     bool isScriptDone() const { return _next >= _steps.size(); }
 
 private:
+    // The step touches the screen (or presses a key).
+    static bool _touches(const ScriptStep& step);
     // An "until" step's point is reached.
     bool _reached(const ScriptStep& step) const;
     // True when the step is done (or failed); false to try again next frame.

@@ -22,6 +22,11 @@ struct RoadEvent {
         Route,         // where the story screen went at the end of its ticket: id the LayerType
         Dialog,        // a platform dialog: name its title, fields "message"
         Step,          // a script step carried out: name the step as written
+        // The collection:
+        CollectionPage,  // a collection screen's page: id the LayerType, name its title, fields what it lists
+        CollectionPopup, // a popup over a collection screen: id the LayerType, name its title, fields its
+                         // "text" and "picture" parts in order
+        Music,           // the music playing changed: id its sound id (-1 none)
     };
     using Fields = std::vector<std::pair<std::string, std::string>>;
 

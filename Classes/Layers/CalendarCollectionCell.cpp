@@ -29,6 +29,8 @@ bool CalendarCollectionCell::initWithCharaModel(CharacterModel* model) {
     BaseSprite* banner = BaseSprite::create("collectionBanner_" + _charaCd + ".png", true);
     if (!banner) return true;
     banner->setTag(BANNER_TAG);
+    // Named by its character, for whoever finds a row on screen.
+    banner->setName(_charaCd);
     banner->setPosition(centre);
     addChild(banner);
     if (!_active) banner->setColor(kInactiveTint);

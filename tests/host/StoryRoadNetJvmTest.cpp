@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,11 @@ TEST_F(StoryRoadTest, AReturningPlayerStartsTheTicketOnMyPageAndPlaysItToItsEnd)
         Outcome o = runIn(data, c.script ? scripted(c.script) : host::Options{});
         ASSERT_EQ(o.status, 0) << o.failure;
 
+        // The host's own walk goes on after the ticket.
         const auto screens = o.eventsOf(Kind::Screen);
-        EXPECT_EQ(ids(screens), (std::vector<int>{kMyPage, kStory, kTicketComplete}));
+        std::vector<int> first = ids(screens);
+        first.resize(std::min<size_t>(first.size(), 3));
+        EXPECT_EQ(first, (std::vector<int>{kMyPage, kStory, kTicketComplete}));
         ASSERT_FALSE(screens.empty());
         EXPECT_NE(screens.front().name.find("/web/#mypage"), std::string::npos) << screens.front().name;
 
