@@ -33,6 +33,12 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::Route: return "route";
     case Kind::Dialog: return "dialog";
     case Kind::Step: return "step";
+    case Kind::Calendar: return "calendar";
+    case Kind::DaySelected: return "day selected";
+    case Kind::CalendarVoice: return "calendar voice";
+    case Kind::Popup: return "popup";
+    case Kind::PopupResult: return "popup result";
+    case Kind::StoryArguments: return "story arguments";
     case Kind::CollectionPage: return "collection page";
     case Kind::CollectionPopup: return "collection popup";
     case Kind::Music: return "music";
@@ -50,6 +56,7 @@ void Observer::look() {
     _lookAtServer();
     _lookAtScreens();
     _lookAtSavedPosition();
+    _calendar.look();
     _collection.look();
 }
 
@@ -283,6 +290,12 @@ void Observer::_print(const RoadEvent& event) {
                          "]");
         return;
     case Kind::Step: _transcript.line("script: " + event.name); return;
+    case Kind::Calendar:
+    case Kind::DaySelected:
+    case Kind::CalendarVoice:
+    case Kind::Popup:
+    case Kind::PopupResult:
+    case Kind::StoryArguments: CalendarWatch::print(event, _transcript); return;
     case Kind::CollectionPage:
         _transcript.linef("collection: LayerType %d%s", event.id, event.name.empty() ? "" : (" " + event.name).c_str());
         for (const auto& [key, value] : event.fields) _transcript.line("  " + key + ": " + value);

@@ -19,6 +19,7 @@
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 #include "engine/InputInjector.h"
+#include "engine/Label.h"
 #include "engine/MenuItem.h"
 
 namespace host {
@@ -43,6 +44,12 @@ engine::Vec2 middleOf(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
+// A label showing the text, as a button shows its caption.
+bool shows(const engine::Node* node, const std::string& text) {
+    const auto* label = dynamic_cast<const engine::Label*>(node);
+    return label && label->isVisible() && label->getString() == text;
+}
+
 // The file name of the picture a button shows, "" for any other node.
 std::string pictureOf(const engine::Node* node) {
     const auto* button = dynamic_cast<const TouchableSprite*>(node);
@@ -51,8 +58,9 @@ std::string pictureOf(const engine::Node* node) {
     return path.substr(path.rfind('/') + 1);
 }
 
-// The node at the path of names below the running scene; a name may also be the file name of
-// the picture a button shows ("back_button.png").
+// The node at the path of names below the running scene; a name may also be the text a label
+// shows (a button's caption, "閱讀故事") or the file name of the picture a button shows
+// ("back_button.png").
 engine::Node* nodeAt(const std::string& path) {
     engine::Node* node = engine::Director::getInstance()->getRunningScene();
     std::istringstream names(path);
@@ -66,7 +74,7 @@ engine::Node* nodeAt(const std::string& path) {
             std::vector<engine::Node*> below;
             for (engine::Node* parent : level)
                 for (engine::Node* child : parent->getChildren()) {
-                    if (child->getName() == name || pictureOf(child) == name) {
+                    if (child->getName() == name || shows(child, name) || pictureOf(child) == name) {
                         found = child;
                         break;
                     }
@@ -115,7 +123,7 @@ void Player::tick(double now) {
                 return;
             }
         } else if (step.kind != ScriptStep::Kind::Choose) {
-            // A guide on screen takes every touch: the player closes it before touching.
+            // A guide over the screen is closed before a touch at what lies under it.
             if (_touches(step) && _closeGuide(now)) return;
             if (_carryOut(step, now)) {
                 if (_failure.empty()) _observer.emit({RoadEvent::Kind::Step, step.line, Script::describe(step), {}});

@@ -5,8 +5,9 @@
 //   wait SECONDS        let the simulated clock run
 //   tap X Y             a tap at a design point
 //   tap PATH            a tap at the middle of the node at that path of names from the running
-//                       scene, "/" between them ("story/script_area"); a name may be the file
-//                       name of the picture a button shows ("back_button.png")
+//                       scene, "/" between them ("story/script_area"); a name may be the text of a
+//                       label instead (a button's caption: "閱讀故事") or the file name of the
+//                       picture a button shows ("back_button.png")
 //   back                the Android back key
 //   type TEXT           the text typed into the focused edit box (the rest of the line)
 //   choose N            the story's answer N (from 1), confirmed

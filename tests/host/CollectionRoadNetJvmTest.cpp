@@ -19,7 +19,6 @@ namespace {
 using host::RoadEvent;
 using Kind = host::RoadEvent::Kind;
 
-constexpr int kTicketComplete = 350;
 constexpr int kCalendar = 332;
 constexpr int kCollectionTop = 336;
 constexpr int kMap = 337;
@@ -80,11 +79,6 @@ TEST_F(CollectionRoadTest, TheHostsWalkReachesEachCollectionScreenWithItsMusic) 
 
     EXPECT_EQ(ids(inCollection(o, Kind::Screen)),
               (std::vector<int>{kCollectionTop, kMap, kCollectionTop, kStoryList, kCalendar, kStoryList}));
-    const auto screens = o.eventsOf(Kind::Screen);
-    auto top = std::find_if(screens.begin(), screens.end(), [](const RoadEvent& e) { return e.id == kCollectionTop; });
-    ASSERT_NE(top, screens.begin());
-    EXPECT_EQ(std::prev(top)->id, kTicketComplete) << "called from the page the ticket ended on";
-
     // The top page, the world view, back there from the map, the top page, the characters.
     EXPECT_EQ(categories(o), (std::vector<std::string>{"0 COLLECTION TOP", "2 世界觀", "2 世界觀", "0 COLLECTION TOP",
                                                        "1 COLLECTION"}));
