@@ -33,6 +33,12 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::Route: return "route";
     case Kind::Dialog: return "dialog";
     case Kind::Step: return "step";
+    case Kind::Animation: return "animation";
+    case Kind::Command: return "command";
+    case Kind::Skip: return "skip";
+    case Kind::AnimationEnd: return "animation end";
+    case Kind::Voice: return "voice";
+    case Kind::EffectTap: return "effect tap";
     }
     return "";
 }
@@ -47,6 +53,7 @@ void Observer::look() {
     _lookAtServer();
     _lookAtScreens();
     _lookAtSavedPosition();
+    _effects.look();
 }
 
 void Observer::emit(RoadEvent event) {
@@ -91,6 +98,7 @@ void Observer::_lookAtScreens() {
     SceneMain* scene = SceneMain::getRunningSceneMain();
     BaseLayerMain* screen = scene ? scene->getCurrentMainLayer() : nullptr;
     if (screen != _screen) {
+        _effects.lookAtGone();
         const int type = screen ? screen->getLayerType() : -1;
         std::string route;
         if (auto* web = dynamic_cast<BaseLayerWebView*>(screen)) route = web->getURL();
@@ -279,6 +287,12 @@ void Observer::_print(const RoadEvent& event) {
                          "]");
         return;
     case Kind::Step: _transcript.line("script: " + event.name); return;
+    case Kind::Animation:
+    case Kind::Command:
+    case Kind::Skip:
+    case Kind::AnimationEnd:
+    case Kind::Voice:
+    case Kind::EffectTap: EffectWatch::print(_transcript, event); return;
     }
 }
 

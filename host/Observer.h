@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EffectWatch.h"
 #include "RoadEvent.h"
 #include "Transcript.h"
 
@@ -64,6 +65,7 @@ private:
     bool _titleCallShown = false;
     bool _choicesShown = false;
     int _savedScene = -2; // not looked at yet
+    EffectWatch _effects{*this};
 };
 
 } // namespace host

@@ -22,6 +22,13 @@ struct RoadEvent {
         Route,         // where the story screen went at the end of its ticket: id the LayerType
         Dialog,        // a platform dialog: name its title, fields "message"
         Step,          // a script step carried out: name the step as written
+        // The animation effects:
+        Animation,    // an effect began an animation: name "project pack/animation", id its loops (0 endless)
+        Command,      // a frame's command run: id the frame, name the animation, fields "command"
+        Skip,         // an animation jumped to its last frame: id that frame, name the animation, fields "from"
+        AnimationEnd, // an animation played to its end: name the animation
+        Voice,        // an effect's command started a voice: name its code
+        EffectTap,    // the player tapped an animation that waited for it: name the animation
     };
     using Fields = std::vector<std::pair<std::string, std::string>>;
 

@@ -22,7 +22,7 @@ Player::ActivityListener& activityListener() {
 
 void Player::setActivityListener(ActivityListener listener) { activityListener() = std::move(listener); }
 
-void Player::_report(Activity::Kind kind, int frame, int loops, const UserData* data) const {
+void Player::_report(Activity::Kind kind, int frame, int loops, const UserData* data, int from) const {
     const ActivityListener& listener = activityListener();
     if (!listener) return;
     static const std::string none;
@@ -34,6 +34,7 @@ void Player::_report(Activity::Kind kind, int frame, int loops, const UserData* 
     activity.frame = frame;
     activity.loops = loops;
     activity.data = data;
+    activity.from = from;
     listener(activity);
 }
 
@@ -102,10 +103,11 @@ int Player::getFrameNo() const {
 
 void Player::setFrameNo(int frame) {
     if (!_animation) return;
+    const int from = getFrameNo();
     _nextFrame = std::clamp(frame, 0, _animation->frames - 1);
     _playhead = _nextFrame;
     ++_changes;
-    _report(Activity::Kind::Jump, _nextFrame);
+    _report(Activity::Kind::Jump, _nextFrame, 0, nullptr, from);
 }
 
 void Player::setPartVisible(const std::string& partName, bool visible) {

@@ -45,6 +45,7 @@ public:
         const std::string* animation = nullptr; // "pack/animation"
         int frame = 0;                          // where the playhead stands, or the datum's frame
         int loops = 0;                          // of a play: as given
+        int from = 0;                           // of a jump: where the playhead stood
         const UserData* data = nullptr;         // of a delivery
     };
     using ActivityListener = std::function<void(const Activity&)>;
@@ -101,7 +102,7 @@ private:
     UserDataCallback _userDataCallback;
     PlayEndCallback _playEndCallback;
 
-    void _report(Activity::Kind kind, int frame, int loops = 0, const UserData* data = nullptr) const;
+    void _report(Activity::Kind kind, int frame, int loops = 0, const UserData* data = nullptr, int from = 0) const;
 };
 
 } // namespace animkit

@@ -332,6 +332,7 @@ TEST_F(PlayerTest, TheActivityListenerHearsWhatEveryPlayerDoesBeforeItsCallbacks
         std::string line =
             std::string(kinds[int(a.kind)]) + " " + *a.project + " " + *a.animation + " " + std::to_string(a.frame);
         if (a.kind == Player::Activity::Kind::Play) line += " x" + std::to_string(a.loops);
+        if (a.kind == Player::Activity::Kind::Jump) line += " from " + std::to_string(a.from);
         if (a.data)
             line += " " + (a.data->flags & UserData::FLAG_STRING ? a.data->str : std::to_string(a.data->integer));
         heard.push_back(line);
@@ -356,7 +357,7 @@ TEST_F(PlayerTest, TheActivityListenerHearsWhatEveryPlayerDoesBeforeItsCallbacks
     EXPECT_EQ(heard, (std::vector<std::string>{"play effect fx/anime_1 0 x1", "play effect fx/short 0 x1",
                                                "data effect fx/anime_1 0 a", "callback 0",
                                                // the short one's frame 1 comes at the second update
-                                               "data effect fx/short 1 s", "jump effect fx/anime_1 9",
+                                               "data effect fx/short 1 s", "jump effect fx/anime_1 9 from 0",
                                                "data effect fx/anime_1 9 z1", "callback 9",
                                                "data effect fx/anime_1 9 z2", "callback 9", "end effect fx/anime_1 9",
                                                "callback end", "stop effect fx/short 2",
