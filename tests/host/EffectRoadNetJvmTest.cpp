@@ -161,3 +161,28 @@ TEST_F(EffectRoadTest, PagesCallsNameTheirWayBackAndTheLessonPlaysWithoutItsAvat
         EXPECT_EQ(o.has("download: /web/avatar/nobody.png"), c.avatarFetched);
     }
 }
+
+TEST_F(EffectRoadTest, TheVSLessonAndTheCardDrawWaitForTheirTapsAndReturnToTheirRoutes) {
+    Outcome o = run(scripted(host::kVSLessonAndCardDrawWalk));
+    ASSERT_EQ(o.status, 0) << o.failure;
+    EXPECT_EQ(screens(o), (std::vector<std::string>{"349 #mypage", "334", "0 #mypage", "141", "0 #gachaResult"}));
+    // The partner card's character is the main character's friend: the friend combo, two cut-ins
+    // with the combo's voices; only the closing scene, chosen by battle type 1, waits for a tap.
+    // The card draw's first animation loops until a tap; its last waits for one.
+    EXPECT_EQ(
+        names(o.eventsOf(Kind::Animation)),
+        (std::vector<std::string>{"vsLesson friend_combo/friend_combo_1", "vsLesson friend_combo/friend_combo_2",
+                                  "vsLesson friend_combo/friend_combo_3", "vsLesson friend_combo/friend_combo_4_1",
+                                  "gacha gacha/gacha_1", "gacha gacha/gacha_2", "gacha gacha/gacha_3_1"}));
+    EXPECT_EQ(o.eventsOf(Kind::Animation)[4].id, 0) << "without end";
+    EXPECT_EQ(names(o.eventsOf(Kind::Voice)), (std::vector<std::string>{"c01_vs_friend_1", "c02_vs_friend_2"}));
+    EXPECT_EQ(names(o.eventsOf(Kind::EffectTap)),
+              (std::vector<std::string>{"friend_combo/friend_combo_4_1", "gacha/gacha_1", "gacha/gacha_3_1"}));
+    EXPECT_TRUE(o.has("download: /web/avatar/avatar_01.png"));
+    EXPECT_TRUE(o.has("download: /web/avatar/avatar_02.png"));
+    // The draw's sound commands name the rarity's sound, which the effect puts in.
+    EXPECT_EQ(commandsOf(o, "gacha/gacha_2"),
+              (std::vector<std::string>{"5: {\"se\": \"{se_rarity}\"}", "20: {\"se\": [101, \"{se_rarity}\"]}"}));
+    // A tap during the endless animation is no skip: it starts the next step.
+    EXPECT_TRUE(o.eventsOf(Kind::Skip).empty());
+}
