@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CalendarWatch.h"
 #include "EffectWatch.h"
 #include "RoadEvent.h"
 #include "Transcript.h"
@@ -65,6 +66,7 @@ private:
     bool _titleCallShown = false;
     bool _choicesShown = false;
     int _savedScene = -2; // not looked at yet
+    CalendarWatch _calendar{*this};
     EffectWatch _effects{*this};
 };
 
