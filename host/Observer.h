@@ -10,6 +10,7 @@
 
 #include "CalendarWatch.h"
 #include "CollectionWatch.h"
+#include "EffectWatch.h"
 #include "RoadEvent.h"
 #include "Transcript.h"
 
@@ -67,6 +68,7 @@ private:
     bool _choicesShown = false;
     int _savedScene = -2; // not looked at yet
     CalendarWatch _calendar{*this};
+    EffectWatch _effects{*this};
     CollectionWatch _collection{*this};
 };
 

@@ -80,11 +80,11 @@ TEST_F(StoryRoadTest, AReturningPlayerStartsTheTicketOnMyPageAndPlaysItToItsEnd)
         Outcome o = runIn(data, scripted(c.script));
         ASSERT_EQ(o.status, 0) << o.failure;
 
-        // The host's own walk goes on after the ticket.
         const auto screens = o.eventsOf(Kind::Screen);
-        std::vector<int> first = ids(screens);
-        first.resize(std::min<size_t>(first.size(), 3));
-        EXPECT_EQ(first, (std::vector<int>{kMyPage, kStory, kTicketComplete}));
+        // The host's own walk goes on from there.
+        const std::vector<int> entered = ids(screens);
+        EXPECT_EQ(std::vector<int>(entered.begin(), entered.begin() + std::min<long>(3, long(entered.size()))),
+                  (std::vector<int>{kMyPage, kStory, kTicketComplete}));
         ASSERT_FALSE(screens.empty());
         EXPECT_NE(screens.front().name.find("/web/#mypage"), std::string::npos) << screens.front().name;
 
