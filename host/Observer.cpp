@@ -33,6 +33,7 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::Route: return "route";
     case Kind::Dialog: return "dialog";
     case Kind::Step: return "step";
+    case Kind::Staging: return "staging";
     }
     return "";
 }
@@ -107,6 +108,7 @@ void Observer::_lookAtScreens() {
         _sceneSeenForStory = false;
         _titleCallShown = false;
         _choicesShown = false;
+        _staging.reset();
     }
     if (story) _lookAtStory(story);
 }
@@ -170,6 +172,8 @@ void Observer::_lookAtStory(LayerStoryV2* story) {
     }
     StoryModelManager* model = story->getStoryModel();
     const int sceneId = story->getCurrentSceneID();
+    // What the stage played before the scene it plays now.
+    if (story->isUIPartsInitialized()) _staging.look(story, _sceneId == sceneId);
     // A scene is looked at once its text has been laid out.
     if (model && story->isUIPartsInitialized() && sceneId > 0 && sceneId != _sceneId &&
         model->getCurrentSID() == sceneId && (model->getStoryText().empty() || !laidOutLines(story).empty())) {
@@ -279,6 +283,12 @@ void Observer::_print(const RoadEvent& event) {
                          "]");
         return;
     case Kind::Step: _transcript.line("script: " + event.name); return;
+    case Kind::Staging: {
+        std::string how;
+        for (const auto& [key, value] : event.fields) how += (how.empty() ? "" : ", ") + key + " " + value;
+        _transcript.line("  staged: " + event.name + (how.empty() ? "" : ": " + how));
+        return;
+    }
     }
 }
 

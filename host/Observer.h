@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RoadEvent.h"
+#include "StagingWatch.h"
 #include "Transcript.h"
 
 class BaseLayerMain;
@@ -64,6 +65,7 @@ private:
     bool _titleCallShown = false;
     bool _choicesShown = false;
     int _savedScene = -2; // not looked at yet
+    StagingWatch _staging{*this};
 };
 
 } // namespace host

@@ -22,6 +22,7 @@ struct RoadEvent {
         Route,         // where the story screen went at the end of its ticket: id the LayerType
         Dialog,        // a platform dialog: name its title, fields "message"
         Step,          // a script step carried out: name the step as written
+        Staging,       // a staging feature the stage played: id the scene, name the feature, fields how
     };
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
