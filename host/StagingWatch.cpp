@@ -131,7 +131,7 @@ void StagingWatch::look(LayerStoryV2* story, bool sceneShown) {
     _watchScreen(story, now);
     _watchCharacters(story, now);
     _watchTextWindow(story, now);
-    _watchAutoplay(story, now);
+    _watchAutoplay(story);
 
     if (sceneShown && !_sceneShown) {
         _sceneShown = true;
@@ -272,8 +272,7 @@ void StagingWatch::_watchTextWindow(LayerStoryV2* story, double now) {
     _textWindowAt = at;
 }
 
-void StagingWatch::_watchAutoplay(LayerStoryV2* story, double now) {
-    (void)now;
+void StagingWatch::_watchAutoplay(LayerStoryV2* story) {
     if (!_autoplayKey.empty()) return;
     StoryModelManager* model = story->getStoryModel();
     char key[64];

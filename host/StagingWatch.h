@@ -58,7 +58,7 @@ private:
     void _watchScreen(LayerStoryV2* story, double now);
     void _watchCharacters(LayerStoryV2* story, double now);
     void _watchTextWindow(LayerStoryV2* story, double now);
-    void _watchAutoplay(LayerStoryV2* story, double now);
+    void _watchAutoplay(LayerStoryV2* story);
 
     // Follows the node's motion from now on.
     void _follow(engine::Node* node, const std::string& feature, double now, RoadEvent::Fields about);
