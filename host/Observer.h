@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CalendarWatch.h"
+#include "EffectWatch.h"
 #include "RoadEvent.h"
 #include "StagingWatch.h"
 #include "Transcript.h"
@@ -67,6 +68,7 @@ private:
     bool _choicesShown = false;
     int _savedScene = -2; // not looked at yet
     CalendarWatch _calendar{*this};
+    EffectWatch _effects{*this};
     StagingWatch _staging{*this};
 };
 
