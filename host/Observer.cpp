@@ -45,6 +45,7 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::AnimationEnd: return "animation end";
     case Kind::Voice: return "voice";
     case Kind::EffectTap: return "effect tap";
+    case Kind::Staging: return "staging";
     case Kind::CollectionPage: return "collection page";
     case Kind::CollectionPopup: return "collection popup";
     case Kind::Music: return "music";
@@ -126,6 +127,7 @@ void Observer::_lookAtScreens() {
         _sceneSeenForStory = false;
         _titleCallShown = false;
         _choicesShown = false;
+        _staging.reset();
     }
     if (story) _lookAtStory(story);
 }
@@ -189,6 +191,8 @@ void Observer::_lookAtStory(LayerStoryV2* story) {
     }
     StoryModelManager* model = story->getStoryModel();
     const int sceneId = story->getCurrentSceneID();
+    // What the stage played before the scene it plays now.
+    if (story->isUIPartsInitialized()) _staging.look(story, _sceneId == sceneId);
     // A scene is looked at once its text has been laid out.
     if (model && story->isUIPartsInitialized() && sceneId > 0 && sceneId != _sceneId &&
         model->getCurrentSID() == sceneId && (model->getStoryText().empty() || !laidOutLines(story).empty())) {
@@ -310,6 +314,12 @@ void Observer::_print(const RoadEvent& event) {
     case Kind::AnimationEnd:
     case Kind::Voice:
     case Kind::EffectTap: EffectWatch::print(_transcript, event); return;
+    case Kind::Staging: {
+        std::string how;
+        for (const auto& [key, value] : event.fields) how += (how.empty() ? "" : ", ") + key + " " + value;
+        _transcript.line("  staged: " + event.name + (how.empty() ? "" : ": " + how));
+        return;
+    }
     case Kind::CollectionPage:
         _transcript.linef("collection: LayerType %d%s", event.id, event.name.empty() ? "" : (" " + event.name).c_str());
         for (const auto& [key, value] : event.fields) _transcript.line("  " + key + ": " + value);

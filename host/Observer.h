@@ -12,6 +12,7 @@
 #include "CollectionWatch.h"
 #include "EffectWatch.h"
 #include "RoadEvent.h"
+#include "StagingWatch.h"
 #include "Transcript.h"
 
 class BaseLayerMain;
@@ -69,6 +70,7 @@ private:
     int _savedScene = -2; // not looked at yet
     CalendarWatch _calendar{*this};
     EffectWatch _effects{*this};
+    StagingWatch _staging{*this};
     CollectionWatch _collection{*this};
 };
 
