@@ -285,9 +285,10 @@ TEST_F(SamplePack, BuildsOneArchivePerTypeAndChapter) {
     ASSERT_TRUE(ok) << buildError;
     std::vector<std::string> names;
     for (const Archive& a : pack->archives) names.push_back(a.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"sound.zip", "voice.zip", "chara.zip", "json.zip", "layout.zip",
-                                               "common.zip", "top.zip", "calendar.zip", "story_image.zip",
-                                               "spritestudio.zip", "story_1.zip", "story_2.zip"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"sound.zip", "voice.zip", "chara.zip", "json.zip", "layout.zip", "common.zip",
+                                        "top.zip", "calendar.zip", "story_image.zip", "spritestudio.zip", "story_1.zip",
+                                        "story_2.zip", "otherstory_1002.zip"}));
     for (const Archive& a : pack->archives) {
         EXPECT_EQ(a.hash, sha1Hex(a.bytes)) << a.name;
         EXPECT_EQ(unzipAll(a.bytes).size(), a.entries.size()) << a.name;
