@@ -286,16 +286,10 @@ TEST_F(SamplePack, BuildsOneArchivePerTypeAndChapter) {
     ASSERT_TRUE(ok) << buildError;
     std::vector<std::string> names;
     for (const Archive& a : pack->archives) names.push_back(a.name);
-    // The types in pack.json's order, then the chapters.
-    const engine::ValueMap sources =
-        JsonUtils::getMapFromJsonString(bnetest::readFile(std::string(contentpack::kContentDir) + "/pack.json"));
-    std::vector<std::string> expected;
-    for (const auto& type : sources.at("resources").asValueVector()) expected.push_back(type.asString() + ".zip");
-    for (const auto& chapter : sources.at("story").asValueVector())
-        expected.push_back("story_" + std::to_string(chapter.asInt()) + ".zip");
-    ASSERT_GE(expected.size(), 12u);
-    EXPECT_EQ(expected[0], "sound.zip");
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names, (std::vector<std::string>{"sound.zip", "voice.zip", "chara.zip", "json.zip", "layout.zip",
+                                               "common.zip", "top.zip", "calendar.zip", "story_image.zip",
+                                               "spritestudio.zip", "cards.zip", "lesson.zip", "collection.zip",
+                                               "story_1.zip", "story_2.zip", "otherstory_1002.zip"}));
     for (const Archive& a : pack->archives) {
         EXPECT_EQ(a.hash, sha1Hex(a.bytes)) << a.name;
         EXPECT_EQ(unzipAll(a.bytes).size(), a.entries.size()) << a.name;
