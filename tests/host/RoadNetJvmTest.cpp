@@ -21,9 +21,6 @@ using bnetest::samplePack;
 
 class RoadTest : public bnetest::HostRoadTest {};
 
-// How far a channel of a JPEG picture may lie from the one drawn.
-constexpr int kJpegTolerance = 12;
-
 // The sample pack's resource archives (its content grows), and their types as the resource
 // database records them with the pack's time.
 int resourceArchives() {
@@ -200,14 +197,19 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
             const contentpack::Pixels pixels = contentpack::renderImage(recipe);
             EXPECT_EQ(read->getWidth(), pixels.width) << recipe.path;
             EXPECT_EQ(read->getHeight(), pixels.height) << recipe.path;
-            // A JPEG keeps the picture only nearly.
-            const int tolerance = contentpack::isJpegPath(recipe.path) ? kJpegTolerance : 0;
-            EXPECT_TRUE(size_t(read->getDataLen()) == pixels.rgba.size() &&
-                        std::equal(pixels.rgba.begin(), pixels.rgba.end(), read->getData(),
-                                   [tolerance](uint8_t drawn, uint8_t decoded) {
-                                       return std::abs(int(drawn) - int(decoded)) <= tolerance;
-                                   }))
-                << recipe.path;
+            const bool lossy = recipe.path.size() > 4 && recipe.path.compare(recipe.path.size() - 4, 4, ".jpg") == 0;
+            if (lossy) {
+                // JPEG keeps the picture, not its bytes: each channel within a few steps.
+                ASSERT_EQ(size_t(read->getDataLen()), pixels.rgba.size()) << recipe.path;
+                int worst = 0;
+                for (size_t i = 0; i < pixels.rgba.size(); ++i)
+                    worst = std::max(worst, std::abs(int(pixels.rgba[i]) - int(read->getData()[i])));
+                EXPECT_LE(worst, 8) << recipe.path;
+            } else {
+                EXPECT_TRUE(size_t(read->getDataLen()) == pixels.rgba.size() &&
+                            std::equal(pixels.rgba.begin(), pixels.rgba.end(), read->getData()))
+                    << recipe.path;
+            }
             if (read != &image) read->release();
         }
         EXPECT_GT(encrypted, 0);
