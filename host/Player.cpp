@@ -177,7 +177,7 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
         return true;
     }
     case Kind::Choose:
-    case Kind::UntilScene: return false;
+    case Kind::UntilScene:
     case Kind::UntilScreen: return false;
     case Kind::Call:
         if (!SceneMain::getRunningSceneMain()) return false;
