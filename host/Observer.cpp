@@ -39,6 +39,13 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::Popup: return "popup";
     case Kind::PopupResult: return "popup result";
     case Kind::StoryArguments: return "story arguments";
+    case Kind::Animation: return "animation";
+    case Kind::Command: return "command";
+    case Kind::Skip: return "skip";
+    case Kind::AnimationEnd: return "animation end";
+    case Kind::Voice: return "voice";
+    case Kind::EffectTap: return "effect tap";
+    case Kind::Staging: return "staging";
     }
     return "";
 }
@@ -54,6 +61,7 @@ void Observer::look() {
     _lookAtScreens();
     _lookAtSavedPosition();
     _calendar.look();
+    _effects.look();
 }
 
 void Observer::emit(RoadEvent event) {
@@ -98,6 +106,7 @@ void Observer::_lookAtScreens() {
     SceneMain* scene = SceneMain::getRunningSceneMain();
     BaseLayerMain* screen = scene ? scene->getCurrentMainLayer() : nullptr;
     if (screen != _screen) {
+        _effects.lookAtGone();
         const int type = screen ? screen->getLayerType() : -1;
         std::string route;
         if (auto* web = dynamic_cast<BaseLayerWebView*>(screen)) route = web->getURL();
@@ -114,6 +123,7 @@ void Observer::_lookAtScreens() {
         _sceneSeenForStory = false;
         _titleCallShown = false;
         _choicesShown = false;
+        _staging.reset();
     }
     if (story) _lookAtStory(story);
 }
@@ -177,6 +187,8 @@ void Observer::_lookAtStory(LayerStoryV2* story) {
     }
     StoryModelManager* model = story->getStoryModel();
     const int sceneId = story->getCurrentSceneID();
+    // What the stage played before the scene it plays now.
+    if (story->isUIPartsInitialized()) _staging.look(story, _sceneId == sceneId);
     // A scene is looked at once its text has been laid out.
     if (model && story->isUIPartsInitialized() && sceneId > 0 && sceneId != _sceneId &&
         model->getCurrentSID() == sceneId && (model->getStoryText().empty() || !laidOutLines(story).empty())) {
@@ -292,6 +304,18 @@ void Observer::_print(const RoadEvent& event) {
     case Kind::Popup:
     case Kind::PopupResult:
     case Kind::StoryArguments: CalendarWatch::print(event, _transcript); return;
+    case Kind::Animation:
+    case Kind::Command:
+    case Kind::Skip:
+    case Kind::AnimationEnd:
+    case Kind::Voice:
+    case Kind::EffectTap: EffectWatch::print(_transcript, event); return;
+    case Kind::Staging: {
+        std::string how;
+        for (const auto& [key, value] : event.fields) how += (how.empty() ? "" : ", ") + key + " " + value;
+        _transcript.line("  staged: " + event.name + (how.empty() ? "" : ": " + how));
+        return;
+    }
     }
 }
 

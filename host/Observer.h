@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "CalendarWatch.h"
+#include "EffectWatch.h"
 #include "RoadEvent.h"
+#include "StagingWatch.h"
 #include "Transcript.h"
 
 class BaseLayerMain;
@@ -66,6 +68,8 @@ private:
     bool _choicesShown = false;
     int _savedScene = -2; // not looked at yet
     CalendarWatch _calendar{*this};
+    EffectWatch _effects{*this};
+    StagingWatch _staging{*this};
 };
 
 } // namespace host
