@@ -196,7 +196,7 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
     }
     case Kind::Choose:
     case Kind::UntilScene:
-    case Kind::UntilScreen: return false;
+    case Kind::UntilScreen:
     case Kind::UntilAnimation: return false;
     case Kind::Call:
         if (!SceneMain::getRunningSceneMain()) return false;
