@@ -10,7 +10,8 @@
 //   type TEXT           the text typed into the focused edit box (the rest of the line)
 //   choose N            the story's answer N (from 1), confirmed
 //   until scene N       read the story along until its scene N is on stage
-//   call URL            a web-page call ("application://?func=story&chapter_id=1")
+//   call URL            a web-page call ("application://?func=story&chapter_id=1"), made once a
+//                       page past the start-up screens is on
 //   settings N          the story's settings popup closed with task N
 //   quit                the process killed where it stands: nothing more is saved
 

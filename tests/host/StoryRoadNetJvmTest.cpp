@@ -77,9 +77,10 @@ TEST_F(StoryRoadTest, AReturningPlayerStartsTheTicketOnMyPageAndPlaysItToItsEnd)
         ASSERT_EQ(o.status, 0) << o.failure;
 
         const auto screens = o.eventsOf(Kind::Screen);
-        EXPECT_EQ(ids(screens), (std::vector<int>{kMyPage, kStory, kTicketComplete}));
-        ASSERT_FALSE(screens.empty());
-        EXPECT_NE(screens.front().name.find("/web/#mypage"), std::string::npos) << screens.front().name;
+        // The caution notice, the title, the splash gate, then my page.
+        EXPECT_EQ(ids(screens), (std::vector<int>{5, 1, 260, kMyPage, kStory, kTicketComplete}));
+        ASSERT_GE(screens.size(), 4u);
+        EXPECT_NE(screens[3].name.find("/web/#mypage"), std::string::npos) << screens[3].name;
 
         EXPECT_EQ(ids(o.eventsOf(Kind::TitleCall)), std::vector<int>{1});
         EXPECT_EQ(ids(o.eventsOf(Kind::Scene)), c.scenes);
