@@ -33,6 +33,12 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::Route: return "route";
     case Kind::Dialog: return "dialog";
     case Kind::Step: return "step";
+    case Kind::Calendar: return "calendar";
+    case Kind::DaySelected: return "day selected";
+    case Kind::CalendarVoice: return "calendar voice";
+    case Kind::Popup: return "popup";
+    case Kind::PopupResult: return "popup result";
+    case Kind::StoryArguments: return "story arguments";
     }
     return "";
 }
@@ -47,6 +53,7 @@ void Observer::look() {
     _lookAtServer();
     _lookAtScreens();
     _lookAtSavedPosition();
+    _calendar.look();
 }
 
 void Observer::emit(RoadEvent event) {
@@ -279,6 +286,12 @@ void Observer::_print(const RoadEvent& event) {
                          "]");
         return;
     case Kind::Step: _transcript.line("script: " + event.name); return;
+    case Kind::Calendar:
+    case Kind::DaySelected:
+    case Kind::CalendarVoice:
+    case Kind::Popup:
+    case Kind::PopupResult:
+    case Kind::StoryArguments: CalendarWatch::print(event, _transcript); return;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 #include "engine/InputInjector.h"
+#include "engine/Label.h"
 #include "engine/MenuItem.h"
 
 namespace host {
@@ -44,7 +45,14 @@ engine::Vec2 middleOf(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
-// The node at the path of names below the running scene.
+// A label showing the text, as a button shows its caption.
+bool shows(const engine::Node* node, const std::string& text) {
+    const auto* label = dynamic_cast<const engine::Label*>(node);
+    return label && label->isVisible() && label->getString() == text;
+}
+
+// The node at the path of names below the running scene; a name may also be the text a label
+// shows (a button's caption, "閱讀故事").
 engine::Node* nodeAt(const std::string& path) {
     engine::Node* node = engine::Director::getInstance()->getRunningScene();
     std::istringstream names(path);
@@ -58,7 +66,7 @@ engine::Node* nodeAt(const std::string& path) {
             std::vector<engine::Node*> below;
             for (engine::Node* parent : level)
                 for (engine::Node* child : parent->getChildren()) {
-                    if (child->getName() == name) {
+                    if (child->getName() == name || shows(child, name)) {
                         found = child;
                         break;
                     }
@@ -99,14 +107,16 @@ void Player::tick(double now) {
     if (_quit || !_failure.empty()) return;
     if (_next < _steps.size()) {
         const ScriptStep& step = _steps[_next];
-        if (step.kind == ScriptStep::Kind::UntilScene) {
-            LayerStoryV2* story = storyOnScreen();
-            if (story && story->getCurrentSceneID() == step.number && story->isUIPartsInitialized()) {
+        if (step.kind == ScriptStep::Kind::UntilScene || step.kind == ScriptStep::Kind::UntilScreen) {
+            // The player reads along while it waits.
+            if (_reached(step)) {
                 _observer.emit({RoadEvent::Kind::Step, step.line, Script::describe(step), {}});
                 ++_next;
                 return;
             }
         } else if (step.kind != ScriptStep::Kind::Choose) {
+            // A guide over the screen is closed before a tap at what lies under it.
+            if (step.kind == ScriptStep::Kind::TapNode && _closeGuide(now)) return;
             if (_carryOut(step, now)) {
                 if (_failure.empty()) _observer.emit({RoadEvent::Kind::Step, step.line, Script::describe(step), {}});
                 ++_next;
@@ -127,6 +137,16 @@ void Player::tick(double now) {
         return;
     }
     _readAlong(story, now);
+}
+
+bool Player::_reached(const ScriptStep& step) const {
+    if (step.kind == ScriptStep::Kind::UntilScene) {
+        LayerStoryV2* story = storyOnScreen();
+        return story && story->getCurrentSceneID() == step.number && story->isUIPartsInitialized();
+    }
+    SceneMain* scene = SceneMain::getRunningSceneMain();
+    BaseLayerMain* screen = scene ? scene->getCurrentMainLayer() : nullptr;
+    return screen && screen->getLayerType() == step.number;
 }
 
 bool Player::_carryOut(const ScriptStep& step, double now) {
@@ -169,6 +189,7 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
     }
     case Kind::Choose:
     case Kind::UntilScene: return false;
+    case Kind::UntilScreen: return false;
     case Kind::Call:
         // Web-page calls are made from the pages past the start-up screens.
         if (!SceneMain::getRunningSceneMain() || StartUp::isStartUpScreen()) return false;

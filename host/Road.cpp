@@ -9,6 +9,7 @@
 #include "Animations/ParticleEffectManager.h"
 #include "Animations/TapEffect.h"
 #include "BaseClasses/EventControl.h"
+#include "DefaultWalk.h"
 #include "GameApplication.h"
 #include "InstalledContent.h"
 #include "JavaSide.h"
@@ -66,12 +67,7 @@ int Road::run(const std::atomic<bool>* interrupt) {
         _transcript.line("bne-host: failed: " + scriptError);
         return 1;
     }
-    if (_options.scriptFile.empty()) {
-        ScriptStep call;
-        call.kind = ScriptStep::Kind::Call;
-        call.text = kStoryCall;
-        _script.push_back(call);
-    }
+    if (_options.scriptFile.empty()) _script = defaultWalk();
     // The JVM first: the double then keeps the JVM's SIGPIPE handler.
     bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && launch();
     if (ok) {
@@ -351,6 +347,7 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
         _player->tick(now);
         _startUp->tick(now);
         watchChapters();
+        if (_playing) _ticketPage.look();
         if (!_player->failure().empty()) return fail(_player->failure());
         if (_player->hasQuit()) {
             _quit = true;

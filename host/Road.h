@@ -22,6 +22,7 @@
 #include "RoadEvent.h"
 #include "Script.h"
 #include "StartUp.h"
+#include "TicketCompletePage.h"
 #include "Transcript.h"
 
 #include "engine/Value.h"
@@ -76,9 +77,6 @@ public:
     // The script's "quit" ended the road: nothing was saved on the way out.
     bool hasQuit() const { return _quit; }
 
-    // The web-page call the player makes on my page without a script: the sample pack's
-    // chapter 1 ticket.
-    static constexpr const char* kStoryCall = "application://?func=story&chapter_id=1&ticket_id=1";
     // My page, where a returning player arrives.
     static constexpr int kMyPageLayerType = 349;
     // The retry dialogs the player answers with their retry button in one road's play.
@@ -144,6 +142,8 @@ private:
     std::unique_ptr<StartUp> _startUp;
     std::unique_ptr<Player> _player;
     std::function<bool()> _waiting;
+    // The web page at the end of a main ticket, as far as the host plays it.
+    TicketCompletePage _ticketPage{_transcript};
     bool _playing = false; // from my page on
     bool _quit = false;
     int _retriesPressed = 0;

@@ -22,6 +22,14 @@ struct RoadEvent {
         Route,         // where the story screen went at the end of its ticket: id the LayerType
         Dialog,        // a platform dialog: name its title, fields "message"
         Step,          // a script step carried out: name the step as written
+        // The calendar (CalendarWatch):
+        Calendar,       // its days built: id the day count, name the character, fields "mode",
+                        // "holdings", then index -> the day
+        DaySelected,    // a day selected: id its index, name the day
+        CalendarVoice,  // the current day's voice plays: id the day's index, name its code
+        Popup,          // a calendar popup shown: id its tag, name its kind, fields "buttons"
+        PopupResult,    // that popup gone: id the result code it left, name its kind, fields "tag"
+        StoryArguments, // a story screen entered: id the ticket, fields its arguments by key
     };
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
