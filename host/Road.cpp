@@ -30,6 +30,7 @@
 #include "UtilClasses/SoundManager.h"
 #include "UtilClasses/SystemDialogAndroid.h"
 #include "UtilClasses/UserConfig.h"
+#include "UtilClasses/VideoPlayerAndroid.h"
 #include "UtilClasses/WebView.h"
 #include "UtilClasses/ZVVoiceManager.h"
 #include "contentpack/ContentPack.h"
@@ -436,6 +437,8 @@ void Road::dropGameState() {
     engine::SpriteFrameCache::destroyInstance();
     delete WebView::getWebView();
     WebView::setWebView(nullptr);
+    // A gate left in a run that never ended keeps its movie player: no later movie reaches it.
+    VideoPlayerAndroid::setDelegate(nullptr);
     GameApplication::_resource = smallResource;
     GameApplication::_appVisibleSize = engine::Size();
 }

@@ -100,7 +100,8 @@ public final class AppActivity {
             EngineClock.Wait end = new EngineClock.Wait();
             EngineClock.ringAfter(seconds, end);
             end.await();
-            videoFinished("success");
+            // An engine that ended meanwhile took its movie screen with it.
+            if (!end.isDropped()) videoFinished("success");
         }, "movie");
         movie.setDaemon(true);
         movie.start();
