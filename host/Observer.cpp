@@ -39,6 +39,12 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::Popup: return "popup";
     case Kind::PopupResult: return "popup result";
     case Kind::StoryArguments: return "story arguments";
+    case Kind::Animation: return "animation";
+    case Kind::Command: return "command";
+    case Kind::Skip: return "skip";
+    case Kind::AnimationEnd: return "animation end";
+    case Kind::Voice: return "voice";
+    case Kind::EffectTap: return "effect tap";
     }
     return "";
 }
@@ -54,6 +60,7 @@ void Observer::look() {
     _lookAtScreens();
     _lookAtSavedPosition();
     _calendar.look();
+    _effects.look();
 }
 
 void Observer::emit(RoadEvent event) {
@@ -98,6 +105,7 @@ void Observer::_lookAtScreens() {
     SceneMain* scene = SceneMain::getRunningSceneMain();
     BaseLayerMain* screen = scene ? scene->getCurrentMainLayer() : nullptr;
     if (screen != _screen) {
+        _effects.lookAtGone();
         const int type = screen ? screen->getLayerType() : -1;
         std::string route;
         if (auto* web = dynamic_cast<BaseLayerWebView*>(screen)) route = web->getURL();
@@ -292,6 +300,12 @@ void Observer::_print(const RoadEvent& event) {
     case Kind::Popup:
     case Kind::PopupResult:
     case Kind::StoryArguments: CalendarWatch::print(event, _transcript); return;
+    case Kind::Animation:
+    case Kind::Command:
+    case Kind::Skip:
+    case Kind::AnimationEnd:
+    case Kind::Voice:
+    case Kind::EffectTap: EffectWatch::print(_transcript, event); return;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EffectPlayer.h"
 #include "Script.h"
 
 class LayerStoryV2;
@@ -51,6 +52,7 @@ private:
     int _answering = 0; // the answer tapped, waiting for its confirmation
     bool _quit = false;
     std::string _failure;
+    EffectPlayer _effects{_observer};
 };
 
 } // namespace host

@@ -28,6 +28,7 @@
 #include "UtilClasses/ResourceDBHelper.h"
 #include "UtilClasses/ResourceDownloadClient.h"
 #include "UtilClasses/SoundManager.h"
+#include "UtilClasses/StrUtils.h"
 #include "UtilClasses/SystemDialogAndroid.h"
 #include "UtilClasses/UserConfig.h"
 #include "UtilClasses/VideoPlayerAndroid.h"
@@ -210,6 +211,9 @@ bool Road::launch() {
     _startUp = std::make_unique<StartUp>(_transcript, [this](const std::string& run, int finished, int total) {
         if (_progressObserver) _progressObserver(run, finished, total);
     });
+    // A page's call may name the server's own address, where the players' avatars lie.
+    for (ScriptStep& step : _script)
+        if (step.kind == ScriptStep::Kind::Call) StrUtils::ReplaceStringInPlace(step.text, "%BASE%", _apiBase);
     _player = std::make_unique<Player>(_script, _observer);
     return true;
 }

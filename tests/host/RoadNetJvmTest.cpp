@@ -20,6 +20,21 @@ using bnetest::samplePack;
 
 class RoadTest : public bnetest::HostRoadTest {};
 
+// The sample pack's resource archives (its content grows), and their types as the resource
+// database records them with the pack's time.
+int resourceArchives() {
+    int count = 0;
+    for (const auto& archive : samplePack().archives) count += archive.chapterId == 0;
+    return count;
+}
+std::vector<std::string> typeTimes() {
+    std::vector<std::string> types;
+    for (const auto& archive : samplePack().archives)
+        if (archive.chapterId == 0) types.push_back(archive.type + "|" + std::to_string(archive.createdAt));
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
 } // namespace
 
 TEST_F(RoadTest, StartsTheDoubleTheJavaSideAndTheDatabases) {
@@ -136,7 +151,8 @@ TEST_F(RoadTest, TheSamplePackIsBuiltOnceIntoTheCache) {
     Outcome second = runIn(other, options);
     ASSERT_EQ(second.status, 0) << second.failure;
     EXPECT_TRUE(second.has("sample pack: read from " + options.cacheDir + "/sample-pack"));
-    EXPECT_TRUE(second.has("  resources: done, 10/10 archives"));
+    const std::string done = std::to_string(resourceArchives());
+    EXPECT_TRUE(second.has("  resources: done, " + done + "/" + done + " archives"));
     EXPECT_EQ(installed(other), installed(_data)) << "the same pack served";
 }
 
@@ -204,10 +220,7 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
     EXPECT_EQ(after.files.size(), entries);
     EXPECT_TRUE(after.queued.empty());
     EXPECT_TRUE(after.createTimes.empty());
-    EXPECT_EQ(after.typeTimes, (std::vector<std::string>{"calendar|1735689600", "chara|1735689600", "common|1735689600",
-                                                         "json|1735689600", "layout|1735689600", "sound|1735689600",
-                                                         "spritestudio|1735689600", "story_image|1735689600",
-                                                         "top|1735689600", "voice|1735689600"}));
+    EXPECT_EQ(after.typeTimes, typeTimes());
     EXPECT_EQ(after.chapterTimes, (std::vector<std::string>{"1|1735689600"}));
 
     // The pictures, read back as the game reads them (decrypted on the encrypted paths, and

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,11 @@ TEST_F(StoryRoadTest, AReturningPlayerStartsTheTicketOnMyPageAndPlaysItToItsEnd)
         ASSERT_EQ(o.status, 0) << o.failure;
 
         const auto screens = o.eventsOf(Kind::Screen);
-        // The caution notice, the title, the splash gate, then my page.
-        EXPECT_EQ(ids(screens), (std::vector<int>{5, 1, 260, kMyPage, kStory, kTicketComplete}));
+        // The caution notice, the title, the splash gate, then my page; the host's own walk goes
+        // on from there.
+        const std::vector<int> entered = ids(screens);
+        EXPECT_EQ(std::vector<int>(entered.begin(), entered.begin() + std::min<long>(6, long(entered.size()))),
+                  (std::vector<int>{5, 1, 260, kMyPage, kStory, kTicketComplete}));
         ASSERT_GE(screens.size(), 4u);
         EXPECT_NE(screens[3].name.find("/web/#mypage"), std::string::npos) << screens[3].name;
 
