@@ -45,6 +45,7 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::AnimationEnd: return "animation end";
     case Kind::Voice: return "voice";
     case Kind::EffectTap: return "effect tap";
+    case Kind::Staging: return "staging";
     }
     return "";
 }
@@ -122,6 +123,7 @@ void Observer::_lookAtScreens() {
         _sceneSeenForStory = false;
         _titleCallShown = false;
         _choicesShown = false;
+        _staging.reset();
     }
     if (story) _lookAtStory(story);
 }
@@ -185,6 +187,8 @@ void Observer::_lookAtStory(LayerStoryV2* story) {
     }
     StoryModelManager* model = story->getStoryModel();
     const int sceneId = story->getCurrentSceneID();
+    // What the stage played before the scene it plays now.
+    if (story->isUIPartsInitialized()) _staging.look(story, _sceneId == sceneId);
     // A scene is looked at once its text has been laid out.
     if (model && story->isUIPartsInitialized() && sceneId > 0 && sceneId != _sceneId &&
         model->getCurrentSID() == sceneId && (model->getStoryText().empty() || !laidOutLines(story).empty())) {
@@ -306,6 +310,12 @@ void Observer::_print(const RoadEvent& event) {
     case Kind::AnimationEnd:
     case Kind::Voice:
     case Kind::EffectTap: EffectWatch::print(_transcript, event); return;
+    case Kind::Staging: {
+        std::string how;
+        for (const auto& [key, value] : event.fields) how += (how.empty() ? "" : ", ") + key + " " + value;
+        _transcript.line("  staged: " + event.name + (how.empty() ? "" : ": " + how));
+        return;
+    }
     }
 }
 

@@ -37,6 +37,8 @@ struct RoadEvent {
         AnimationEnd, // an animation played to its end: name the animation
         Voice,        // an effect's command started a voice: name its code
         EffectTap,    // the player tapped an animation that waited for it: name the animation
+        // The story's stage (StagingWatch):
+        Staging, // a staging feature the stage played: id the scene, name the feature, fields how
     };
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
