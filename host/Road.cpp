@@ -18,6 +18,7 @@
 #include "Layers/LayerStoryV2.h"
 #include "Layers/SceneMain.h"
 #include "Models/ModelManager.h"
+#include "Models/Story/Story.h"
 #include "Models/Story/StoryController.h"
 #include "Models/Story/StoryCurrentScene.h"
 #include "UtilClasses/DBHelper.h"
@@ -277,8 +278,13 @@ void Road::watchChapters() {
         const engine::ValueMap& arguments = story->getArguments();
         auto id = arguments.find(LayerStoryV2::KEY_CHAPTER_ID);
         const int chapter = id == arguments.end() ? 0 : id->second.asInt();
+        // The main story's chapters and the side stories' stand in two lists.
+        auto type = arguments.find(LayerStoryV2::KEY_STORY_TYPE);
+        const int storyType = type == arguments.end() ? Story::TYPE_NORMAL : type->second.asInt();
+        const bool mainStory = storyType == Story::TYPE_NORMAL || storyType == Story::TYPE_NORMAL_WITHOUT_SAVE;
         const engine::ValueMap manifest = ResourceDownloadClient::getVersionFileMap();
-        auto list = manifest.find(ResourceDownloadClient::KEY_STORY);
+        auto list =
+            manifest.find(mainStory ? ResourceDownloadClient::KEY_STORY : ResourceDownloadClient::KEY_OTHER_STORY);
         if (chapter <= 0 || list == manifest.end() || list->second.getType() != engine::Value::Type::VECTOR) return;
         for (const auto& value : list->second.asValueVector()) {
             if (value.getType() != engine::Value::Type::MAP) continue;

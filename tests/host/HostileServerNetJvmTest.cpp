@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,11 @@ class HostileServerTest : public bnetest::HostRoadTest, public testing::WithPara
 protected:
     // Every file the sample pack's archives hold, where the game reads it, byte for byte.
     void expectEveryPackedFile(const TempDir& data) {
+        std::set<int> fetched;
+        for (const std::string& row : installed(data).chapterTimes) fetched.insert(std::stoi(row));
         for (const auto& archive : _pack.archives) {
-            // Only the chapter whose story the road plays is fetched.
-            if (archive.chapterId > 1) continue;
+            // A side story is fetched when it is read, a chapter when a story of it is played.
+            if (archive.otherStory || (archive.chapterId > 0 && !fetched.count(archive.chapterId))) continue;
             const std::string folder =
                 archive.chapterId > 0 ? "story/" + std::to_string(archive.chapterId) + "/" : archive.type + "/";
             for (const auto& entry : archive.entries) {
