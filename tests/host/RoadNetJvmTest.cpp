@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -248,9 +249,19 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
             const contentpack::Pixels pixels = contentpack::renderImage(recipe);
             EXPECT_EQ(read->getWidth(), pixels.width) << recipe.path;
             EXPECT_EQ(read->getHeight(), pixels.height) << recipe.path;
-            EXPECT_TRUE(size_t(read->getDataLen()) == pixels.rgba.size() &&
-                        std::equal(pixels.rgba.begin(), pixels.rgba.end(), read->getData()))
-                << recipe.path;
+            const bool lossy = recipe.path.size() > 4 && recipe.path.compare(recipe.path.size() - 4, 4, ".jpg") == 0;
+            if (lossy) {
+                // JPEG keeps the picture, not its bytes: each channel within a few steps.
+                ASSERT_EQ(size_t(read->getDataLen()), pixels.rgba.size()) << recipe.path;
+                int worst = 0;
+                for (size_t i = 0; i < pixels.rgba.size(); ++i)
+                    worst = std::max(worst, std::abs(int(pixels.rgba[i]) - int(read->getData()[i])));
+                EXPECT_LE(worst, 8) << recipe.path;
+            } else {
+                EXPECT_TRUE(size_t(read->getDataLen()) == pixels.rgba.size() &&
+                            std::equal(pixels.rgba.begin(), pixels.rgba.end(), read->getData()))
+                    << recipe.path;
+            }
             if (read != &image) read->release();
         }
         EXPECT_GT(encrypted, 0);
