@@ -17,6 +17,7 @@
 #include "Models/Story/StoryModelManager.h"
 #include "Models/Story/StorySceneModel.h"
 #include "Observer.h"
+#include "StartUp.h"
 #include "UtilClasses/ApplicationFunctionHandler.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
@@ -210,11 +211,12 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
         return true;
     }
     case Kind::Choose:
-    case Kind::UntilScene: return false;
-    case Kind::UntilScreen: return false;
+    case Kind::UntilScene:
+    case Kind::UntilScreen:
     case Kind::UntilAnimation: return false;
     case Kind::Call:
-        if (!SceneMain::getRunningSceneMain()) return false;
+        // Web-page calls are made from the pages past the start-up screens.
+        if (!SceneMain::getRunningSceneMain() || StartUp::isStartUpScreen()) return false;
         if (!ApplicationFunctionHandler::handleURL(step.text))
             return _fail("line " + std::to_string(step.line) + ": no page function answers " + step.text);
         return true;
