@@ -33,6 +33,7 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::Route: return "route";
     case Kind::Dialog: return "dialog";
     case Kind::Step: return "step";
+    case Kind::Registration: return "registration";
     }
     return "";
 }
@@ -279,6 +280,12 @@ void Observer::_print(const RoadEvent& event) {
                          "]");
         return;
     case Kind::Step: _transcript.line("script: " + event.name); return;
+    case Kind::Registration: {
+        const std::string message = event.field("message");
+        _transcript.line("registration: " + event.name + " " + event.field("nickname") +
+                         (message.empty() ? "" : " / " + Transcript::printable(message)));
+        return;
+    }
     }
 }
 

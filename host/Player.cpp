@@ -31,6 +31,8 @@ const engine::Vec2 kReadingTap(375, 900);
 constexpr double kTapPause = 0.5;
 // A scene whose text is typed but that shows no tap arrow is tapped on after this long.
 constexpr double kStuckSceneSeconds = 3;
+// How long a "type" step waits for a box to type into.
+constexpr double kTypeWaitSeconds = 30;
 
 template <class T> T* childOf(engine::Node* node) {
     for (engine::Node* child : node->getChildren())
@@ -92,10 +94,24 @@ LayerStoryV2* storyOnScreen() {
 
 } // namespace
 
-Player::Player(std::vector<ScriptStep> steps, Observer& observer) : _steps(std::move(steps)), _observer(observer) {}
+Player::Player(std::vector<ScriptStep> steps, Observer& observer)
+    : _steps(std::move(steps)), _observer(observer), _registration(observer) {}
 
 void Player::tick(double now) {
     if (_quit || !_failure.empty()) return;
+    // A registration popup on screen is answered first, with the script's "type" step if next.
+    const bool typeNext = _next < _steps.size() && _steps[_next].kind == ScriptStep::Kind::Type;
+    bool typed = false;
+    const bool registering = _registration.tick(now, typeNext ? &_steps[_next] : nullptr, typed);
+    if (!_registration.failure().empty()) {
+        _fail(_registration.failure());
+        return;
+    }
+    if (typed) {
+        _observer.emit({RoadEvent::Kind::Step, _steps[_next].line, Script::describe(_steps[_next]), {}});
+        ++_next;
+    }
+    if (registering) return;
     if (_next < _steps.size()) {
         const ScriptStep& step = _steps[_next];
         if (step.kind == ScriptStep::Kind::UntilScene) {
@@ -158,7 +174,13 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
                 }
             level.swap(below);
         }
-        if (boxes.empty()) return _fail("line " + std::to_string(step.line) + ": nothing on screen takes typed text");
+        if (boxes.empty()) {
+            // A box may be on its way (the registration comes after the splash gate's login).
+            if (_typeSince < 0) _typeSince = now;
+            if (now - _typeSince < kTypeWaitSeconds) return false;
+            return _fail("line " + std::to_string(step.line) + ": nothing on screen takes typed text");
+        }
+        _typeSince = -1;
         engine::EditBox* box = boxes.front();
         for (engine::EditBox* open : boxes)
             if (open->isEditing()) box = open;

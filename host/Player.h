@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Registration.h"
 #include "Script.h"
 
 class LayerStoryV2;
@@ -48,6 +49,8 @@ private:
     int _answering = 0; // the answer tapped, waiting for its confirmation
     bool _quit = false;
     std::string _failure;
+    Registration _registration;
+    double _typeSince = -1; // a "type" step waiting for a box to type into
 };
 
 } // namespace host

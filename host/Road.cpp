@@ -269,7 +269,12 @@ bool Road::startJava() {
 }
 
 bool Road::answerAsDevice() {
-    JavaSide::actAsDevice(_apiBase, _apiBase + "/web/", kDeviceId, _dataRoot + "cache");
+    const char* deviceId = _options.newPlayer ? kNewPlayerDeviceId : kDeviceId;
+    JavaSide::actAsDevice(_apiBase, _apiBase + "/web/", deviceId, _dataRoot + "cache");
+    if (_options.newPlayer) {
+        if (_server) _server->players().addNewPlayer(deviceId);
+        _transcript.line(std::string("  a new player's device: ") + deviceId);
+    }
     // Dialogs of an earlier road in this process are not this road's.
     for (const char* method : kDialogMethods)
         _dialogsSeen[method] = JavaSide::calls(std::string("UtilityAndroid.") + method).size();

@@ -22,6 +22,8 @@ struct RoadEvent {
         Route,         // where the story screen went at the end of its ticket: id the LayerType
         Dialog,        // a platform dialog: name its title, fields "message"
         Step,          // a script step carried out: name the step as written
+        Registration,  // a moment of the nickname registration: name "typed", "refused", "confirmed" or
+                       // "announced", fields "nickname" and (refused, announced) "message", the popup's text
     };
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
