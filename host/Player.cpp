@@ -114,9 +114,9 @@ void Player::tick(double now) {
     if (registering) return;
     if (_next < _steps.size()) {
         const ScriptStep& step = _steps[_next];
-        if (step.kind == ScriptStep::Kind::UntilScene) {
-            LayerStoryV2* story = storyOnScreen();
-            if (story && story->getCurrentSceneID() == step.number && story->isUIPartsInitialized()) {
+        if (step.kind == ScriptStep::Kind::UntilScene || step.kind == ScriptStep::Kind::UntilScreen) {
+            // The player reads along while it waits.
+            if (_reached(step)) {
                 _observer.emit({RoadEvent::Kind::Step, step.line, Script::describe(step), {}});
                 ++_next;
                 return;
@@ -142,6 +142,16 @@ void Player::tick(double now) {
         return;
     }
     _readAlong(story, now);
+}
+
+bool Player::_reached(const ScriptStep& step) const {
+    if (step.kind == ScriptStep::Kind::UntilScene) {
+        LayerStoryV2* story = storyOnScreen();
+        return story && story->getCurrentSceneID() == step.number && story->isUIPartsInitialized();
+    }
+    SceneMain* scene = SceneMain::getRunningSceneMain();
+    BaseLayerMain* screen = scene ? scene->getCurrentMainLayer() : nullptr;
+    return screen && screen->getLayerType() == step.number;
 }
 
 bool Player::_carryOut(const ScriptStep& step, double now) {
@@ -190,6 +200,7 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
     }
     case Kind::Choose:
     case Kind::UntilScene: return false;
+    case Kind::UntilScreen: return false;
     case Kind::Call:
         if (!SceneMain::getRunningSceneMain()) return false;
         if (!ApplicationFunctionHandler::handleURL(step.text))

@@ -31,6 +31,8 @@ public:
     bool isScriptDone() const { return _next >= _steps.size(); }
 
 private:
+    // An "until" step's point is reached.
+    bool _reached(const ScriptStep& step) const;
     // True when the step is done (or failed); false to try again next frame.
     bool _carryOut(const ScriptStep& step, double now);
     void _readAlong(LayerStoryV2* story, double now);

@@ -10,6 +10,7 @@
 #include "Animations/ParticleEffectManager.h"
 #include "Animations/TapEffect.h"
 #include "BaseClasses/EventControl.h"
+#include "DefaultWalk.h"
 #include "InstalledContent.h"
 #include "JavaSide.h"
 #include "Layers/FirstUseManager.h"
@@ -149,12 +150,7 @@ int Road::run(const std::atomic<bool>* interrupt) {
         _transcript.line("bne-host: failed: " + scriptError);
         return 1;
     }
-    if (_options.scriptFile.empty()) {
-        ScriptStep call;
-        call.kind = ScriptStep::Kind::Call;
-        call.text = kStoryCall;
-        _script.push_back(call);
-    }
+    if (_options.scriptFile.empty()) _script = defaultWalk();
     // The JVM first: the double then keeps the JVM's SIGPIPE handler.
     bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && openDatabases();
     if (ok) {

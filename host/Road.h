@@ -75,9 +75,6 @@ public:
     // The script's "quit" ended the road: nothing was saved on the way out.
     bool hasQuit() const { return _quit; }
 
-    // The web-page call the player makes on my page without a script: the sample pack's
-    // chapter 1 ticket.
-    static constexpr const char* kStoryCall = "application://?func=story&chapter_id=1&ticket_id=1";
     // My page, where a returning player arrives.
     static constexpr int kMyPageLayerType = 349;
     // The retry dialogs the player answers with their retry button in one road's play.

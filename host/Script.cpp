@@ -88,9 +88,17 @@ bool Script::parse(const std::string& text, std::vector<ScriptStep>& steps, std:
             step.kind = ScriptStep::Kind::Choose;
             if (!count(rest, step.number)) return bad("choose needs an answer number, from 1");
         } else if (word == "until") {
-            step.kind = ScriptStep::Kind::UntilScene;
-            if (rest.rfind("scene", 0) != 0 || !count(trim(rest.substr(5)), step.number))
-                return bad("until needs \"scene N\", N from 1");
+            const bool screen = rest.rfind("screen", 0) == 0;
+            step.kind = screen ? ScriptStep::Kind::UntilScreen : ScriptStep::Kind::UntilScene;
+            double type = -1;
+            if (screen) {
+                // LayerType 0 is a screen too (the web view).
+                if (!number(trim(rest.substr(6)), type) || type < 0 || type > 1000000 || type != std::floor(type))
+                    return bad("until needs \"scene N\" or \"screen N\"");
+                step.number = static_cast<int>(type);
+            } else if (rest.rfind("scene", 0) != 0 || !count(trim(rest.substr(5)), step.number)) {
+                return bad("until needs \"scene N\" or \"screen N\"");
+            }
         } else if (word == "call") {
             step.kind = ScriptStep::Kind::Call;
             if (rest.rfind("application://", 0) != 0) return bad("call needs an application:// URL");
@@ -139,6 +147,7 @@ std::string Script::describe(const ScriptStep& step) {
     case ScriptStep::Kind::Call: return "call " + step.text;
     case ScriptStep::Kind::Settings: return "settings " + std::to_string(step.number);
     case ScriptStep::Kind::Quit: return "quit";
+    case ScriptStep::Kind::UntilScreen: return "until screen " + std::to_string(step.number);
     }
     return {};
 }

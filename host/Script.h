@@ -10,6 +10,7 @@
 //   type TEXT           the text typed into the focused edit box (the rest of the line)
 //   choose N            the story's answer N (from 1), confirmed
 //   until scene N       read the story along until its scene N is on stage
+//   until screen N      play on until the screen on top has LayerType N
 //   call URL            a web-page call ("application://?func=story&chapter_id=1")
 //   settings N          the story's settings popup closed with task N
 //   quit                the process killed where it stands: nothing more is saved
@@ -20,12 +21,12 @@
 namespace host {
 
 struct ScriptStep {
-    enum class Kind { Wait, TapPoint, TapNode, Back, Type, Choose, UntilScene, Call, Settings, Quit };
+    enum class Kind { Wait, TapPoint, TapNode, Back, Type, Choose, UntilScene, Call, Settings, Quit, UntilScreen };
     Kind kind = Kind::Wait;
     double seconds = 0; // wait
     float x = 0;        // tap at a point
     float y = 0;
-    int number = 0;   // choose, until scene, settings
+    int number = 0;   // choose, until scene/screen, settings
     std::string text; // tap at a node (its path), type, call
     int line = 0;     // in the script, from 1
 };

@@ -22,7 +22,8 @@ TEST(ScriptTest, EachStepReadsWithItsValuesAndWritesBackAsGiven) {
                              "until scene 12\n"
                              "call application://?func=story&chapter_id=1&ticket_id=1\n"
                              "settings 0\n"
-                             "quit\r\n";
+                             "quit\r\n"
+                             "until screen 0\n";
     std::vector<ScriptStep> steps;
     std::string error;
     ASSERT_TRUE(Script::parse(text, steps, error)) << error;
@@ -41,6 +42,7 @@ TEST(ScriptTest, EachStepReadsWithItsValuesAndWritesBackAsGiven) {
         {Kind::Call, 10, "call application://?func=story&chapter_id=1&ticket_id=1"},
         {Kind::Settings, 11, "settings 0"},
         {Kind::Quit, 12, "quit"},
+        {Kind::UntilScreen, 13, "until screen 0"},
     };
     ASSERT_EQ(steps.size(), std::size(expected));
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -75,6 +77,9 @@ TEST(ScriptTest, AMalformedLineIsRefusedWithItsNumberAndNoStepsAreKept) {
         {"choose 1.5", "choose needs an answer number"},
         {"until 3", "until needs \"scene N\""},
         {"until scene", "until needs \"scene N\""},
+        {"until screen", "until needs \"scene N\" or \"screen N\""},
+        {"until screen -1", "until needs \"scene N\" or \"screen N\""},
+        {"until screen 3.5", "until needs \"scene N\" or \"screen N\""},
         {"call https://example.invalid/", "call needs an application:// URL"},
         {"settings x", "settings needs a task number"},
         {"quit 1", "quit takes nothing more"},
