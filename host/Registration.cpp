@@ -9,6 +9,7 @@
 #include "engine/EditBox.h"
 #include "engine/InputInjector.h"
 #include "engine/Label.h"
+#include "engine/Scene.h"
 
 namespace host {
 
@@ -35,6 +36,13 @@ std::string textOf(engine::Node* node) {
 }
 
 } // namespace
+
+std::vector<ScriptStep> Registration::walk() {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    Script::parse("until screen " + std::to_string(kTutorialLayerType) + "\n", steps, error);
+    return steps;
+}
 
 bool Registration::tick(double now, const ScriptStep* typeStep, bool& used) {
     used = false;

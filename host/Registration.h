@@ -6,6 +6,7 @@
 // RoadEvent of kind Registration. Main thread, once a frame.
 
 #include <string>
+#include <vector>
 
 #include "Script.h"
 
@@ -19,6 +20,12 @@ public:
     static constexpr const char* kNickname = "小雪";
     // Names refused in a row before the road fails.
     static constexpr int kMaxRefusals = 3;
+
+    // The web tutorial page, where a registered new player arrives.
+    static constexpr int kTutorialLayerType = 354;
+
+    // A new player's own walk, played without a script: registered, he ends on the tutorial page.
+    static std::vector<ScriptStep> walk();
 
     explicit Registration(Observer& observer) : _observer(observer) {}
 

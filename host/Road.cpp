@@ -20,6 +20,7 @@
 #include "Models/Story/StoryController.h"
 #include "Models/Story/StoryCurrentScene.h"
 #include "Models/UserModel.h"
+#include "Registration.h"
 #include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/ModelDataBase.h"
@@ -150,7 +151,7 @@ int Road::run(const std::atomic<bool>* interrupt) {
         _transcript.line("bne-host: failed: " + scriptError);
         return 1;
     }
-    if (_options.scriptFile.empty()) _script = defaultWalk();
+    if (_options.scriptFile.empty()) _script = _options.newPlayer ? Registration::walk() : defaultWalk();
     // The JVM first: the double then keeps the JVM's SIGPIPE handler.
     bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && openDatabases();
     if (ok) {

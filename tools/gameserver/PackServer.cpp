@@ -19,7 +19,7 @@ PackServer::PackServer(contentpack::Pack pack, const GameServer::Options& option
     }
     _api = std::make_shared<SampleApi>(_pack.answers, baseUrl(), std::move(voiceCodes));
     _api->setCalendar(CalendarState::fromPack(_pack));
-    _players = PlayerState::fromPack(_pack);
+    _players = PlayerState::fromAnswers(_api->contentAnswers());
     _api->setPlayers(_players);
     ApiEnvelope::Options api;
     api.paramKey = YfSecurity::getParamEncryptKey();

@@ -68,10 +68,10 @@ PlayerState::PlayerState(const std::string& topJson, const std::string& statusJs
             if (key.IsString()) _returning.firstUse.emplace_back(key.GetString());
 }
 
-std::shared_ptr<PlayerState> PlayerState::fromPack(const contentpack::Pack& pack) {
+std::shared_ptr<PlayerState> PlayerState::fromAnswers(const std::map<std::string, std::string>& answers) {
     auto json = [&](const char* action) {
-        auto it = pack.answers.find(action);
-        return it == pack.answers.end() ? std::string() : it->second;
+        auto it = answers.find(action);
+        return it == answers.end() ? std::string() : it->second;
     };
     return std::make_shared<PlayerState>(json("top"), json("status"), json("getFirstUse"));
 }

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "contentpack/ContentPack.h"
 #include "gameserver/ApiEnvelope.h"
 
 namespace gameserver {
@@ -32,7 +31,8 @@ public:
 
     // The pack's "top", "status" and "getFirstUse" answers (JSON objects; "" for none).
     PlayerState(const std::string& topJson, const std::string& statusJson, const std::string& firstUseJson);
-    static std::shared_ptr<PlayerState> fromPack(const contentpack::Pack& pack);
+    // From the answers by action (the pack's, as the double serves them).
+    static std::shared_ptr<PlayerState> fromAnswers(const std::map<std::string, std::string>& answers);
 
     // The player of this device id starts new; a player the state already knows stays as he is.
     void addNewPlayer(const std::string& deviceId);

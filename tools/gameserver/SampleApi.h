@@ -35,6 +35,8 @@ public:
     void clearScripts();
     void setCalendar(std::shared_ptr<CalendarState> calendar) { _calendar = std::move(calendar); }
     void setPlayers(std::shared_ptr<PlayerState> players) { _players = std::move(players); }
+    // The content's answers by action, "%BASE%" replaced.
+    const std::map<std::string, std::string>& contentAnswers() const { return _answers; }
 
     // On the server's threads.
     ActionAnswer answer(const std::string& action, const std::string& dataJson) override;

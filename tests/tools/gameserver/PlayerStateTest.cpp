@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PackFixtures.h"
+#include "contentpack/ContentPack.h"
 #include "gameserver/PlayerState.h"
 
 using gameserver::PlayerState;
@@ -23,7 +24,7 @@ std::string dataOf(PlayerState& state, const std::string& player, const std::str
 bool holds(const std::string& json, const std::string& part) { return json.find(part) != std::string::npos; }
 
 TEST(PlayerStateTest, ANewPlayerRegistersAndStepsTheTutorialWhileTheReturningOneStaysAsThePackSays) {
-    std::shared_ptr<PlayerState> state = PlayerState::fromPack(bnetest::samplePack());
+    std::shared_ptr<PlayerState> state = PlayerState::fromAnswers(bnetest::samplePack().answers);
     state->addNewPlayer("new");
 
     EXPECT_TRUE(holds(dataOf(*state, "old", "status"), R"("nickname":"小葵")"));
@@ -45,7 +46,7 @@ TEST(PlayerStateTest, ANewPlayerRegistersAndStepsTheTutorialWhileTheReturningOne
 }
 
 TEST(PlayerStateTest, RefusedRequestsChangeNothing) {
-    std::shared_ptr<PlayerState> state = PlayerState::fromPack(bnetest::samplePack());
+    std::shared_ptr<PlayerState> state = PlayerState::fromAnswers(bnetest::samplePack().answers);
     state->addNewPlayer("new");
     const struct {
         const char* action;
