@@ -33,6 +33,12 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::Route: return "route";
     case Kind::Dialog: return "dialog";
     case Kind::Step: return "step";
+    case Kind::Calendar: return "calendar";
+    case Kind::DaySelected: return "day selected";
+    case Kind::CalendarVoice: return "calendar voice";
+    case Kind::Popup: return "popup";
+    case Kind::PopupResult: return "popup result";
+    case Kind::StoryArguments: return "story arguments";
     case Kind::Registration: return "registration";
     }
     return "";
@@ -48,6 +54,7 @@ void Observer::look() {
     _lookAtServer();
     _lookAtScreens();
     _lookAtSavedPosition();
+    _calendar.look();
 }
 
 void Observer::emit(RoadEvent event) {
@@ -280,6 +287,12 @@ void Observer::_print(const RoadEvent& event) {
                          "]");
         return;
     case Kind::Step: _transcript.line("script: " + event.name); return;
+    case Kind::Calendar:
+    case Kind::DaySelected:
+    case Kind::CalendarVoice:
+    case Kind::Popup:
+    case Kind::PopupResult:
+    case Kind::StoryArguments: CalendarWatch::print(event, _transcript); return;
     case Kind::Registration: {
         const std::string message = event.field("message");
         _transcript.line("registration: " + event.name + " " + event.field("nickname") +

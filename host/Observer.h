@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CalendarWatch.h"
 #include "RoadEvent.h"
 #include "Transcript.h"
 
@@ -64,6 +65,7 @@ private:
     bool _titleCallShown = false;
     bool _choicesShown = false;
     int _savedScene = -2; // not looked at yet
+    CalendarWatch _calendar{*this};
 };
 
 } // namespace host

@@ -19,6 +19,7 @@
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 #include "engine/InputInjector.h"
+#include "engine/Label.h"
 #include "engine/MenuItem.h"
 
 namespace host {
@@ -45,7 +46,14 @@ engine::Vec2 middleOf(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
-// The node at the path of names below the running scene.
+// A label showing the text, as a button shows its caption.
+bool shows(const engine::Node* node, const std::string& text) {
+    const auto* label = dynamic_cast<const engine::Label*>(node);
+    return label && label->isVisible() && label->getString() == text;
+}
+
+// The node at the path of names below the running scene; a name may also be the text a label
+// shows (a button's caption, "閱讀故事").
 engine::Node* nodeAt(const std::string& path) {
     engine::Node* node = engine::Director::getInstance()->getRunningScene();
     std::istringstream names(path);
@@ -59,7 +67,7 @@ engine::Node* nodeAt(const std::string& path) {
             std::vector<engine::Node*> below;
             for (engine::Node* parent : level)
                 for (engine::Node* child : parent->getChildren()) {
-                    if (child->getName() == name) {
+                    if (child->getName() == name || shows(child, name)) {
                         found = child;
                         break;
                     }
@@ -122,6 +130,8 @@ void Player::tick(double now) {
                 return;
             }
         } else if (step.kind != ScriptStep::Kind::Choose) {
+            // A guide over the screen is closed before a tap at what lies under it.
+            if (step.kind == ScriptStep::Kind::TapNode && _closeGuide(now)) return;
             if (_carryOut(step, now)) {
                 if (_failure.empty()) _observer.emit({RoadEvent::Kind::Step, step.line, Script::describe(step), {}});
                 ++_next;

@@ -2,7 +2,8 @@
 // The player the host stands in for: it carries out the script's steps one after another, each
 // once the game can take it, and reads the story along: it taps on to the next scene once a
 // scene's text has been typed, and answers a question with the script's next "choose" step (the
-// first answer once the script has none); it closes the first-use guides it meets. A step that cannot be carried out
+// first answer once the script has none); it closes the first-use guides it meets, and any over
+// the screen before a tap at a node. A step that cannot be carried out
 // (no node at the path, no question to answer) fails the road. Main thread, once a frame.
 
 #include <string>

@@ -619,6 +619,7 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
         const auto frameStart = clock::now();
         director->mainLoop(static_cast<float>(interval));
         _observer.look();
+        if (_playing) _ticketPage.look();
         if (_playing && play()) {
             _playing = false;
             if (_quit) return true;

@@ -19,6 +19,7 @@
 #include "Player.h"
 #include "RoadEvent.h"
 #include "Script.h"
+#include "TicketCompletePage.h"
 #include "Transcript.h"
 
 #include "engine/Value.h"
@@ -151,6 +152,8 @@ private:
     Observer _observer;
     std::vector<ScriptStep> _script;
     std::unique_ptr<Player> _player;
+    // The web page at the end of a main ticket, as far as the host plays it.
+    TicketCompletePage _ticketPage{_transcript};
     bool _playing = false;
     bool _quit = false;
     int _retriesPressed = 0;

@@ -22,8 +22,16 @@ struct RoadEvent {
         Route,         // where the story screen went at the end of its ticket: id the LayerType
         Dialog,        // a platform dialog: name its title, fields "message"
         Step,          // a script step carried out: name the step as written
-        Registration,  // a moment of the nickname registration: name "typed", "refused", "confirmed" or
-                       // "announced", fields "nickname" and (refused, announced) "message", the popup's text
+        // The calendar (CalendarWatch):
+        Calendar,       // its days built: id the day count, name the character, fields "mode",
+                        // "holdings", then index -> the day
+        DaySelected,    // a day selected: id its index, name the day
+        CalendarVoice,  // the current day's voice plays: id the day's index, name its code
+        Popup,          // a calendar popup shown: id its tag, name its kind, fields "buttons"
+        PopupResult,    // that popup gone: id the result code it left, name its kind, fields "tag"
+        StoryArguments, // a story screen entered: id the ticket, fields its arguments by key
+        Registration,   // a moment of the nickname registration: name "typed", "refused", "confirmed" or
+                        // "announced", fields "nickname" and (refused, announced) "message", the popup's text
     };
     using Fields = std::vector<std::pair<std::string, std::string>>;
 

@@ -5,7 +5,8 @@
 //   wait SECONDS        let the simulated clock run
 //   tap X Y             a tap at a design point
 //   tap PATH            a tap at the middle of the node at that path of names from the running
-//                       scene, "/" between them ("story/script_area")
+//                       scene, "/" between them ("story/script_area"); a name may be the text of a
+//                       label instead (a button's caption: "閱讀故事")
 //   back                the Android back key
 //   type TEXT           the text typed into the focused edit box (the rest of the line)
 //   choose N            the story's answer N (from 1), confirmed

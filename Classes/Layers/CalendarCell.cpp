@@ -63,9 +63,14 @@ bool CalendarCell::initWithData(CalendarDateModel* model) {
         part->setPosition(x, y);
         base->addChild(part);
     };
-    place(generateMissionIcon(), 440, iy);
-    place(generateMailIcon(), 555, iy);
-    place(generatePovIcon(), 655, iy);
+    // The icons by their kind's name.
+    auto icon = [](Node* part, const char* name) {
+        part->setName(name);
+        return part;
+    };
+    place(icon(generateMissionIcon(), "mission"), 440, iy);
+    place(icon(generateMailIcon(), "letter"), 555, iy);
+    place(icon(generatePovIcon(), "pov"), 655, iy);
     place(generateTicketProgress(), 250, iy);
 
     engine::Sprite* ribbon = _sprite("bg_ribon.png");

@@ -42,6 +42,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -312,7 +313,11 @@ engine::TableViewCell* LayerCalendar::tableCellAtIndex(engine::TableView*, ssize
         cell = CalendarCell::createWithData(CalendarModelManager::getInstance()->getDateModelByIndex(int(idx)));
         if (cell && idx == _currentIndex) cell->setCurrent(true);
     }
-    if (cell) cell->setDelegate(this);
+    if (cell) {
+        cell->setDelegate(this);
+        // Named by its row, for whoever finds a day on screen.
+        cell->setName(engine::format("day%zd", idx));
+    }
     return cell;
 }
 

@@ -29,6 +29,7 @@ bool RouteSelectApealPopup::init(bool selectableA, bool selectableB, int needA, 
         hide();
     });
     _routeButtonA->setPosition(c + Vec2(-140, -120));
+    _routeButtonA->setName("route_a");
     _routeButtonA->setTouchEnable(true);
     content->addChild(_routeButtonA);
     _routeButtonB = TNXButton::createWithSpriteFrameName("b_apeal_button.png", 0);
@@ -37,6 +38,7 @@ bool RouteSelectApealPopup::init(bool selectableA, bool selectableB, int needA, 
         hide();
     });
     _routeButtonB->setPosition(c + Vec2(140, -120));
+    _routeButtonB->setName("route_b");
     _routeButtonB->setTouchEnable(true);
     content->addChild(_routeButtonB);
 

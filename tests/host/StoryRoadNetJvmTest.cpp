@@ -60,11 +60,14 @@ protected:
 TEST_F(StoryRoadTest, AReturningPlayerStartsTheTicketOnMyPageAndPlaysItToItsEnd) {
     const struct {
         const char* what;
-        const char* script; // null: none, the host's own reading
+        const char* script;
         int answer;
         std::vector<int> scenes;
     } cases[] = {
-        {"without a script", nullptr, 1, {1, 2, 3, 4}},
+        {"the first answer the host's own",
+         "call application://?func=story&chapter_id=1&ticket_id=1\n",
+         1,
+         {1, 2, 3, 4}},
         {"the second answer scripted",
          "call application://?func=story&chapter_id=1&ticket_id=1\nchoose 2\n",
          2,
@@ -73,7 +76,7 @@ TEST_F(StoryRoadTest, AReturningPlayerStartsTheTicketOnMyPageAndPlaysItToItsEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         bnetest::TempDir data;
-        Outcome o = runIn(data, c.script ? scripted(c.script) : host::Options{});
+        Outcome o = runIn(data, scripted(c.script));
         ASSERT_EQ(o.status, 0) << o.failure;
 
         const auto screens = o.eventsOf(Kind::Screen);
@@ -126,7 +129,7 @@ TEST_F(StoryRoadTest, ARunQuitMidStoryIsResumedAtTheSavedSceneWithItsMusic) {
     EXPECT_EQ(ids(quit.eventsOf(Kind::Scene)), (std::vector<int>{1, 2}));
     EXPECT_TRUE(quit.eventsOf(Kind::Route).empty());
 
-    Outcome again = run({});
+    Outcome again = run(scripted("call application://?func=story&chapter_id=1&ticket_id=1\n"));
     ASSERT_EQ(again.status, 0) << again.failure;
     const auto resumed = again.eventsOf(Kind::Resume);
     ASSERT_EQ(resumed.size(), 1u);
@@ -141,13 +144,14 @@ TEST_F(StoryRoadTest, ARunQuitMidStoryIsResumedAtTheSavedSceneWithItsMusic) {
 // dialog; the player's retry sends it again and the road goes on to the end of the ticket.
 TEST_F(StoryRoadTest, AFailedAnswerShowsItsDialogAndTheRetryCompletesTheRoad) {
     bool faultSet = false;
-    Outcome o = runIn(_data, {}, nullptr, nullptr, [&faultSet](host::Road& road, const RoadEvent& event) {
-        if (faultSet || event.kind != Kind::Choices) return;
-        gameserver::ActionAnswer lost;
-        lost.httpStatus = 502;
-        road.server()->api().script("answerScene", lost, 1);
-        faultSet = true;
-    });
+    Outcome o = runIn(_data, scripted("call application://?func=story&chapter_id=1&ticket_id=1\n"), nullptr, nullptr,
+                      [&faultSet](host::Road& road, const RoadEvent& event) {
+                          if (faultSet || event.kind != Kind::Choices) return;
+                          gameserver::ActionAnswer lost;
+                          lost.httpStatus = 502;
+                          road.server()->api().script("answerScene", lost, 1);
+                          faultSet = true;
+                      });
     ASSERT_TRUE(faultSet);
     ASSERT_EQ(o.status, 0) << o.failure;
     const auto dialogs = o.eventsOf(Kind::Dialog);

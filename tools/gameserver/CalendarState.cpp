@@ -67,6 +67,12 @@ ActionAnswer refused(const std::string& message) {
     return answer;
 }
 
+// What the ticket-complete page is told: the ticket that comes next, -1 when none (the routes
+// open, or the story is over), with the presents of the ticket (none here).
+ActionAnswer completeAnswer(int nextTicketId) {
+    return ActionAnswer::withData("{\"next_ticket_mst_id\":" + std::to_string(nextTicketId) + ",\"present_list\":[]}");
+}
+
 ActionAnswer ticketAnswer(int ticketId) {
     return ActionAnswer::withData("{\"ticket_mst_id\":" + std::to_string(ticketId) + "}");
 }
@@ -173,7 +179,7 @@ const CalendarState::Day* CalendarState::_dayOfSideTicket(int ticketId) const {
 std::optional<ActionAnswer> CalendarState::answer(const std::string& player, const std::string& action,
                                                   const std::string& dataJson) {
     static const char* const kActions[] = {"userCalendar",    "readMainStory", "readSubStory", "unlockSubStory",
-                                           "completeMission", "nextTicket",    "nextChapter"};
+                                           "completeMission", "nextTicket",    "nextChapter",  "completeTicket"};
     if (std::none_of(std::begin(kActions), std::end(kActions), [&](const char* name) { return action == name; }))
         return std::nullopt;
     Document data;
@@ -190,6 +196,7 @@ std::optional<ActionAnswer> CalendarState::answer(const std::string& player, con
     if (action == "completeMission")
         return _completeMission(state, intOf(data, "mission_mst_id"), intOf(data, "select_route"));
     if (action == "nextTicket") return _nextTicket(state);
+    if (action == "completeTicket") return _completeTicket(state, ticketId);
     return _nextChapter(state);
 }
 
@@ -234,10 +241,15 @@ ActionAnswer CalendarState::_readMainStory(Player& player, const std::string& pa
     return refused("ticket " + std::to_string(ticketId) + " cannot be read now");
 }
 
-ActionAnswer CalendarState::_nextTicket(Player& player) {
-    if (player.paid == -1)
-        return ActionAnswer::withData("{\"ticket_mst_id\":" + std::to_string(player.get("ticket_id")) +
-                                      ",\"selected_selection_ids\":[]}");
+ActionAnswer CalendarState::_nextTicket(const Player& player) const {
+    return ActionAnswer::withData("{\"ticket_mst_id\":" + std::to_string(player.get("ticket_id")) +
+                                  ",\"selected_selection_ids\":[]}");
+}
+
+ActionAnswer CalendarState::_completeTicket(Player& player, int ticketId) {
+    // Only the ticket paid for moves the calendar on; any other (a story the pages started,
+    // a page shown again) leaves it as it stands.
+    if (player.paid == -1 || ticketId != player.paid) return completeAnswer(player.get("ticket_id"));
     const int chapter = player.get("chapter_id");
     const std::vector<int> ids = _ticketsOf(chapter);
     auto at = std::find(ids.begin(), ids.end(), player.paid);
@@ -273,7 +285,7 @@ ActionAnswer CalendarState::_nextTicket(Player& player) {
             cleared.PushBack(std::move(entry), player.doc.GetAllocator());
         }
     }
-    return ActionAnswer::withData("{\"ticket_mst_id\":" + std::to_string(next) + ",\"selected_selection_ids\":[]}");
+    return completeAnswer(next);
 }
 
 ActionAnswer CalendarState::_nextChapter(const Player& player) const {

@@ -5,9 +5,11 @@
 // and moves with the calendar's actions:
 //   "readMainStory"  pays the next ticket (tickets, free ones first, or stones); a ticket of a
 //                    chapter already read is read again for nothing;
-//   "nextTicket"     at the end of a paid ticket moves on a section, at a chapter's end to the
-//                    next chapter; after the common chapters the routes open (need love points
-//                    reported, no next ticket), after a route's last chapter the route is cleared;
+//   "completeTicket" (the ticket-complete page's, {"ticket_mst_id"}) at the end of the paid ticket
+//                    moves on a section, at a chapter's end to the next chapter; after the common
+//                    chapters the routes open (need love points reported, no next ticket), after
+//                    a route's last chapter the route is cleared; answers "next_ticket_mst_id";
+//   "nextTicket"     names the ticket to read next;
 //   "nextChapter"    names the chapter now and the one after it;
 //   "unlockSubStory" buys a day's side story with keys or stones; "readSubStory" reads a bought one;
 //   "completeMission" chooses an open route: its first chapter and ticket come next.
@@ -70,7 +72,8 @@ private:
 
     ActionAnswer _userCalendar(const Player& player) const;
     ActionAnswer _readMainStory(Player& player, const std::string& payType, int ticketId);
-    ActionAnswer _nextTicket(Player& player);
+    ActionAnswer _nextTicket(const Player& player) const;
+    ActionAnswer _completeTicket(Player& player, int ticketId);
     ActionAnswer _nextChapter(const Player& player) const;
     ActionAnswer _unlockSubStory(Player& player, const std::string& payType, int ticketId);
     ActionAnswer _readSubStory(const Player& player, int ticketId) const;

@@ -103,8 +103,8 @@ protected:
         return send("readMainStory",
                     {{"pay_type", Value(point ? "point" : "ticket")}, {"ticket_mst_id", Value(ticket)}});
     }
-    // The ticket played to its end.
-    void finish() { ASSERT_TRUE(send("nextTicket", {{"story_key", Value(1)}}).ok); }
+    // The ticket played to its end: the ticket-complete page tells the server.
+    void finish(int ticket) { ASSERT_TRUE(send("completeTicket", {{"ticket_mst_id", Value(ticket)}}).ok); }
 
     // The next "userCalendar" merged into the days of the ordinary calendar.
     CalendarApiModel* calendar() {
@@ -133,7 +133,7 @@ TEST_F(CalendarStateNetJvmTest, AReadTicketCostsATicketAndItsEndMovesTheCalendar
     EXPECT_EQ(state->getTicket(), 5);
     EXPECT_EQ(state->getNextTicketId(), 1) << "the ticket is still being read";
 
-    finish();
+    finish(1);
     state = calendar();
     EXPECT_EQ(state->getNextChapterId(), 1);
     EXPECT_EQ(state->getNextTicketId(), 2);
@@ -141,7 +141,7 @@ TEST_F(CalendarStateNetJvmTest, AReadTicketCostsATicketAndItsEndMovesTheCalendar
     EXPECT_EQ(day(0)->getTicketNumMain(), 2);
 
     ASSERT_TRUE(read(2).ok);
-    finish();
+    finish(2);
     state = calendar();
     EXPECT_EQ(state->getTicket(), 4);
     EXPECT_EQ(state->getNextChapterId(), 2);
@@ -168,7 +168,7 @@ TEST_F(CalendarStateNetJvmTest, ASideStoryIsUnlockedWithKeysOnceItsDayIsReached)
     EXPECT_EQ(send("readSubStory", {{"ticket_mst_id", Value(10021)}}).status, CalendarState::kRefusedStatus);
     for (int ticket : {1, 2}) {
         ASSERT_TRUE(read(ticket).ok);
-        finish();
+        finish(ticket);
     }
     calendar();
     EXPECT_TRUE(day(1)->isTouchablePov());
@@ -198,7 +198,7 @@ TEST_F(CalendarStateNetJvmTest, TheRouteOpensAfterTheCommonStoryAndIsChosenByCom
     EXPECT_EQ(send("completeMission", routeA).status, CalendarState::kRefusedStatus);
 
     ASSERT_TRUE(read(2600).ok);
-    finish();
+    finish(2600);
     state = calendar();
     EXPECT_TRUE(state->isSelectableRouteA());
     EXPECT_FALSE(state->isSelectableRouteB());
@@ -224,7 +224,7 @@ TEST_F(CalendarStateNetJvmTest, TheRouteOpensAfterTheCommonStoryAndIsChosenByCom
     EXPECT_EQ(CalendarModelManager::getInstance()->getDataCount(), 27) << "route b's day is left out";
     EXPECT_EQ(state->getMissionClearTypeById(55), "n");
 
-    finish();
+    finish(2700);
     state = calendar();
     EXPECT_TRUE(state->isClearedCharacterRoute("c01", "a"));
     EXPECT_TRUE(day(26)->isReadedMain());

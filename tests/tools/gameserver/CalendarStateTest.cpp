@@ -26,7 +26,8 @@ TEST(CalendarStateTest, EachPlayerHasACalendarOfHisOwn) {
     std::shared_ptr<CalendarState> state = CalendarState::fromPack(bnetest::samplePack());
     ASSERT_NE(state, nullptr);
     ASSERT_FALSE(state->answer("one", "readMainStory", R"({"pay_type":"ticket","ticket_mst_id":1})")->status);
-    dataOf(*state, "one", "nextTicket");
+    EXPECT_EQ(dataOf(*state, "one", "completeTicket", R"({"ticket_mst_id":1})"),
+              R"({"next_ticket_mst_id":2,"present_list":[]})");
 
     EXPECT_TRUE(holds(dataOf(*state, "one", "userCalendar"), "\"ticket_id\":2"));
     EXPECT_TRUE(holds(dataOf(*state, "one", "userCalendar"), "\"ticket_free\":0"));
@@ -36,6 +37,24 @@ TEST(CalendarStateTest, EachPlayerHasACalendarOfHisOwn) {
                       R"({"chapter_mst_id":1,"next_chapter_list":[{"next_chapter_mst_id":2}]})"));
     EXPECT_EQ(dataOf(*state, "two", "nextTicket"), R"({"ticket_mst_id":1,"selected_selection_ids":[]})")
         << "nothing paid: the ticket stays";
+}
+
+// Only the end of the ticket paid for moves the calendar on: the end of a ticket the pages
+// started, a ticket-complete page shown again, or the next-ticket question leave it.
+TEST(CalendarStateTest, OnlyThePaidTicketsEndMovesTheCalendarOn) {
+    std::shared_ptr<CalendarState> state = CalendarState::fromPack(bnetest::samplePack());
+    ASSERT_NE(state, nullptr);
+    const std::string stays = R"({"next_ticket_mst_id":1,"present_list":[]})";
+    EXPECT_EQ(dataOf(*state, "one", "completeTicket", R"({"ticket_mst_id":1})"), stays) << "not paid";
+    ASSERT_FALSE(state->answer("one", "readMainStory", R"({"pay_type":"ticket","ticket_mst_id":1})")->status);
+    EXPECT_EQ(dataOf(*state, "one", "nextTicket"), R"({"ticket_mst_id":1,"selected_selection_ids":[]})");
+    EXPECT_EQ(dataOf(*state, "one", "completeTicket", R"({"ticket_mst_id":2})"), stays) << "another ticket";
+    EXPECT_EQ(dataOf(*state, "one", "completeTicket", R"({"ticket_mst_id":1})"),
+              R"({"next_ticket_mst_id":2,"present_list":[]})");
+    EXPECT_EQ(dataOf(*state, "one", "completeTicket", R"({"ticket_mst_id":1})"),
+              R"({"next_ticket_mst_id":2,"present_list":[]})")
+        << "shown again";
+    EXPECT_TRUE(holds(dataOf(*state, "one", "userCalendar"), "\"ticket_id\":2"));
 }
 
 TEST(CalendarStateTest, LeavesOtherActionsAndOddDataAlone) {
