@@ -39,6 +39,12 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::Popup: return "popup";
     case Kind::PopupResult: return "popup result";
     case Kind::StoryArguments: return "story arguments";
+    case Kind::Animation: return "animation";
+    case Kind::Command: return "command";
+    case Kind::Skip: return "skip";
+    case Kind::AnimationEnd: return "animation end";
+    case Kind::Voice: return "voice";
+    case Kind::EffectTap: return "effect tap";
     case Kind::Registration: return "registration";
     }
     return "";
@@ -55,6 +61,7 @@ void Observer::look() {
     _lookAtScreens();
     _lookAtSavedPosition();
     _calendar.look();
+    _effects.look();
 }
 
 void Observer::emit(RoadEvent event) {
@@ -99,6 +106,7 @@ void Observer::_lookAtScreens() {
     SceneMain* scene = SceneMain::getRunningSceneMain();
     BaseLayerMain* screen = scene ? scene->getCurrentMainLayer() : nullptr;
     if (screen != _screen) {
+        _effects.lookAtGone();
         const int type = screen ? screen->getLayerType() : -1;
         std::string route;
         if (auto* web = dynamic_cast<BaseLayerWebView*>(screen)) route = web->getURL();
@@ -293,6 +301,12 @@ void Observer::_print(const RoadEvent& event) {
     case Kind::Popup:
     case Kind::PopupResult:
     case Kind::StoryArguments: CalendarWatch::print(event, _transcript); return;
+    case Kind::Animation:
+    case Kind::Command:
+    case Kind::Skip:
+    case Kind::AnimationEnd:
+    case Kind::Voice:
+    case Kind::EffectTap: EffectWatch::print(_transcript, event); return;
     case Kind::Registration: {
         const std::string message = event.field("message");
         _transcript.line("registration: " + event.name + " " + event.field("nickname") +

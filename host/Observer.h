@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CalendarWatch.h"
+#include "EffectWatch.h"
 #include "RoadEvent.h"
 #include "Transcript.h"
 
@@ -66,6 +67,7 @@ private:
     bool _choicesShown = false;
     int _savedScene = -2; // not looked at yet
     CalendarWatch _calendar{*this};
+    EffectWatch _effects{*this};
 };
 
 } // namespace host

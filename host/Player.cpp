@@ -4,6 +4,7 @@
 
 #include "BaseClasses/Buttons/TNXButton.h"
 #include "BaseClasses/Popup.h"
+#include "EffectWatch.h"
 #include "Layers/FirstUseLayer.h"
 #include "Layers/LayerStoryV2.h"
 #include "Layers/ProgressCurrentIcon.h"
@@ -122,7 +123,8 @@ void Player::tick(double now) {
     if (registering) return;
     if (_next < _steps.size()) {
         const ScriptStep& step = _steps[_next];
-        if (step.kind == ScriptStep::Kind::UntilScene || step.kind == ScriptStep::Kind::UntilScreen) {
+        if (step.kind == ScriptStep::Kind::UntilScene || step.kind == ScriptStep::Kind::UntilScreen ||
+            step.kind == ScriptStep::Kind::UntilAnimation) {
             // The player reads along while it waits.
             if (_reached(step)) {
                 _observer.emit({RoadEvent::Kind::Step, step.line, Script::describe(step), {}});
@@ -140,6 +142,7 @@ void Player::tick(double now) {
         }
     }
     if (_closeGuide(now)) return;
+    if (_effects.tick(now)) return;
     LayerStoryV2* story = storyOnScreen();
     if (!story) return;
     if (StoryChoiceLayer* choices = childOf<StoryChoiceLayer>(story)) {
@@ -159,6 +162,7 @@ bool Player::_reached(const ScriptStep& step) const {
         LayerStoryV2* story = storyOnScreen();
         return story && story->getCurrentSceneID() == step.number && story->isUIPartsInitialized();
     }
+    if (step.kind == ScriptStep::Kind::UntilAnimation) return EffectWatch::isPlaying(step.text);
     SceneMain* scene = SceneMain::getRunningSceneMain();
     BaseLayerMain* screen = scene ? scene->getCurrentMainLayer() : nullptr;
     return screen && screen->getLayerType() == step.number;
@@ -211,6 +215,7 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
     case Kind::Choose:
     case Kind::UntilScene: return false;
     case Kind::UntilScreen: return false;
+    case Kind::UntilAnimation: return false;
     case Kind::Call:
         if (!SceneMain::getRunningSceneMain()) return false;
         if (!ApplicationFunctionHandler::handleURL(step.text))

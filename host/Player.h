@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EffectPlayer.h"
 #include "Registration.h"
 #include "Script.h"
 
@@ -52,6 +53,7 @@ private:
     int _answering = 0; // the answer tapped, waiting for its confirmation
     bool _quit = false;
     std::string _failure;
+    EffectPlayer _effects{_observer};
     Registration _registration;
     double _typeSince = -1; // a "type" step waiting for a box to type into
 };

@@ -34,6 +34,7 @@
 #include "UtilClasses/ResourceDownloadClient.h"
 #include "UtilClasses/ResourceDownloadClientDelegate.h"
 #include "UtilClasses/SoundManager.h"
+#include "UtilClasses/StrUtils.h"
 #include "UtilClasses/SystemDialogAndroid.h"
 #include "UtilClasses/TNXHttpClientApi.h"
 #include "UtilClasses/UserConfig.h"
@@ -539,6 +540,9 @@ void Road::enterMyPage() {
         return;
     }
     engine::Director::getInstance()->runWithScene(scene);
+    // A page's call may name the server's own address, where the players' avatars lie.
+    for (ScriptStep& step : _script)
+        if (step.kind == ScriptStep::Kind::Call) StrUtils::ReplaceStringInPlace(step.text, "%BASE%", _apiBase);
     _player = std::make_unique<Player>(_script, _observer);
     _scriptDoneAt = -1;
     _playing = true;

@@ -30,8 +30,15 @@ struct RoadEvent {
         Popup,          // a calendar popup shown: id its tag, name its kind, fields "buttons"
         PopupResult,    // that popup gone: id the result code it left, name its kind, fields "tag"
         StoryArguments, // a story screen entered: id the ticket, fields its arguments by key
-        Registration,   // a moment of the nickname registration: name "typed", "refused", "confirmed" or
-                        // "announced", fields "nickname" and (refused, announced) "message", the popup's text
+        // The animation effects:
+        Animation,    // an effect began an animation: name "project pack/animation", id its loops (0 endless)
+        Command,      // a frame's command run: id the frame, name the animation, fields "command"
+        Skip,         // an animation jumped to its last frame: id that frame, name the animation, fields "from"
+        AnimationEnd, // an animation played to its end: name the animation
+        Voice,        // an effect's command started a voice: name its code
+        EffectTap,    // the player tapped an animation that waited for it: name the animation
+        Registration, // a moment of the nickname registration: name "typed", "refused", "confirmed" or
+                      // "announced", fields "nickname" and (refused, announced) "message", the popup's text
     };
     using Fields = std::vector<std::pair<std::string, std::string>>;
 

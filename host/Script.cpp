@@ -87,6 +87,10 @@ bool Script::parse(const std::string& text, std::vector<ScriptStep>& steps, std:
         } else if (word == "choose") {
             step.kind = ScriptStep::Kind::Choose;
             if (!count(rest, step.number)) return bad("choose needs an answer number, from 1");
+        } else if (word == "until" && rest.rfind("animation", 0) == 0) {
+            step.kind = ScriptStep::Kind::UntilAnimation;
+            step.text = trim(rest.substr(9));
+            if (step.text.empty()) return bad("until animation needs its name (pack/animation)");
         } else if (word == "until") {
             const bool screen = rest.rfind("screen", 0) == 0;
             step.kind = screen ? ScriptStep::Kind::UntilScreen : ScriptStep::Kind::UntilScene;
@@ -148,6 +152,7 @@ std::string Script::describe(const ScriptStep& step) {
     case ScriptStep::Kind::Settings: return "settings " + std::to_string(step.number);
     case ScriptStep::Kind::Quit: return "quit";
     case ScriptStep::Kind::UntilScreen: return "until screen " + std::to_string(step.number);
+    case ScriptStep::Kind::UntilAnimation: return "until animation " + step.text;
     }
     return {};
 }

@@ -12,7 +12,9 @@
 //   choose N            the story's answer N (from 1), confirmed
 //   until scene N       read the story along until its scene N is on stage
 //   until screen N      play on until the screen on top has LayerType N
-//   call URL            a web-page call ("application://?func=story&chapter_id=1")
+//   until animation NAME  play on until an animation effect plays NAME ("fieldLesson/fieldLesson_3")
+//   call URL            a web-page call ("application://?func=story&chapter_id=1"); "%BASE%"
+//                       in it stands for the game server's address
 //   settings N          the story's settings popup closed with task N
 //   quit                the process killed where it stands: nothing more is saved
 
@@ -22,13 +24,26 @@
 namespace host {
 
 struct ScriptStep {
-    enum class Kind { Wait, TapPoint, TapNode, Back, Type, Choose, UntilScene, Call, Settings, Quit, UntilScreen };
+    enum class Kind {
+        Wait,
+        TapPoint,
+        TapNode,
+        Back,
+        Type,
+        Choose,
+        UntilScene,
+        Call,
+        Settings,
+        Quit,
+        UntilScreen,
+        UntilAnimation
+    };
     Kind kind = Kind::Wait;
     double seconds = 0; // wait
     float x = 0;        // tap at a point
     float y = 0;
     int number = 0;   // choose, until scene/screen, settings
-    std::string text; // tap at a node (its path), type, call
+    std::string text; // tap at a node (its path), type, call, until animation
     int line = 0;     // in the script, from 1
 };
 

@@ -13,7 +13,30 @@ namespace animkit {
 namespace {
 // A playhead this close to a frame has reached it (the clock's steps are floats).
 constexpr double kReached = 1e-4;
+
+Player::ActivityListener& activityListener() {
+    static Player::ActivityListener listener;
+    return listener;
+}
 } // namespace
+
+void Player::setActivityListener(ActivityListener listener) { activityListener() = std::move(listener); }
+
+void Player::_report(Activity::Kind kind, int frame, int loops, const UserData* data, int from) const {
+    const ActivityListener& listener = activityListener();
+    if (!listener) return;
+    static const std::string none;
+    Activity activity;
+    activity.kind = kind;
+    activity.player = this;
+    activity.project = _project ? &_project->getName() : &none;
+    activity.animation = &_animationName;
+    activity.frame = frame;
+    activity.loops = loops;
+    activity.data = data;
+    activity.from = from;
+    listener(activity);
+}
 
 Player* Player::create(ResourceManager* manager) {
     return engine::createAutoreleasedBy<Player>([&](Player* p) {
@@ -61,11 +84,13 @@ void Player::play(const std::string& animationName, int loops, int startFrame) {
     _playing = true;
     _paused = false;
     ++_changes;
+    _report(Activity::Kind::Play, _nextFrame, loops);
 }
 
 void Player::stop() {
     _playing = false;
     ++_changes;
+    _report(Activity::Kind::Stop, getFrameNo());
 }
 
 void Player::animePause() { _paused = true; }
@@ -78,9 +103,11 @@ int Player::getFrameNo() const {
 
 void Player::setFrameNo(int frame) {
     if (!_animation) return;
+    const int from = getFrameNo();
     _nextFrame = std::clamp(frame, 0, _animation->frames - 1);
     _playhead = _nextFrame;
     ++_changes;
+    _report(Activity::Kind::Jump, _nextFrame, 0, nullptr, from);
 }
 
 void Player::setPartVisible(const std::string& partName, bool visible) {
@@ -112,6 +139,7 @@ void Player::update(float dt) {
         int reached = std::min(int(std::floor(_playhead + kReached)), last);
         for (; _nextFrame <= reached; ++_nextFrame) {
             for (const UserData& data : animation->userData[size_t(_nextFrame)]) {
+                _report(Activity::Kind::UserData, _nextFrame, 0, &data);
                 if (_userDataCallback) _userDataCallback(this, &data);
                 if (_changes != changes) return release();
             }
@@ -121,6 +149,7 @@ void Player::update(float dt) {
             _playing = false;
             _playhead = last;
             ++_changes;
+            _report(Activity::Kind::End, last);
             if (_playEndCallback) _playEndCallback(this);
             return release();
         }

@@ -16,6 +16,9 @@
 // Drawing: each visible part with a cell map shows the cell's rectangle of the cell map's
 // texture (as the resource manager holds it now, replacements included), centred on the
 // part's position. Main thread only.
+//
+// For the host and tests to follow what every player does, one process-wide listener hears each
+// play, jump, stop, user datum delivered and end as it happens, before the player's own callback.
 
 #include <functional>
 #include <memory>
@@ -33,6 +36,21 @@ class Player : public engine::Node {
 public:
     using UserDataCallback = std::function<void(Player*, const UserData*)>;
     using PlayEndCallback = std::function<void(Player*)>;
+
+    struct Activity {
+        enum class Kind { Play, Jump, Stop, UserData, End };
+        Kind kind = Kind::Play;
+        const Player* player = nullptr;
+        const std::string* project = nullptr;   // its name
+        const std::string* animation = nullptr; // "pack/animation"
+        int frame = 0;                          // where the playhead stands, or the datum's frame
+        int loops = 0;                          // of a play: as given
+        int from = 0;                           // of a jump: where the playhead stood
+        const UserData* data = nullptr;         // of a delivery
+    };
+    using ActivityListener = std::function<void(const Activity&)>;
+    // Replaces the listener; an empty one hears nothing.
+    static void setActivityListener(ActivityListener listener);
 
     // Over the given resource manager (the shared one when null).
     static Player* create(ResourceManager* manager = nullptr);
@@ -83,6 +101,8 @@ private:
     uint64_t _changes = 0; // counted up by every play, stop and jump
     UserDataCallback _userDataCallback;
     PlayEndCallback _playEndCallback;
+
+    void _report(Activity::Kind kind, int frame, int loops = 0, const UserData* data = nullptr, int from = 0) const;
 };
 
 } // namespace animkit

@@ -110,6 +110,8 @@ TEST_F(CalendarRoadTest, TheHostsOwnWalkReadsTheCurrentDayAndComesBackToTheCalen
     ASSERT_EQ(o.status, 0) << o.failure;
     const std::vector<RoadEvent> calendarPart = fromScreen(o, kCalendar);
     std::vector<int> screens = ids(only(calendarPart, Kind::Screen));
+    // The walk goes on from the calendar to the animation screens.
+    screens.resize(std::min<size_t>(screens.size(), 4));
     EXPECT_EQ(screens, (std::vector<int>{kCalendar, kStory, kTicketComplete, kCalendar}));
 
     const auto calendars = o.eventsOf(Kind::Calendar);

@@ -20,6 +20,21 @@ using bnetest::samplePack;
 
 class RoadTest : public bnetest::HostRoadTest {};
 
+// The sample pack's resource archives (its content grows), and their types as the resource
+// database records them with the pack's time.
+int resourceArchives() {
+    int count = 0;
+    for (const auto& archive : samplePack().archives) count += archive.chapterId == 0;
+    return count;
+}
+std::vector<std::string> typeTimes() {
+    std::vector<std::string> types;
+    for (const auto& archive : samplePack().archives)
+        if (archive.chapterId == 0) types.push_back(archive.type + "|" + std::to_string(archive.createdAt));
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
 } // namespace
 
 TEST_F(RoadTest, StartsTheDoubleTheJavaSideAndTheDatabases) {
@@ -69,7 +84,8 @@ TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
         return l.find("archives queued") != std::string::npos && l.find("manifest hash") != std::string::npos;
     });
     ASSERT_NE(queued, o.lines.end());
-    EXPECT_NE(queued->find("; 10 archives queued"), std::string::npos) << *queued;
+    EXPECT_NE(queued->find("; " + std::to_string(resourceArchives()) + " archives queued"), std::string::npos)
+        << *queued;
 }
 
 TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
@@ -105,7 +121,8 @@ TEST_F(RoadTest, TheSamplePackIsBuiltOnceIntoTheCache) {
     Outcome second = runIn(other, options);
     ASSERT_EQ(second.status, 0) << second.failure;
     EXPECT_TRUE(second.has("sample pack: read from " + options.cacheDir + "/sample-pack"));
-    EXPECT_TRUE(second.has("  resources: done, 10/10 archives"));
+    const std::string done = std::to_string(resourceArchives());
+    EXPECT_TRUE(second.has("  resources: done, " + done + "/" + done + " archives"));
     EXPECT_EQ(installed(other), installed(_data)) << "the same pack served";
 }
 
@@ -123,11 +140,13 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
     const contentpack::Pack pack = samplePack();
     Outcome first = run({});
     ASSERT_EQ(first.status, 0) << first.failure;
-    for (const char* line :
-         {"splash: download type 3 (the whole queue): 10 archives", "  resources: done, 10/10 archives",
-          "  unpacked sound.zip (", ") into sound/", "  unpacked story_image.zip (", "  manifest hash ",
-          "story: chapters 1, 2 of the list \"story\": 2 archives", "  chapters: done, 2/2 archives",
-          "  unpacked story_2.zip (", ") into story/2/", "  chapter 1: update time 1735689600"})
+    const std::string archives = std::to_string(resourceArchives());
+    for (const std::string& line : std::vector<std::string>{
+             "splash: download type 3 (the whole queue): " + archives + " archives",
+             "  resources: done, " + archives + "/" + archives + " archives", "  unpacked sound.zip (", ") into sound/",
+             "  unpacked story_image.zip (", "  manifest hash ",
+             "story: chapters 1, 2 of the list \"story\": 2 archives", "  chapters: done, 2/2 archives",
+             "  unpacked story_2.zip (", ") into story/2/", "  chapter 1: update time 1735689600"})
         EXPECT_TRUE(first.has(line)) << line;
     const std::string pictures =
         "  pictures: " + std::to_string(pack.images.size()) + " decoded as the game decodes them";
@@ -152,10 +171,7 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
     EXPECT_EQ(after.files.size(), entries);
     EXPECT_TRUE(after.queued.empty());
     EXPECT_TRUE(after.createTimes.empty());
-    EXPECT_EQ(after.typeTimes, (std::vector<std::string>{"calendar|1735689600", "chara|1735689600", "common|1735689600",
-                                                         "json|1735689600", "layout|1735689600", "sound|1735689600",
-                                                         "spritestudio|1735689600", "story_image|1735689600",
-                                                         "top|1735689600", "voice|1735689600"}));
+    EXPECT_EQ(after.typeTimes, typeTimes());
     EXPECT_EQ(after.chapterTimes, (std::vector<std::string>{"1|1735689600", "2|1735689600"}));
 
     // The pictures, read back as the game reads them (decrypted on the encrypted paths, and

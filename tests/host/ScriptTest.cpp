@@ -23,7 +23,8 @@ TEST(ScriptTest, EachStepReadsWithItsValuesAndWritesBackAsGiven) {
                              "call application://?func=story&chapter_id=1&ticket_id=1\n"
                              "settings 0\n"
                              "quit\r\n"
-                             "until screen 0\n";
+                             "until screen 0\n"
+                             "until animation  fieldLesson/fieldLesson_4 \n";
     std::vector<ScriptStep> steps;
     std::string error;
     ASSERT_TRUE(Script::parse(text, steps, error)) << error;
@@ -43,6 +44,7 @@ TEST(ScriptTest, EachStepReadsWithItsValuesAndWritesBackAsGiven) {
         {Kind::Settings, 11, "settings 0"},
         {Kind::Quit, 12, "quit"},
         {Kind::UntilScreen, 13, "until screen 0"},
+        {Kind::UntilAnimation, 14, "until animation fieldLesson/fieldLesson_4"},
     };
     ASSERT_EQ(steps.size(), std::size(expected));
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -80,6 +82,7 @@ TEST(ScriptTest, AMalformedLineIsRefusedWithItsNumberAndNoStepsAreKept) {
         {"until screen", "until needs \"scene N\" or \"screen N\""},
         {"until screen -1", "until needs \"scene N\" or \"screen N\""},
         {"until screen 3.5", "until needs \"scene N\" or \"screen N\""},
+        {"until animation", "until animation needs its name"},
         {"call https://example.invalid/", "call needs an application:// URL"},
         {"settings x", "settings needs a task number"},
         {"quit 1", "quit takes nothing more"},

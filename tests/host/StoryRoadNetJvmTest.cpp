@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,10 @@ TEST_F(StoryRoadTest, AReturningPlayerStartsTheTicketOnMyPageAndPlaysItToItsEnd)
         ASSERT_EQ(o.status, 0) << o.failure;
 
         const auto screens = o.eventsOf(Kind::Screen);
-        EXPECT_EQ(ids(screens), (std::vector<int>{kMyPage, kStory, kTicketComplete}));
+        // The host's own walk goes on from there.
+        const std::vector<int> entered = ids(screens);
+        EXPECT_EQ(std::vector<int>(entered.begin(), entered.begin() + std::min<long>(3, long(entered.size()))),
+                  (std::vector<int>{kMyPage, kStory, kTicketComplete}));
         ASSERT_FALSE(screens.empty());
         EXPECT_NE(screens.front().name.find("/web/#mypage"), std::string::npos) << screens.front().name;
 

@@ -154,6 +154,7 @@ bool readTones(const rapidjson::Value& item, const std::string& where, SoundReci
 }
 
 constexpr const char* kPackagePrefix = "package/";
+constexpr const char* kWebPrefix = "web/";
 
 // Every regular file under the folder, by its path relative to it. JSON sources must parse: a
 // broken file is refused here rather than found by the game.
@@ -277,6 +278,9 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
         if (path.rfind(kPackagePrefix, 0) == 0) {
             files = &pack.package;
             name = path.substr(strlen(kPackagePrefix));
+        } else if (path.rfind(kWebPrefix, 0) == 0) {
+            files = &pack.web;
+            name = path.substr(strlen(kWebPrefix));
         } else {
             auto owner = std::find_if(planned.begin(), planned.end(),
                                       [&](const Planned& p) { return path.rfind(p.folder, 0) == 0; });
@@ -301,7 +305,8 @@ bool buildPack(const std::string& contentDir, Pack& pack, std::string& error) {
             ImageRecipe asNamed = recipe;
             if (asNamed.path.rfind(kPackagePrefix, 0) == 0) asNamed.path.erase(0, strlen(kPackagePrefix));
             if (!place(recipe.path, imageFile(asNamed))) return false;
-            if (asNamed.path == recipe.path) pack.images.push_back(std::move(recipe));
+            if (asNamed.path == recipe.path && recipe.path.rfind(kWebPrefix, 0) != 0)
+                pack.images.push_back(std::move(recipe));
         }
     }
     auto sounds = root.FindMember("sounds");

@@ -9,7 +9,9 @@
 //    "sounds": [{"path", "seconds", "notes": [Hz, ...], "sample_rate", "channels"}],
 //    "voices": [{"cd", then the keys of a sound but "path"}]}
 // A picture or a sound goes into the archive whose folder its path begins with, or, when its
-// path begins with "package/", into the application package. content/package/ holds the
+// path begins with "package/", into the application package; one whose path begins with "web/" is
+// no part of either: the double serves it at "/" + its path, as the web server serves the pages'
+// pictures (the players' avatars). content/package/ holds the
 // package's other files (shaders, particle descriptions): they are installed, not downloaded.
 // A voice is no part of any archive either: it is an MP3, encrypted with the resource key and IV,
 // that the voice server serves by its voice code.
@@ -42,6 +44,7 @@ struct Pack {
     std::map<std::string, std::string> package; // the application package: path -> bytes
     std::map<std::string, std::string> answers; // action -> the JSON text of its "data"
     std::map<std::string, std::string> voices;  // voice code -> the encrypted MP3
+    std::map<std::string, std::string> web;     // path below "web/" -> the bytes served there
 
     const Archive* find(const std::string& name) const;
 };

@@ -19,10 +19,10 @@ namespace contentpack {
 
 namespace {
 
-constexpr char kMagic[] = "BNE-PACK 1\n";
+constexpr char kMagic[] = "BNE-PACK 2\n";
 
 // What a pack holds, field by field: a change of these structures must change the file below.
-static_assert(sizeof(Pack) == 216 && sizeof(Archive) == 168 && sizeof(ZipEntry) == 64 && sizeof(ImageRecipe) == 80 &&
+static_assert(sizeof(Pack) == 264 && sizeof(Archive) == 168 && sizeof(ZipEntry) == 64 && sizeof(ImageRecipe) == 80 &&
                   sizeof(SoundRecipe) == 72,
               "the pack changed: save and load it whole in PackCache.cpp");
 
@@ -179,6 +179,7 @@ bool savePack(const std::string& file, const std::string& version, const Pack& p
     out.map(pack.package);
     out.map(pack.answers);
     out.map(pack.voices);
+    out.map(pack.web);
     std::error_code ec;
     fs::create_directories(fs::path(file).parent_path(), ec);
     return engine::AtomicFile::replace(file, out.bytes().data(), out.bytes().size(), 0600,
@@ -225,7 +226,8 @@ bool loadPack(const std::string& file, const std::string& version, Pack& pack) {
         }
         if (!in.integer(r.sampleRate) || !in.integer(r.channels)) return false;
     }
-    if (!in.map(read.package) || !in.map(read.answers) || !in.map(read.voices) || !in.done()) return false;
+    if (!in.map(read.package) || !in.map(read.answers) || !in.map(read.voices) || !in.map(read.web) || !in.done())
+        return false;
     pack = std::move(read);
     return true;
 }

@@ -17,6 +17,7 @@ PackServer::PackServer(contentpack::Pack pack, const GameServer::Options& option
         _server->serveFile(SampleApi::VOICE_PATH + code + ".mp3", bytes);
         voiceCodes.insert(code);
     }
+    for (const auto& [path, bytes] : _pack.web) _server->serveFile(kWebPath + path, bytes);
     _api = std::make_shared<SampleApi>(_pack.answers, baseUrl(), std::move(voiceCodes));
     _api->setCalendar(CalendarState::fromPack(_pack));
     _players = PlayerState::fromAnswers(_api->contentAnswers());

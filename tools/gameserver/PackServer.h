@@ -3,9 +3,9 @@
 // ("/api/get/data", ...), whose actions answer the pack's answers (SampleApi), and under
 // "/resource/" the manifest "version.json", encrypted and listing each archive at this server's
 // own address, and the archives; under "/voice/" the pack's voices by code ("<code>.mp3",
-// encrypted). Every answer's header carries the manifest's URL and hash; the
-// hash changes with the address, so a client that stored the manifest of another server fetches
-// it again. Faults for the tests: an action scripted, an archive cut short, the server stopped.
+// encrypted); under "/web/" the pack's web pictures (the players' avatars). Every answer's header carries the
+// manifest's URL and hash; the hash changes with the address, so a client that stored the manifest of another server
+// fetches it again. Faults for the tests: an action scripted, an archive cut short, the server stopped.
 
 #include <memory>
 #include <string>
@@ -20,6 +20,7 @@ namespace gameserver {
 class PackServer {
 public:
     static constexpr const char* kResourcePath = "/resource/";
+    static constexpr const char* kWebPath = "/web/";
 
     explicit PackServer(contentpack::Pack pack, const GameServer::Options& options = {});
     ~PackServer();

@@ -324,3 +324,43 @@ TEST_F(PlayerTest, CellTexturesLoadThroughTheImageDecoder) {
     EXPECT_EQ(decoder->paths, std::vector<std::string>{"spritestudio/fx/cell.png"});
     ASSERT_NE(ResourceManager::getInstance()->getProject("effect")->findCellMap("cell")->texture, nullptr);
 }
+
+TEST_F(PlayerTest, TheActivityListenerHearsWhatEveryPlayerDoesBeforeItsCallbacks) {
+    std::vector<std::string> heard;
+    Player::setActivityListener([&](const Player::Activity& a) {
+        static const char* const kinds[] = {"play", "jump", "stop", "data", "end"};
+        std::string line =
+            std::string(kinds[int(a.kind)]) + " " + *a.project + " " + *a.animation + " " + std::to_string(a.frame);
+        if (a.kind == Player::Activity::Kind::Play) line += " x" + std::to_string(a.loops);
+        if (a.kind == Player::Activity::Kind::Jump) line += " from " + std::to_string(a.from);
+        if (a.data)
+            line += " " + (a.data->flags & UserData::FLAG_STRING ? a.data->str : std::to_string(a.data->integer));
+        heard.push_back(line);
+    });
+    Seen seen;
+    Player* p = player(seen);
+    // The callbacks come after the listener.
+    p->setUserDataCallback(
+        [&](Player*, const UserData* d) { heard.push_back("callback " + std::to_string(d->frameNo)); });
+    p->setPlayEndCallback([&](Player*) { heard.push_back("callback end"); });
+    Seen other;
+    Player* q = player(other);
+    p->play("fx/anime_1", 1, 0);
+    q->play("fx/short", 1, 0);
+    runFrames(2);
+    p->setFrameNo(9);
+    runFrames(1);
+    q->stop();
+    Player::setActivityListener(nullptr);
+    p->play("fx/short", 1, 0);
+    runFrames(4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"play effect fx/anime_1 0 x1", "play effect fx/short 0 x1",
+                                               "data effect fx/anime_1 0 a", "callback 0",
+                                               // the short one's frame 1 comes at the second update
+                                               "data effect fx/short 1 s", "jump effect fx/anime_1 9 from 0",
+                                               "data effect fx/anime_1 9 z1", "callback 9",
+                                               "data effect fx/anime_1 9 z2", "callback 9", "end effect fx/anime_1 9",
+                                               "callback end", "stop effect fx/short 2",
+                                               // without a listener only the callbacks hear
+                                               "callback 1", "callback end"}));
+}

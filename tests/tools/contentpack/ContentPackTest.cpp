@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 #include "EvpOracle.h"
 #include "ImageFixtures.h"
@@ -285,9 +286,10 @@ TEST_F(SamplePack, BuildsOneArchivePerTypeAndChapter) {
     ASSERT_TRUE(ok) << buildError;
     std::vector<std::string> names;
     for (const Archive& a : pack->archives) names.push_back(a.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"sound.zip", "voice.zip", "chara.zip", "json.zip", "layout.zip",
-                                               "common.zip", "top.zip", "calendar.zip", "story_image.zip",
-                                               "spritestudio.zip", "story_1.zip", "story_2.zip"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"sound.zip", "voice.zip", "chara.zip", "json.zip", "layout.zip", "common.zip",
+                                        "top.zip", "calendar.zip", "story_image.zip", "spritestudio.zip", "cards.zip",
+                                        "lesson.zip", "story_1.zip", "story_2.zip"}));
     for (const Archive& a : pack->archives) {
         EXPECT_EQ(a.hash, sha1Hex(a.bytes)) << a.name;
         EXPECT_EQ(unzipAll(a.bytes).size(), a.entries.size()) << a.name;
@@ -571,6 +573,98 @@ TEST_F(SamplePack, TheParticleFileAndTheAnimationProjectReadAsTheEngineAndTheKit
     }
 }
 
+// The result screens name their projects' animations, their masters' pictures and voices by
+// pattern: each name the screens can form from the masters is in the pack.
+TEST_F(SamplePack, TheResultScreensFindTheirAnimationsPicturesAndVoices) {
+    ASSERT_TRUE(ok) << buildError;
+    std::vector<ZipEntry> kit = entriesOf("spritestudio.zip");
+    const struct {
+        const char* file;
+        std::vector<std::string> animations;
+    } projects[] = {
+        {"effect/interstitial/interstitial.ssbp", {"interstitial_heart/anime_1"}},
+        {"gacha/gacha.ssbp", {"gacha/gacha_1", "gacha/gacha_2", "gacha/gacha_3_1", "gacha/gacha_3_10"}},
+        {"fieldLesson/fieldLesson.ssbp",
+         {"fieldLesson/fieldLesson_1", "fieldLesson/fieldLesson_2", "fieldLesson/fieldLesson_3",
+          "fieldLesson/fieldLesson_4", "fieldLesson/fieldLesson_5_1", "fieldLesson/fieldLesson_5_2",
+          "fieldLesson/fieldLesson_5_3"}},
+        {"vsLesson/vsLesson.ssbp", {}},
+    };
+    std::vector<std::string> vs;
+    for (const char* combo : {"friend_combo", "rival_combo", "no_combo"}) {
+        for (int step = 1; step <= 3; ++step)
+            vs.push_back(std::string(combo) + "/" + combo + "_" + std::to_string(step));
+        for (int battle = 1; battle <= 3; ++battle)
+            vs.push_back(std::string(combo) + "/" + combo + "_4_" + std::to_string(battle));
+    }
+    for (const auto& p : projects) {
+        SCOPED_TRACE(p.file);
+        const ZipEntry* file = findEntry(kit, p.file);
+        ASSERT_TRUE(file);
+        std::string error;
+        auto project = animkit::Project::parse(file->data, p.file, error);
+        ASSERT_TRUE(project) << error;
+        const std::string folder = std::string(p.file).substr(0, std::string(p.file).rfind('/') + 1);
+        for (const auto& map : project->cellMaps()) EXPECT_TRUE(findEntry(kit, folder + map.image)) << map.image;
+        for (const std::string& name : p.animations.empty() ? vs : p.animations) {
+            const animkit::Project::Animation* animation = project->findAnimation(name);
+            ASSERT_TRUE(animation) << name;
+            for (const auto& frame : animation->userData)
+                for (const animkit::UserData& data : frame) {
+                    // The effect trims ideographic spaces too.
+                    std::string command = data.str;
+                    for (const std::string_view space : {"\u3000", "\n"})
+                        for (size_t at; (at = command.find(space)) != std::string::npos;)
+                            command.erase(at, space.size());
+                    EXPECT_FALSE(JsonUtils::getMapFromJsonString(command).empty()) << name << ": " << data.str;
+                }
+        }
+    }
+    for (int rarity = 3; rarity <= 5; ++rarity)
+        EXPECT_TRUE(findEntry(kit, "gacha/image/rare" + std::to_string(rarity) + "_card.png")) << rarity;
+    for (int rarity = 4; rarity <= 5; ++rarity)
+        EXPECT_TRUE(findEntry(kit, "gacha/image/rare" + std::to_string(rarity) + "_door.png")) << rarity;
+
+    // Every card's pictures, of a character the character master knows.
+    std::set<std::string> characters;
+    for (const auto& row : vectorOf("chara.zip", "json/chara.json"))
+        characters.insert(row.asValueMap().at("chara_cd").asString());
+    std::vector<ZipEntry> cards = entriesOf("cards.zip");
+    const engine::ValueMap cardMaster = mapOf("cards.zip", "json/mst.json");
+    ASSERT_TRUE(cardMaster.count("cards"));
+    for (const auto& card : cardMaster.at("cards").asValueVector()) {
+        const engine::ValueMap& row = card.asValueMap();
+        EXPECT_TRUE(characters.count(row.at("chara_cd").asString())) << row.at("cd").asString();
+        for (const char* key : {"minigame_thumbnail_file_name", "chara_file_name", "minigame_cut_in_file_name"})
+            EXPECT_TRUE(findEntry(cards, row.at(key).asString())) << row.at(key).asString();
+    }
+    // Every cut-in voice code of the lessons: its text picture and its voice.
+    std::vector<ZipEntry> lessons = entriesOf("lesson.zip");
+    std::vector<std::string> codes;
+    for (const auto& [id, row] : mapOf("lesson.zip", "json/field_lesson.json"))
+        for (const char* key : {"start_voice_cd", "action_voice_cd"})
+            codes.push_back(row.asValueMap().at(key).asString());
+    for (const auto& [chara, entry] : mapOf("lesson.zip", "json/vs_lesson.json")) {
+        const engine::ValueMap& combos = entry.asValueMap();
+        codes.push_back(combos.at("voice_cd1").asString());
+        for (const char* kind : {"friend", "rival"})
+            if (combos.count(kind))
+                for (const auto& [partner, combo] : combos.at(kind).asValueMap())
+                    for (const char* key : {"voice_cd1", "voice_cd2"})
+                        codes.push_back(combo.asValueMap().at(key).asString());
+    }
+    EXPECT_GE(codes.size(), 9u);
+    for (const std::string& code : codes) {
+        EXPECT_TRUE(findEntry(lessons, "textimage/" + code + ".png")) << code;
+        EXPECT_TRUE(pack->voices.count(code)) << code;
+    }
+
+    // The players' avatars are the web server's: in no archive, served by the double.
+    ASSERT_TRUE(pack->web.count("avatar/avatar_01.png"));
+    EXPECT_EQ(bnetest::decodePngOracle(pack->web.at("avatar/avatar_01.png")).width, 96);
+    for (const ImageRecipe& recipe : pack->images) EXPECT_NE(recipe.path.rfind("web/", 0), 0u) << recipe.path;
+}
+
 TEST_F(SamplePack, WrittenFolderHoldsArchivesAndManifest) {
     ASSERT_TRUE(ok) << buildError;
     bnetest::TempDir out;
@@ -626,6 +720,7 @@ TEST_F(SamplePack, AKeptPackReadsBackWholeForItsVersionOnly) {
     EXPECT_EQ(read.answers, pack->answers);
     EXPECT_FALSE(read.voices.empty());
     EXPECT_EQ(read.voices, pack->voices);
+    EXPECT_EQ(read.web, pack->web);
 
     // Another version, a cut or damaged file, or none: nothing read, the pack untouched.
     Pack untouched;
