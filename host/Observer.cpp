@@ -13,6 +13,7 @@
 #include "Models/Story/StoryCurrentScene.h"
 #include "Models/Story/StoryModelManager.h"
 #include "Models/Story/StorySceneModel.h"
+#include "Registration.h"
 #include "UtilClasses/UserConfig.h"
 #include "engine/Settings.h"
 #include "gameserver/PackServer.h"
@@ -45,6 +46,7 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::AnimationEnd: return "animation end";
     case Kind::Voice: return "voice";
     case Kind::EffectTap: return "effect tap";
+    case Kind::Staging: return "staging";
     case Kind::Registration: return "registration";
     }
     return "";
@@ -123,6 +125,7 @@ void Observer::_lookAtScreens() {
         _sceneSeenForStory = false;
         _titleCallShown = false;
         _choicesShown = false;
+        _staging.reset();
     }
     if (story) _lookAtStory(story);
 }
@@ -186,6 +189,8 @@ void Observer::_lookAtStory(LayerStoryV2* story) {
     }
     StoryModelManager* model = story->getStoryModel();
     const int sceneId = story->getCurrentSceneID();
+    // What the stage played before the scene it plays now.
+    if (story->isUIPartsInitialized()) _staging.look(story, _sceneId == sceneId);
     // A scene is looked at once its text has been laid out.
     if (model && story->isUIPartsInitialized() && sceneId > 0 && sceneId != _sceneId &&
         model->getCurrentSID() == sceneId && (model->getStoryText().empty() || !laidOutLines(story).empty())) {
@@ -307,12 +312,13 @@ void Observer::_print(const RoadEvent& event) {
     case Kind::AnimationEnd:
     case Kind::Voice:
     case Kind::EffectTap: EffectWatch::print(_transcript, event); return;
-    case Kind::Registration: {
-        const std::string message = event.field("message");
-        _transcript.line("registration: " + event.name + " " + event.field("nickname") +
-                         (message.empty() ? "" : " / " + Transcript::printable(message)));
+    case Kind::Staging: {
+        std::string how;
+        for (const auto& [key, value] : event.fields) how += (how.empty() ? "" : ", ") + key + " " + value;
+        _transcript.line("  staged: " + event.name + (how.empty() ? "" : ": " + how));
         return;
     }
+    case Kind::Registration: Registration::print(_transcript, event); return;
     }
 }
 

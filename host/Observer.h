@@ -11,6 +11,7 @@
 #include "CalendarWatch.h"
 #include "EffectWatch.h"
 #include "RoadEvent.h"
+#include "StagingWatch.h"
 #include "Transcript.h"
 
 class BaseLayerMain;
@@ -68,6 +69,7 @@ private:
     int _savedScene = -2; // not looked at yet
     CalendarWatch _calendar{*this};
     EffectWatch _effects{*this};
+    StagingWatch _staging{*this};
 };
 
 } // namespace host

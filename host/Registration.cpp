@@ -121,6 +121,12 @@ bool Registration::tick(double now, const ScriptStep* typeStep, bool& used) {
     return true;
 }
 
+void Registration::print(Transcript& transcript, const RoadEvent& event) {
+    const std::string message = event.field("message");
+    transcript.line("registration: " + event.name + " " + event.field("nickname") +
+                    (message.empty() ? "" : " / " + Transcript::printable(message)));
+}
+
 void Registration::_emit(const char* moment, const std::string& nickname, const std::string& message) {
     RoadEvent::Fields fields{{"nickname", nickname}};
     if (!message.empty()) fields.emplace_back("message", message);

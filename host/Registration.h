@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "RoadEvent.h"
 #include "Script.h"
+#include "Transcript.h"
 
 namespace host {
 
@@ -33,6 +35,9 @@ public:
     // else. `typeStep`: the script's next step when it is a "type" step, else null; `used` is set
     // when its text was typed into the box.
     bool tick(double now, const ScriptStep* typeStep, bool& used);
+
+    // The transcript's line of a Registration event.
+    static void print(Transcript& transcript, const RoadEvent& event);
 
     // Why the registration cannot go on, "" while it can.
     const std::string& failure() const { return _failure; }

@@ -37,6 +37,9 @@ struct RoadEvent {
         AnimationEnd, // an animation played to its end: name the animation
         Voice,        // an effect's command started a voice: name its code
         EffectTap,    // the player tapped an animation that waited for it: name the animation
+        // The story's stage (StagingWatch):
+        Staging, // a staging feature the stage played: id the scene, name the feature, fields how
+        // The nickname registration (Registration):
         Registration, // a moment of the nickname registration: name "typed", "refused", "confirmed" or
                       // "announced", fields "nickname" and (refused, announced) "message", the popup's text
     };

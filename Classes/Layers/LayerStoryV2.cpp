@@ -438,7 +438,12 @@ void LayerStoryV2::goToNextScene(float) {
 }
 
 void LayerStoryV2::cleanPreviousEffect() {
-    if (_scriptArea) _scriptArea->stopAllActions();
+    if (_scriptArea) {
+        _scriptArea->stopAllActions();
+        // A jitter stopped between a step and its undoing would leave the window off its place.
+        if (_isTextWindowJittering) _scriptArea->setPosition(_textWindowRest);
+    }
+    _isTextWindowJittering = false;
     runAction(engine::RotateTo::create(TITLE_CALL_BACK_ROTATION_SECONDS, 0));
     removeChildByTag(StoryAction::TAG_DARKNESS);
     removeChildByTag(StoryAction::TAG_WHITE_MASK);
@@ -549,10 +554,13 @@ void LayerStoryV2::updateScriptArea() {
         _scriptArea->startTyping(speaker, text);
     }
     _scriptArea->changeTextwindow(_storyModel->getTextwindowType());
-    if (_storyModel->getIsShakeTextWindow())
+    if (_storyModel->getIsShakeTextWindow()) {
+        _isTextWindowJittering = true;
+        _textWindowRest = _scriptArea->getPosition();
         StoryAction::shakeTextwindow(_scriptArea, _storyModel->getTextwindowShakeMaxWidth(),
                                      _storyModel->getTextwindowShakeMaxHeight(),
                                      _storyModel->getTextwindowShakingTime());
+    }
 }
 
 void LayerStoryV2::playSounds() {
@@ -886,6 +894,7 @@ void LayerStoryV2::setScriptAreaPositionByOffsetIndex(int index) {
     const auto y = static_cast<float>(index * step + edge);
     const float midX = r.getMidX();
     _scriptArea->setPosition(midX, y);
+    _textWindowRest = _scriptArea->getPosition();
     if (!_tapIcon) return;
     _tapIcon->setOriginalPosition(Vec2(window.width / 2 + midX - 40, y - 130));
     if (_voiceIcon) _voiceIcon->setPosition(window.width / 2 + midX - 20, y + 30);

@@ -255,4 +255,7 @@ protected:
     std::vector<int64_t> _voiceHandles;
     // Read by posted work: null once the screen has gone.
     std::shared_ptr<LayerStoryV2*> _self;
+    // Where the text window stands while the scene's jitter moves it.
+    bool _isTextWindowJittering = false;
+    engine::Vec2 _textWindowRest;
 };

@@ -71,11 +71,12 @@ TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
     };
     for (const std::string& line : expected) EXPECT_TRUE(o.has(line)) << line;
     // Every answered action is recorded with the server's time: the logins, then the story's
-    // (its voices, the first-use guide of its question, the answer), then what the walk goes on to.
+    // (its voices, the first-use guide of its first question, its two answers), then what the walk goes on to.
     const std::vector<std::string> recorded =
         rows("NativeEngineApi.db", "select action from RequestInfo order by rowid");
-    const std::vector<std::string> first = {"top",         "allTitleVoiceUrl", "loginstamp",  "status",     "voiceurl",
-                                            "getFirstUse", "voiceurl",         "setFirstUse", "answerScene"};
+    const std::vector<std::string> first = {"top",         "allTitleVoiceUrl", "loginstamp", "status",
+                                            "voiceurl",    "getFirstUse",      "voiceurl",   "setFirstUse",
+                                            "answerScene", "answerScene"};
     ASSERT_GE(recorded.size(), first.size());
     EXPECT_EQ(std::vector<std::string>(recorded.begin(), recorded.begin() + first.size()), first);
     // The hash change was followed into the manifest: every archive of the resource types was

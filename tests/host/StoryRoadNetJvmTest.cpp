@@ -62,17 +62,17 @@ TEST_F(StoryRoadTest, AReturningPlayerStartsTheTicketOnMyPageAndPlaysItToItsEnd)
     const struct {
         const char* what;
         const char* script;
-        int answer;
+        int answer; // to the first question; the second takes the first answer
         std::vector<int> scenes;
     } cases[] = {
         {"the first answer the host's own",
          "call application://?func=story&chapter_id=1&ticket_id=1\n",
          1,
-         {1, 2, 3, 4}},
+         {1, 2, 3, 4, 6, 7, 8, 9, 10, 11}},
         {"the second answer scripted",
          "call application://?func=story&chapter_id=1&ticket_id=1\nchoose 2\n",
          2,
-         {1, 2, 3, 5}},
+         {1, 2, 3, 5, 6, 7, 8, 9, 10, 11}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,19 +97,21 @@ TEST_F(StoryRoadTest, AReturningPlayerStartsTheTicketOnMyPageAndPlaysItToItsEnd)
         EXPECT_EQ(scene(o, 2)->field("speaker"), "蓮");
         EXPECT_EQ(scene(o, 2)->field("lines"), "早安，小葵。今天也一起走吧。") << "the player's nickname typed in";
         EXPECT_EQ(scene(o, 2)->field("voice"), "c01_st_0001");
-        EXPECT_EQ(scene(o, 2)->field("characters"), "c01 at 1 effect 2");
+        EXPECT_EQ(scene(o, 2)->field("characters"), "c01 at 1 effect 3");
         ASSERT_NE(scene(o, 3), nullptr);
         EXPECT_EQ(scene(o, 3)->field("lines"), "放學後，要不要[一起]去圖書館？") << "the red span marked";
 
         const auto questions = o.eventsOf(Kind::Choices);
-        ASSERT_EQ(questions.size(), 1u);
+        ASSERT_EQ(questions.size(), 2u);
         EXPECT_EQ(questions[0].id, 3);
         EXPECT_EQ(questions[0].fields, (RoadEvent::Fields{{"1", "好啊，一起去吧。"}, {"2", "今天有點事……"}}));
-        EXPECT_EQ(ids(o.eventsOf(Kind::Chosen)), std::vector<int>{c.answer});
+        EXPECT_EQ(questions[1].id, 10);
+        EXPECT_EQ(ids(o.eventsOf(Kind::Chosen)), (std::vector<int>{c.answer, 1}));
         const auto sent = answersSent(o);
-        ASSERT_EQ(sent.size(), 1u);
+        ASSERT_EQ(sent.size(), 2u);
         EXPECT_NE(sent[0].find("\"selection\":" + std::to_string(c.answer)), std::string::npos) << sent[0];
         EXPECT_NE(sent[0].find("\"scene_mst_id\":3"), std::string::npos) << sent[0];
+        EXPECT_NE(sent[1].find("\"selection\":1"), std::string::npos) << sent[1];
 
         const auto saved = o.eventsOf(Kind::SavedPosition);
         std::vector<int> expectedSaves = c.scenes;
@@ -140,7 +142,7 @@ TEST_F(StoryRoadTest, ARunQuitMidStoryIsResumedAtTheSavedSceneWithItsMusic) {
     EXPECT_EQ(resumed[0].id, 2);
     EXPECT_EQ(resumed[0].field("music"), "3");
     EXPECT_TRUE(again.eventsOf(Kind::TitleCall).empty());
-    EXPECT_EQ(ids(again.eventsOf(Kind::Scene)), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(ids(again.eventsOf(Kind::Scene)), (std::vector<int>{2, 3, 4, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(ids(again.eventsOf(Kind::Route)), std::vector<int>{kTicketComplete});
 }
 
@@ -162,8 +164,8 @@ TEST_F(StoryRoadTest, AFailedAnswerShowsItsDialogAndTheRetryCompletesTheRoad) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].name, "發生連線錯誤");
     EXPECT_EQ(dialogs[0].field("buttons"), "取消, 重試");
-    EXPECT_EQ(answersSent(o).size(), 2u) << "sent, then sent again from the dialog";
-    EXPECT_EQ(ids(o.eventsOf(Kind::Scene)), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(answersSent(o).size(), 3u) << "sent, then sent again from the dialog; then the second question's";
+    EXPECT_EQ(ids(o.eventsOf(Kind::Scene)), (std::vector<int>{1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(ids(o.eventsOf(Kind::Route)), std::vector<int>{kTicketComplete});
 }
 

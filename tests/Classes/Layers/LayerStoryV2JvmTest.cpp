@@ -394,6 +394,31 @@ TEST_F(LayerStoryV2JvmTest, AScenesOwnTimerFinishesItAndNoLaterScene) {
     EXPECT_EQ(story->getCurrentSceneID(), 2);
 }
 
+// The player going on while the text window jitters stops the jitter between a step and its
+// undoing: the window is put back where it stands, and the next scene's jitter starts there.
+TEST_F(LayerStoryV2JvmTest, AJitterCutShortByTheNextSceneLeavesTheWindowInItsPlace) {
+    const std::string jitter =
+        R"("textwindow_shake_flg": 1, "textwindow_shake_max_width": 24, "textwindow_shake_max_height": 12, )"
+        R"("textwindow_shake_sec": -1)";
+    RecordingStoryScreen* story =
+        playTicket(textScene(1, 2, "a", jitter) + "," + textScene(2, 3, "b", jitter) + "," + textScene(3, -1, "c"));
+    ASSERT_NE(story, nullptr);
+    ScriptAreaLayer* window = story->getScriptArea();
+    story->setScriptAreaPositionByOffsetIndex(2);
+    const Vec2 rest = window->getPosition();
+    for (int next : {2, 3}) {
+        SCOPED_TRACE(next);
+        finishTyping(story);
+        // Half-way through a step of 0.02 s.
+        ASSERT_TRUE(runUntil([&] { return window->getPosition().distance(rest) > 2; }, 2));
+        tapStage();
+        ASSERT_EQ(story->getCurrentSceneID(), next);
+    }
+    EXPECT_EQ(window->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(window->getPosition().x, rest.x);
+    EXPECT_FLOAT_EQ(window->getPosition().y, rest.y);
+}
+
 TEST_F(LayerStoryV2JvmTest, TouchesOnTheStageAndTheWindow) {
     const struct {
         const char* what;
