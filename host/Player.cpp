@@ -1,5 +1,6 @@
 #include "Player.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "BaseClasses/Buttons/TNXButton.h"
@@ -47,10 +48,13 @@ engine::Vec2 middleOf(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
-// A label showing the text, as a button shows its caption.
+// A label showing the text, as a button shows its caption; its line breaks are not written.
 bool shows(const engine::Node* node, const std::string& text) {
     const auto* label = dynamic_cast<const engine::Label*>(node);
-    return label && label->isVisible() && label->getString() == text;
+    if (!label || !label->isVisible()) return false;
+    std::string shown = label->getString();
+    shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
+    return shown == text;
 }
 
 // The node at the path of names below the running scene; a name may also be the text a label
@@ -285,6 +289,13 @@ bool Player::_closeGuide(double now) {
     engine::Node* scene = engine::Director::getInstance()->getRunningScene();
     FirstUseLayer* guide = scene ? findBelow<FirstUseLayer>(scene) : nullptr;
     if (!guide) return false;
+    // A popup shown over the screen that holds the guide comes first: the guide waits under it.
+    for (engine::Node* child : scene->getChildren()) {
+        if (!dynamic_cast<Popup*>(child) || !child->isVisible()) continue;
+        const engine::Node* above = guide->getParent();
+        while (above && above != child) above = above->getParent();
+        if (!above) return false;
+    }
     if (_lastTap >= 0 && now - _lastTap < kTapPause) return true;
     Popup* popup = nullptr;
     for (engine::Node* child : guide->getChildren())

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "HostRoadTest.h"
 #include "PackFixtures.h"
 #include "TempDir.h"
+#include "gameserver/PackServer.h"
 #include "host/Road.h"
 
 namespace {
@@ -23,6 +25,7 @@ using Kind = host::RoadEvent::Kind;
 constexpr int kCalendar = 332;
 constexpr int kStory = 150;
 constexpr int kTicketComplete = 350;
+constexpr int kWebPage = 0;
 
 // The current day's popup read from the calendar, the story to its end.
 const char* const kReadTheCurrentDay = "call application://?func=calendar\n"
@@ -191,6 +194,110 @@ TEST_F(CalendarRoadTest, ReadingTheDaysLastSectionReadsTheDayAndMakesTheNextCurr
     EXPECT_TRUE(holds(last.field("1"), "episode 2, chapter 2, unlocked, unread, sections 1")) << last.field("1");
     EXPECT_TRUE(holds(last.field("2"), "locked")) << last.field("2");
     EXPECT_EQ(o.eventsOf(Kind::DaySelected).back().id, 1) << "the next day is current";
+}
+
+// A side story bought with a key on the day after the first, then read: the unlock, the read,
+// the story told it was unlocked here, and its end on the special-ticket page of the calendar.
+TEST_F(CalendarRoadTest, ASideStoryUnlockedWithAKeyIsReadAndEndsOnItsSpecialTicketPage) {
+    const std::vector<int> tickets = ticketsOf(1);
+    std::string script;
+    for (size_t i = 0; i < tickets.size(); ++i) script += readDay(0);
+    script += std::string(kBackToTheCalendar) + "tap day1/pov\nwait 1\ntap 閱讀男方視角故事\nuntil screen 0\n";
+    Outcome o = run(scripted(script));
+    ASSERT_EQ(o.status, 0) << o.failure;
+
+    const RoadEvent before = o.eventsOf(Kind::Calendar).back();
+    EXPECT_TRUE(holds(before.field("1"), "icons: dress-up mission, side story 10021 open")) << before.field("1");
+    EXPECT_TRUE(holds(before.field("holdings"), "keys 3"));
+    const RoadEvent popup = o.eventsOf(Kind::Popup).back();
+    EXPECT_EQ(popup.name, "PovStoryPopup");
+    EXPECT_EQ(popup.field("buttons"), "閱讀男方視角故事, 關閉");
+    EXPECT_EQ(o.eventsOf(Kind::PopupResult).back().id, 4) << "unlock, then read";
+    EXPECT_EQ(sent(o, "unlockSubStory"), std::vector<std::string>{R"({"ticket_mst_id":10021,"pay_type":"key"})"});
+    EXPECT_EQ(sent(o, "readSubStory"), std::vector<std::string>{R"({"ticket_mst_id":10021})"});
+
+    const RoadEvent story = o.eventsOf(Kind::StoryArguments).back();
+    EXPECT_EQ(story.fields, (RoadEvent::Fields{{"callback_url", "#completeSpecialTicket/10021/3"},
+                                               {"chapter_id", "1002"},
+                                               {"disp_present", "1"},
+                                               {"story_type", "2"},
+                                               {"ticket_id", "10021"},
+                                               {"will_load_history", "true"}}));
+    const RoadEvent end = o.eventsOf(Kind::Route).back();
+    EXPECT_EQ(end.id, kWebPage);
+    EXPECT_TRUE(holds(end.name, "#completeSpecialTicket/10021/3/1")) << end.name;
+    EXPECT_EQ(sent(o, "completeTicket").size(), tickets.size()) << "a side story's end is no main ticket's";
+}
+
+// With the common story read and route "a" open, the calendar offers the routes: appeal,
+// picture of route "a", choose it, its first day's popup, read; the server is told the route,
+// then the route's first ticket is paid and started.
+TEST_F(CalendarRoadTest, ARouteIsChosenThroughItsAppealAndItsFirstTicketIsRead) {
+    bnetest::TempDir content;
+    std::filesystem::copy(contentpack::kContentDir, content.path(), std::filesystem::copy_options::recursive);
+    bnetest::writeFile(content / "server/userCalendar.json",
+                       R"({"chara_cd": "c01", "chapter_id": 26, "ticket_id": -1, "ticket_no": 1, "ticket_free": 0,
+                           "ticket": 5, "point": 100, "key": 0, "mission_id": 55, "love_p1": 20, "love_p2": 15,
+                           "love_p3": 0, "need_love_p1": 10, "need_love_p2": 30, "route": "",
+                           "web_page_url": "#mission/55", "selection_id": 0, "selected_selection_ids": [],
+                           "clear_mission_list": [], "clear_chara_list": [], "buy_chapter_id_list": []})");
+    host::Options options = scripted("call application://?func=calendar\nuntil screen 332\nwait 3\n"
+                                     "tap route_a\nwait 1\ntap 選擇這個路線\nwait 1\ntap 閱讀故事\n"
+                                     "until screen 150\nquit\n");
+    options.contentDir = content.path();
+    Outcome o = run(options);
+    ASSERT_EQ(o.status, 0) << o.failure;
+
+    const RoadEvent calendar = o.eventsOf(Kind::Calendar).front();
+    EXPECT_EQ(calendar.field("25"),
+              "episode 26, chapter 26, unlocked, read, sections 5, icons: affection mission active");
+    EXPECT_EQ(calendar.field("26"), "episode 27, chapter 27, route a, unlocked, unread, sections 1");
+    EXPECT_TRUE(holds(calendar.field("27"), "route b, locked")) << calendar.field("27");
+
+    std::vector<std::string> popups;
+    for (const auto& event : o.eventsOf(Kind::Popup)) popups.push_back(event.name + " " + event.field("buttons"));
+    EXPECT_EQ(popups, (std::vector<std::string>{"RouteSelectApealPopup route_a, route_b",
+                                                "RouteSelectApealImagePopup 返回, 選擇\n這個路線",
+                                                "SelectRoutePopup 閱讀故事, 關閉"}));
+    EXPECT_EQ(ids(o.eventsOf(Kind::PopupResult)), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(o.eventsOf(Kind::DaySelected).back().id, 26) << "route a's first day";
+
+    std::vector<std::string> chain;
+    for (const auto& event : o.eventsOf(Kind::Request))
+        if (event.name == "completeMission" || event.name == "readMainStory") chain.push_back(event.fields[0].second);
+    EXPECT_EQ(chain, (std::vector<std::string>{R"({"select_route":0,"mission_mst_id":55})",
+                                               R"({"ticket_mst_id":2700,"pay_type":"ticket"})"}));
+    const RoadEvent story = o.eventsOf(Kind::StoryArguments).back();
+    EXPECT_EQ(story.id, 2700);
+    EXPECT_EQ(story.field("chapter_id"), "27");
+    EXPECT_EQ(story.field("story_type"), "1");
+    EXPECT_EQ(story.field("isPayPoint"), "false");
+}
+
+// The calendar's "userCalendar" lost on the way (the server answers 502): the retry-only dialog,
+// the player's retry, and the road goes on through the read to the calendar again.
+TEST_F(CalendarRoadTest, ARefusedCalendarShowsItsRetryDialogAndTheRetryCompletesTheRoad) {
+    bool faultSet = false;
+    Outcome o =
+        runIn(_data, scripted(readDay(0) + kBackToTheCalendar), nullptr, nullptr,
+              [&faultSet](host::Road& road, const RoadEvent& event) {
+                  if (faultSet || event.kind != Kind::Step || event.name.find("func=calendar") == std::string::npos)
+                      return;
+                  gameserver::ActionAnswer lost;
+                  lost.httpStatus = 502;
+                  road.server()->api().script("userCalendar", lost, 1);
+                  faultSet = true;
+              });
+    ASSERT_TRUE(faultSet);
+    ASSERT_EQ(o.status, 0) << o.failure;
+    const auto dialogs = o.eventsOf(Kind::Dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].name, "發生連線錯誤");
+    EXPECT_EQ(dialogs[0].field("buttons"), "重試") << "retry only";
+    EXPECT_EQ(sent(o, "userCalendar").size(), 3u) << "lost, sent again from the dialog, then on the way back";
+    EXPECT_EQ(o.eventsOf(Kind::Calendar).size(), 2u) << "built once the retry was answered, and once more";
+    EXPECT_EQ(sent(o, "readMainStory"), std::vector<std::string>{R"({"ticket_mst_id":1,"pay_type":"ticket"})"});
+    EXPECT_EQ(ids(o.eventsOf(Kind::Route)), std::vector<int>{kTicketComplete});
 }
 
 } // namespace

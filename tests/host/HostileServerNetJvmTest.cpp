@@ -57,6 +57,7 @@ protected:
     // Every file the sample pack's archives hold, where the game reads it, byte for byte.
     void expectEveryPackedFile(const TempDir& data) {
         for (const auto& archive : _pack.archives) {
+            if (archive.otherStory) continue; // a side story is fetched when it is read
             const std::string folder =
                 archive.chapterId > 0 ? "story/" + std::to_string(archive.chapterId) + "/" : archive.type + "/";
             for (const auto& entry : archive.entries) {

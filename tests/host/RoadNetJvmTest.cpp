@@ -158,6 +158,7 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
     const Installed after = installed(_data);
     size_t entries = 0;
     for (const auto& archive : pack.archives) {
+        if (archive.otherStory) continue; // a side story is fetched when it is read
         const std::string folder =
             archive.chapterId > 0 ? "story/" + std::to_string(archive.chapterId) + "/" : archive.type + "/";
         for (const auto& entry : archive.entries) {

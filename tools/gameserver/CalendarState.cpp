@@ -254,10 +254,8 @@ ActionAnswer CalendarState::_completeTicket(Player& player, int ticketId) {
     const std::vector<int> ids = _ticketsOf(chapter);
     auto at = std::find(ids.begin(), ids.end(), player.paid);
     player.paid = -1;
-    int next = -1;
     if (at != ids.end() && at + 1 != ids.end()) {
-        next = *(at + 1);
-        setInt(player.doc, "ticket_id", next);
+        setInt(player.doc, "ticket_id", *(at + 1));
         setInt(player.doc, "ticket_no", player.get("ticket_no") + 1);
     } else {
         const std::string route = player.route();
@@ -285,7 +283,7 @@ ActionAnswer CalendarState::_completeTicket(Player& player, int ticketId) {
             cleared.PushBack(std::move(entry), player.doc.GetAllocator());
         }
     }
-    return completeAnswer(next);
+    return completeAnswer(player.get("ticket_id"));
 }
 
 ActionAnswer CalendarState::_nextChapter(const Player& player) const {

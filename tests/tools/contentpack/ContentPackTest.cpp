@@ -289,7 +289,7 @@ TEST_F(SamplePack, BuildsOneArchivePerTypeAndChapter) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"sound.zip", "voice.zip", "chara.zip", "json.zip", "layout.zip", "common.zip",
                                         "top.zip", "calendar.zip", "story_image.zip", "spritestudio.zip", "cards.zip",
-                                        "lesson.zip", "story_1.zip", "story_2.zip"}));
+                                        "lesson.zip", "story_1.zip", "story_2.zip", "otherstory_1002.zip"}));
     for (const Archive& a : pack->archives) {
         EXPECT_EQ(a.hash, sha1Hex(a.bytes)) << a.name;
         EXPECT_EQ(unzipAll(a.bytes).size(), a.entries.size()) << a.name;

@@ -55,6 +55,10 @@ TEST(CalendarStateTest, OnlyThePaidTicketsEndMovesTheCalendarOn) {
               R"({"next_ticket_mst_id":2,"present_list":[]})")
         << "shown again";
     EXPECT_TRUE(holds(dataOf(*state, "one", "userCalendar"), "\"ticket_id\":2"));
+    ASSERT_FALSE(state->answer("one", "readMainStory", R"({"pay_type":"ticket","ticket_mst_id":2})")->status);
+    EXPECT_EQ(dataOf(*state, "one", "completeTicket", R"({"ticket_mst_id":2})"),
+              R"({"next_ticket_mst_id":3,"present_list":[]})")
+        << "the next chapter's first";
 }
 
 TEST(CalendarStateTest, LeavesOtherActionsAndOddDataAlone) {
