@@ -86,6 +86,7 @@ protected:
     }
     static std::vector<int> ids(const std::vector<RoadEvent>& events) {
         std::vector<int> found;
+        found.reserve(events.size());
         for (const auto& event : events) found.push_back(event.id);
         return found;
     }
