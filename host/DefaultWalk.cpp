@@ -7,7 +7,9 @@
 namespace host {
 
 std::vector<ScriptStep> defaultWalk() {
-    // Written as a script would be, so the walk reads as one and fails as one.
+    // Written as a script would be, so the walk reads as one and fails as one. The start-up
+    // screens come before it: StartUp walks the notice, the title and the splash gate as the
+    // player does, and its steps wait for a page past them.
     const std::string walk =
         std::string(
             // My page starts the chapter 1 ticket as the home page does.

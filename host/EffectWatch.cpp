@@ -89,7 +89,7 @@ size_t EffectWatch::_voicePlays(std::vector<std::string>* codes) {
 void EffectWatch::look() {
     std::vector<std::pair<const animkit::Player*, RoadEvent>> heard;
     heard.swap(_heard);
-    for (auto& [player, event] : heard) _observer.emit(std::move(event));
+    for (auto& entry : heard) _observer.emit(std::move(entry.second));
     if (_voicesBefore < 0) return;
     std::vector<std::string> codes;
     _voicePlays(&codes);

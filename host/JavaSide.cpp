@@ -44,6 +44,7 @@ void JavaSide::actAsDevice(const std::string& apiBase, const std::string& webBas
     answer("UtilityAndroid.getOSVersion", 33);
     answer("UtilityAndroid.getCachePath", cachePath);
     answer("AppActivity.movieSeconds", kMovieSeconds);
+    answer("AppActivity.agreementAnswer", kAgreementAccepted);
 }
 
 std::vector<std::vector<std::string>> JavaSide::calls(const std::string& key) {

@@ -18,7 +18,12 @@ public:
     // The simulated seconds the opening movie plays before the activity reports its end.
     static constexpr double kMovieSeconds = 3.0;
 
-    // The answers of a device talking to the server at apiBase; its movies play kMovieSeconds.
+    // The agreement dialog's answers the player can give at once ("AppActivity.agreementAnswer").
+    static constexpr int kAgreementAccepted = 1;
+    static constexpr int kAgreementRefused = 2;
+
+    // The answers of a device talking to the server at apiBase; its movies play kMovieSeconds,
+    // and its player accepts the agreement.
     static void actAsDevice(const std::string& apiBase, const std::string& webBase, const std::string& deviceId,
                             const std::string& cachePath);
 

@@ -17,6 +17,7 @@
 #include "Models/Story/StoryModelManager.h"
 #include "Models/Story/StorySceneModel.h"
 #include "Observer.h"
+#include "StartUp.h"
 #include "UtilClasses/ApplicationFunctionHandler.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
@@ -34,8 +35,6 @@ const engine::Vec2 kReadingTap(375, 900);
 constexpr double kTapPause = 0.5;
 // A scene whose text is typed but that shows no tap arrow is tapped on after this long.
 constexpr double kStuckSceneSeconds = 3;
-// How long a "type" step waits for a box to type into.
-constexpr double kTypeWaitSeconds = 30;
 
 template <class T> T* childOf(engine::Node* node) {
     for (engine::Node* child : node->getChildren())
@@ -203,12 +202,10 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
             level.swap(below);
         }
         if (boxes.empty()) {
-            // A box may be on its way (the registration comes after the splash gate's login).
-            if (_typeSince < 0) _typeSince = now;
-            if (now - _typeSince < kTypeWaitSeconds) return false;
+            // The registration's box comes up on the splash gate, once it has logged in.
+            if (StartUp::isStartUpScreen()) return false;
             return _fail("line " + std::to_string(step.line) + ": nothing on screen takes typed text");
         }
-        _typeSince = -1;
         engine::EditBox* box = boxes.front();
         for (engine::EditBox* open : boxes)
             if (open->isEditing()) box = open;
@@ -221,7 +218,8 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
     case Kind::UntilScreen: return false;
     case Kind::UntilAnimation: return false;
     case Kind::Call:
-        if (!SceneMain::getRunningSceneMain()) return false;
+        // Web-page calls are made from the pages past the start-up screens.
+        if (!SceneMain::getRunningSceneMain() || StartUp::isStartUpScreen()) return false;
         if (!ApplicationFunctionHandler::handleURL(step.text))
             return _fail("line " + std::to_string(step.line) + ": no page function answers " + step.text);
         return true;

@@ -55,7 +55,6 @@ private:
     std::string _failure;
     EffectPlayer _effects{_observer};
     Registration _registration;
-    double _typeSince = -1; // a "type" step waiting for a box to type into
 };
 
 } // namespace host

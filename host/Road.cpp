@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -11,40 +10,36 @@
 #include "Animations/TapEffect.h"
 #include "BaseClasses/EventControl.h"
 #include "DefaultWalk.h"
+#include "GameApplication.h"
 #include "InstalledContent.h"
 #include "JavaSide.h"
 #include "Layers/FirstUseManager.h"
+#include "Layers/LayerSplash.h"
 #include "Layers/LayerStoryV2.h"
 #include "Layers/SceneMain.h"
 #include "Models/ModelManager.h"
+#include "Models/Story/Story.h"
 #include "Models/Story/StoryController.h"
 #include "Models/Story/StoryCurrentScene.h"
-#include "Models/UserModel.h"
 #include "Registration.h"
-#include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/ModelDataBase.h"
 #include "UtilClasses/PlaySound.h"
 #include "UtilClasses/ProductionManager/SSEffectManager.h"
 #include "UtilClasses/QVHttpClient.h"
-#include "UtilClasses/QVHttpRequest.h"
-#include "UtilClasses/Request.h"
-#include "UtilClasses/RequestError.h"
 #include "UtilClasses/ResourceDBHelper.h"
 #include "UtilClasses/ResourceDownloadClient.h"
-#include "UtilClasses/ResourceDownloadClientDelegate.h"
 #include "UtilClasses/SoundManager.h"
 #include "UtilClasses/StrUtils.h"
 #include "UtilClasses/SystemDialogAndroid.h"
-#include "UtilClasses/TNXHttpClientApi.h"
 #include "UtilClasses/UserConfig.h"
-#include "UtilClasses/YfSecurity.h"
+#include "UtilClasses/VideoPlayerAndroid.h"
+#include "UtilClasses/WebView.h"
 #include "UtilClasses/ZVVoiceManager.h"
 #include "contentpack/ContentPack.h"
 #include "contentpack/PackCache.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/MainThread.h"
 #include "engine/Scheduler.h"
 #include "engine/Settings.h"
 #include "engine/SpriteFrameCache.h"
@@ -56,91 +51,15 @@ namespace host {
 namespace {
 // The Java side's dialog calls.
 constexpr const char* kDialogMethods[] = {"showDialog", "showRetryDialog", "showRetryAndCancelDialog"};
+
+std::string fileName(const std::string& url) {
+    size_t slash = url.rfind('/');
+    return slash == std::string::npos ? url : url.substr(slash + 1);
+}
 } // namespace
 
-// A run's reports to the transcript, from whichever thread makes them.
-class Road::Progress : public ResourceDownloadClientDelegate {
-public:
-    Progress(Transcript& transcript, const ProgressObserver& observer) : _transcript(transcript), _observer(observer) {}
-    void start(const std::string& label, int archives, double bytes) {
-        _label = label;
-        _archives = archives;
-        _bytes = bytes;
-    }
-    void didDownloadProgress(int count, int total) override {
-        // A restarted run counts the archives still queued; those it unpacked before have left
-        // the queue.
-        const int finished = std::max(0, _archives - total) + count;
-        _transcript.progressCount(finished, std::max(_archives, total));
-        if (_observer) _observer(_label, finished, std::max(_archives, total));
-    }
-    void didDownloadProgressDetail(double done, double total) override {
-        _transcript.progressBytes(std::max(0.0, _bytes - total) + done, std::max(_bytes, total));
-    }
-
-private:
-    Transcript& _transcript;
-    const ProgressObserver& _observer;
-    // Written on the main thread before the run starts.
-    std::string _label;
-    int _archives = 0;
-    double _bytes = 0;
-};
-
-// A chapter run reports no progress of its own: its transfers are followed through the HTTP
-// client, each counted once when its last byte has come (a transfer cut short and begun again
-// is not). On the HTTP worker.
-class Road::TransferProgress : public QVHttpClientDelegate {
-public:
-    TransferProgress(Transcript& transcript, const ProgressObserver& observer)
-        : _transcript(transcript), _observer(observer) {}
-    void start(const std::string& label, int archives, double bytes) {
-        _label = label;
-        _archives = archives;
-        _bytes = bytes;
-        _finished = 0;
-        _finishedBytes = 0;
-        _last = 0;
-        _complete = false;
-    }
-    void didDownloadProgressDetail(double done, double total) override {
-        if (done < _last) {
-            // The next transfer; after one cut short the run begins again with its first.
-            if (!_complete) {
-                _finished = 0;
-                _finishedBytes = 0;
-            }
-            _complete = false;
-        }
-        _last = done;
-        if (_complete) return;
-        _transcript.progressBytes(_finishedBytes + done, _bytes);
-        if (done > 0 && total > 0 && done >= total) {
-            _complete = true;
-            _finishedBytes += total;
-            // An archive whose unpacking failed is fetched again, too.
-            _finished = std::min(_finished + 1, _archives);
-            _transcript.progressCount(_finished, _archives);
-            if (_observer) _observer(_label, _finished, _archives);
-        }
-    }
-
-private:
-    Transcript& _transcript;
-    const ProgressObserver& _observer;
-    std::string _label;
-    int _archives = 0;
-    double _bytes = 0;
-    int _finished = 0;
-    double _finishedBytes = 0;
-    double _last = 0;
-    bool _complete = false;
-};
-
 Road::Road(Options options, Transcript& transcript)
-    : _options(std::move(options)), _transcript(transcript),
-      _progress(std::make_unique<Progress>(transcript, _progressObserver)),
-      _transfers(std::make_unique<TransferProgress>(transcript, _progressObserver)), _observer(transcript) {}
+    : _options(std::move(options)), _transcript(transcript), _observer(transcript) {}
 
 Road::~Road() { stopEngine(); }
 
@@ -154,26 +73,34 @@ int Road::run(const std::atomic<bool>* interrupt) {
     }
     if (_options.scriptFile.empty()) _script = _options.newPlayer ? Registration::walk() : defaultWalk();
     // The JVM first: the double then keeps the JVM's SIGPIPE handler.
-    bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && openDatabases();
+    bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && launch();
     if (ok) {
-        // The title screen, then the splash gate (its download before its login), then a
-        // story's launch fetching its chapters.
-        _steps = {{"title login", [this] { loginAtTitle(); }},
-                  {"resource download", [this] { downloadResources(); }},
-                  {"splash login", [this] { loginAtSplash(); }},
-                  {"chapter download", [this] { downloadChapters(); }},
-                  {"installed content", [this] { inspectInstalled(); }}};
-        // The screens need the application package: the double's, or the one named.
-        if (_server || !_options.packageDir.empty())
-            _steps.emplace_back("my page", [this] { enterMyPage(); });
-        else
-            _transcript.line("story: no application package (--package) to show the screens with; the road ends "
-                             "after the downloads");
+        // The start-up screens to the splash gate's continue button, a look at what the gate
+        // installed, then my page (or, for a new player, the tutorial page), where the player
+        // plays on.
+        _steps = {{"start-up",
+                   [this] {
+                       waitFor([this] {
+                           if (engine::Director::getInstance()->getTotalTime() > kStartUpSeconds)
+                               fail("the start-up screens did not reach the splash gate's continue button");
+                           return _startUp->isGateOpen();
+                       });
+                   }},
+                  {"installed content", [this] { inspectInstalled(); }},
+                  {"my page",
+                   [this] {
+                       _startUp->passGate();
+                       waitFor([this] { return _startUp->isDone(); });
+                   }},
+                  {"play", [this] {
+                       _playing = true;
+                       waitFor([this] { return playIsOver(engine::Director::getInstance()->getTotalTime()); });
+                   }}};
         nextStep();
-        ok = runFrames([this] { return _finished || !_failure.empty(); }, interrupt) && _failure.empty();
+        ok = runFrames([this] { return _finished || _quit || !_failure.empty(); }, interrupt) && _failure.empty();
     }
     // A run cut short says how far it got before the road's last lines.
-    abandonRun();
+    abandonRuns();
     auto* director = engine::Director::getInstance();
     double wall = std::chrono::duration<double>(clock::now() - wallStart).count();
     _transcript.linef("bne-host: ran %llu frames, %.3f s simulated in %.3f s%s",
@@ -197,28 +124,15 @@ bool Road::startEngine() {
     _dataRoot = _options.dataDir.empty() ? engine::defaultDataRoot() : _options.dataDir;
     if (_dataRoot.back() != '/') _dataRoot += '/';
     if (!_options.dataDir.empty()) engine::Settings::setFilePath(_dataRoot + "shared_prefs/settings.prefs");
-    auto* director = engine::Director::getInstance();
     auto* files = engine::FileUtils::getInstance();
     if (!_options.packageDir.empty()) files->setDefaultResourceRootPath(_options.packageDir);
     files->setWritablePath(_dataRoot + "files/");
-    // The launch's order of the search paths.
-    files->addSearchPath(files->getWritablePath());
-    files->addSearchPath("sdcard");
-    files->addSearchPath("md");
-    director->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::FIXED_WIDTH);
-    director->setAnimationInterval(1.0 / 60);
+    engine::Director::getInstance();
     engine::Settings::getInstance();
     _engineStarted = true;
-
     _transcript.line("engine: started headless");
     _transcript.line("  writable path: " + files->getWritablePath());
     _transcript.line("  settings file: " + engine::Settings::getFilePath());
-    std::string paths;
-    for (const auto& p : files->getSearchPaths()) paths += " " + p;
-    _transcript.line("  search paths:" + paths);
-    _transcript.linef("  design resolution: %.0f x %.0f (fixed width), frame interval 1/%.0f s",
-                      director->getWinSize().width, director->getWinSize().height,
-                      1.0 / director->getAnimationInterval());
     return true;
 }
 
@@ -226,7 +140,7 @@ bool Road::startServer() {
     if (!_options.serverUrl.empty()) {
         _apiBase = _options.serverUrl;
         _transcript.line("game server: " + _apiBase);
-        return true;
+        if (!_options.packageDir.empty()) return true;
     }
     contentpack::Pack pack;
     // Built once for each version of the sources and the builder, then read from the cache.
@@ -248,6 +162,7 @@ bool Road::startServer() {
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
         _transcript.linef("package: %zu files of the sample pack installed in %s", pack.package.size(), root.c_str());
     }
+    if (!_options.serverUrl.empty()) return true;
     _server = std::make_unique<gameserver::PackServer>(std::move(pack));
     if (!_server->isRunning()) return fail("the game-server double did not start");
     _apiBase = _server->baseUrl();
@@ -280,26 +195,34 @@ bool Road::answerAsDevice() {
     return true;
 }
 
-bool Road::openDatabases() {
-    // As the launch: the models (and "NativeEngineApi.db") first, then the resource database,
-    // whose check of an older file reads the user model.
+bool Road::launch() {
+    _application = std::make_unique<GameApplication>();
+    _application->applicationDidFinishLaunching();
+    auto* director = engine::Director::getInstance();
+    auto* files = engine::FileUtils::getInstance();
+    std::string paths;
+    for (const auto& p : files->getSearchPaths()) paths += " " + p;
+    _transcript.line("launch: the application object starts the game");
+    _transcript.line("  search paths:" + paths);
+    _transcript.linef("  design resolution: %.0f x %.0f (fixed width), frame interval 1/%.0f s",
+                      director->getWinSize().width, director->getWinSize().height,
+                      1.0 / director->getAnimationInterval());
     ModelManager::getInstance();
-    ResourceDBHelper::initialize();
     for (const char* name : {ModelDataBase::DATABASE_NAME, ResourceDBHelper::DATABASE_NAME})
         if (!DBHelper::isExistDatabase(name)) return fail(std::string("the local database ") + name + " was not made");
-    _transcript.linef("databases: %s and %s open, the models made", ModelDataBase::DATABASE_NAME,
+    _transcript.linef("  databases: %s and %s open, the models made", ModelDataBase::DATABASE_NAME,
                       ResourceDBHelper::DATABASE_NAME);
-    reportQueue("  ");
+    StartUp::reportQueue(_transcript, "  ");
+    _transcript.linef("  the opening movie %s",
+                      UserConfig::getInstance()->getWasPlayedVideo() ? "was played before" : "has not been played yet");
+    _startUp = std::make_unique<StartUp>(_transcript, [this](const std::string& run, int finished, int total) {
+        if (_progressObserver) _progressObserver(run, finished, total);
+    });
+    // A page's call may name the server's own address, where the players' avatars lie.
+    for (ScriptStep& step : _script)
+        if (step.kind == ScriptStep::Kind::Call) StrUtils::ReplaceStringInPlace(step.text, "%BASE%", _apiBase);
+    _player = std::make_unique<Player>(_script, _observer);
     return true;
-}
-
-void Road::reportQueue(const char* indent) {
-    const int queued = ResourceDBHelper::getCountDownloadQue(ResourceDownloadClient::ALL);
-    const double bytes = ResourceDBHelper::getDownloadQueTotal(ResourceDownloadClient::ALL, "total(size)");
-    std::string hash = ResourceDBHelper::getLastUpdateHash();
-    _transcript.linef("%smanifest %s; %d archives queued (%s)", indent,
-                      hash.empty() ? "not fetched yet" : ("hash " + hash).c_str(), queued,
-                      Transcript::bytesText(bytes).c_str());
 }
 
 void Road::nextStep() {
@@ -313,206 +236,7 @@ void Road::nextStep() {
         _finished = true;
 }
 
-namespace {
-
-std::string encryptedParam(const std::string& text, const std::string& iv) {
-    char* base64 = nullptr;
-    CommonUtility::encryptToBase64ByAES(YfSecurity::getParamEncryptKey(), iv, static_cast<int>(text.size()),
-                                        text.data(), base64);
-    std::string value = base64 ? base64 : "";
-    std::free(base64);
-    return value;
-}
-
-std::string actionsOf(const engine::ValueVector& requests) {
-    std::string names;
-    for (const auto& item : requests) names += (names.empty() ? "" : ", ") + item.asValueMap().at("action").asString();
-    return names;
-}
-
-} // namespace
-
-void Road::loginAtTitle() {
-    // The title screen's login after the agreement: "top" with the resource set and both
-    // identifiers encrypted under the parameter key and one fresh IV, and "allTitleVoiceUrl".
-    const std::string iv = CommonUtility::getRandomString(16);
-    engine::ValueMap top{{"resource_type", engine::Value(kResourceType)},
-                         {"rune_quarry_id", engine::Value(encryptedParam(kInstallId, iv))},
-                         {"device_id", engine::Value(encryptedParam(CommonUtility::getRerarDID(), iv))},
-                         {"rq_iv", engine::Value(iv)}};
-    engine::ValueVector requests{Request::getRequestParam("top", top),
-                                 Request::getRequestParam("allTitleVoiceUrl", {})};
-    send("title", std::move(requests), true, false, [this](TNXHttpClientApi* client) {
-        UserModel* user = ModelManager::getInstance()->getUserModel();
-        const engine::ValueMap& topAnswer = client->getResponseDataByAction("top");
-        const engine::ValueMap& voices = client->getResponseDataByAction("allTitleVoiceUrl");
-        auto titleCall = voices.find("voices");
-        size_t calls = 0;
-        if (titleCall != voices.end()) {
-            const engine::ValueMap& byKind = titleCall->second.asValueMap();
-            auto list = byKind.find("title_call");
-            if (list != byKind.end()) calls = list->second.asValueVector().size();
-        }
-        auto code = topAnswer.find("friend_search_code");
-        _transcript.linef("  user model: tutorial %d (%s), first login %s; friend search code %s; %zu title calls",
-                          user->getTutorialId(), user->getIsTutorialFinished() ? "finished" : "not finished",
-                          user->getIsFirstLogin() ? "yes" : "no",
-                          code != topAnswer.end() ? code->second.asString().c_str() : "(none)", calls);
-        reportQueue("  ");
-        nextStep();
-    });
-}
-
-void Road::loginAtSplash() {
-    // The splash gate's login, with automatic retries as the gate asks.
-    engine::ValueVector requests{Request::getRequestParam("loginstamp", {}), Request::getRequestParam("status", {})};
-    send("splash", std::move(requests), false, true, [this](TNXHttpClientApi*) {
-        UserModel* user = ModelManager::getInstance()->getUserModel();
-        _transcript.linef("  user model: %s, character %s (%d), gold %d, point %d, %zu missions, login stamp %d",
-                          user->getNickname().empty() ? "(no nickname)" : user->getNickname().c_str(),
-                          user->getCharaCd().c_str(), user->getCharaId(), user->getGold(), user->getPoint(),
-                          static_cast<size_t>(user->getMissionList().size()), user->getLoginStampId());
-        nextStep();
-    });
-}
-
-namespace {
-
-std::string fileName(const std::string& url) {
-    size_t slash = url.rfind('/');
-    return slash == std::string::npos ? url : url.substr(slash + 1);
-}
-
-} // namespace
-
-ResourceDownloadClient* Road::startRun(const std::string& label, int archives, double bytes) {
-    ResourceDownloadClient* client = ResourceDownloadClient::create();
-    if (!client) {
-        fail("no download client");
-        return nullptr;
-    }
-    client->retain();
-    _run = client;
-    // As the screens start theirs: a failure asks the player (here: ends the road with the dialog).
-    client->setIsRetry(true);
-    _progress->start(label, archives, bytes);
-    client->setDelegate(_progress.get());
-    if (archives > 0) _transcript.beginProgress(label, archives, bytes);
-    return client;
-}
-
-void Road::endRun() {
-    _transcript.endProgress();
-    if (!_run) return;
-    _run->setDelegate(nullptr);
-    _run->release();
-    _run = nullptr;
-}
-
-void Road::downloadResources() {
-    // The gate's download type: the whole queue once the tutorial is finished, else the
-    // start-up subset.
-    const bool tutorialFinished = ModelManager::getInstance()->getUserModel()->getIsTutorialFinished();
-    const auto type =
-        tutorialFinished ? ResourceDownloadClient::ALL_AFTER_TUTORIAL : ResourceDownloadClient::LISTED_TYPES;
-    const engine::ValueVector queued = ResourceDBHelper::getDownloadQue(type);
-    const int size = ResourceDownloadClient::getDownloadSize(type);
-    _transcript.linef("splash: download type %d (%s): %zu archives, %s", type,
-                      tutorialFinished ? "the whole queue" : "the start-up types", queued.size(),
-                      Transcript::bytesText(size).c_str());
-    if (!ResourceDownloadClient::isExistsDownloadQue(type)) {
-        _transcript.line("  nothing to download");
-        nextStep();
-        return;
-    }
-    if (size > kDownloadNoticeSize)
-        _transcript.line("  dialog: 資料下載 (more than 20,000,000 bytes); the player answers 是");
-    ResourceDownloadClient* client = startRun("resources", static_cast<int>(queued.size()), size);
-    if (!client) return;
-    client->download(
-        [this, queued] {
-            // On the HTTP worker.
-            engine::postToMainThread([this, queued] {
-                endRun();
-                std::set<std::string> left;
-                for (const auto& row : ResourceDBHelper::getDownloadQue(ResourceDownloadClient::ALL))
-                    left.insert(row.asValueMap().at("url").asString());
-                for (const auto& value : queued) {
-                    const engine::ValueMap& row = value.asValueMap();
-                    const std::string& url = row.at("url").asString();
-                    if (left.count(url)) continue;
-                    _transcript.linef("  unpacked %s (%s) into %s/", fileName(url).c_str(),
-                                      Transcript::bytesText(row.at("size").asInt()).c_str(),
-                                      row.at("type").asString().c_str());
-                }
-                reportQueue("  ");
-                nextStep();
-            });
-        },
-        QVHttpRequest::ThreadType::WORKER, type);
-}
-
-void Road::downloadChapters() {
-    // Every chapter the manifest lists under "story", as a story's launch asks for its own:
-    // only the archives newer than what the chapter's folder holds.
-    const engine::ValueMap manifest = ResourceDownloadClient::getVersionFileMap();
-    std::vector<int> chapters;
-    std::vector<std::pair<int, engine::ValueVector>> newer;
-    int archives = 0;
-    double bytes = 0;
-    const engine::Value& list = manifest.at(ResourceDownloadClient::KEY_STORY);
-    const std::unordered_map<int, int> times = ResourceDBHelper::getChapterTimes();
-    if (list.getType() == engine::Value::Type::VECTOR) {
-        for (const auto& value : list.asValueVector()) {
-            if (value.getType() != engine::Value::Type::MAP) continue;
-            const engine::ValueMap& chapter = value.asValueMap();
-            const int id = chapter.at(ResourceDownloadClient::KEY_CHAPTER_ID).asInt();
-            const auto time = times.find(id);
-            const int since = time != times.end() && StoryController::isExistChapter(id) ? time->second : 0;
-            engine::ValueVector entries = ResourceDownloadClient::getDownloadResourceInfoList(
-                since, chapter.at(ResourceDownloadClient::KEY_CHAPTER_LIST).asValueVector());
-            for (const auto& entry : entries)
-                bytes += entry.asValueMap().at(ResourceDownloadClient::KEY_ZIP_SIZE).asInt();
-            archives += static_cast<int>(entries.size());
-            chapters.push_back(id);
-            newer.emplace_back(id, std::move(entries));
-        }
-    }
-    std::string ids;
-    for (int id : chapters) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-    _transcript.linef("story: chapters %s of the list \"story\": %d archives newer than installed, %s",
-                      ids.empty() ? "(none)" : ids.c_str(), archives, Transcript::bytesText(bytes).c_str());
-    if (chapters.empty()) {
-        nextStep();
-        return;
-    }
-    ResourceDownloadClient* client = startRun("chapters", archives, bytes);
-    if (!client) return;
-    _transfers->start("chapters", archives, bytes);
-    QVHttpClient::getInstance()->setDelegate(_transfers.get());
-    client->downloadChapter(
-        ResourceDownloadClient::MAIN_STORY, chapters,
-        [this, newer] {
-            QVHttpClient::getInstance()->setDelegate(nullptr);
-            endRun();
-            if (newer.empty() ||
-                std::all_of(newer.begin(), newer.end(), [](const auto& c) { return c.second.empty(); }))
-                _transcript.line("  nothing to download");
-            for (const auto& [id, entries] : newer) {
-                for (const auto& entry : entries) {
-                    const engine::ValueMap& archive = entry.asValueMap();
-                    _transcript.linef(
-                        "  unpacked %s (%s) into story/%d/",
-                        fileName(archive.at(ResourceDownloadClient::KEY_ZIP_URL).asString()).c_str(),
-                        Transcript::bytesText(archive.at(ResourceDownloadClient::KEY_ZIP_SIZE).asInt()).c_str(), id);
-                }
-                if (!entries.empty())
-                    _transcript.linef("  chapter %d: update time %d", id, ResourceDBHelper::getTimeByChapterId(id));
-            }
-            nextStep();
-        },
-        QVHttpRequest::ThreadType::MAIN);
-}
+void Road::waitFor(std::function<bool()> done) { _waiting = std::move(done); }
 
 void Road::inspectInstalled() {
     const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
@@ -533,32 +257,7 @@ void Road::inspectInstalled() {
     nextStep();
 }
 
-void Road::enterMyPage() {
-    SceneMain* scene = SceneMain::create(kMyPageLayerType, {});
-    if (!scene) {
-        fail("the game scene on my page was not made");
-        return;
-    }
-    engine::Director::getInstance()->runWithScene(scene);
-    // A page's call may name the server's own address, where the players' avatars lie.
-    for (ScriptStep& step : _script)
-        if (step.kind == ScriptStep::Kind::Call) StrUtils::ReplaceStringInPlace(step.text, "%BASE%", _apiBase);
-    _player = std::make_unique<Player>(_script, _observer);
-    _scriptDoneAt = -1;
-    _playing = true;
-}
-
-bool Road::play() {
-    const double now = engine::Director::getInstance()->getTotalTime();
-    _player->tick(now);
-    if (!_player->failure().empty()) {
-        fail(_player->failure());
-        return true;
-    }
-    if (_player->hasQuit()) {
-        _quit = true;
-        return true;
-    }
+bool Road::playIsOver(double now) {
     if (!_player->isScriptDone()) return false;
     // A story the script started plays to the end of its ticket; a script that started none
     // ends once the game has settled.
@@ -573,40 +272,77 @@ bool Road::play() {
     return now - _scriptDoneAt >= kSettleSeconds;
 }
 
-void Road::send(const char* screen, engine::ValueVector requests, bool errorCallback, bool autoRetry,
-                std::function<void(TNXHttpClientApi*)> then) {
-    TNXHttpClientApi* client = TNXHttpClientApi::create();
-    if (!client) {
-        fail("no API client");
+void Road::watchChapters() {
+    SceneMain* scene = SceneMain::getRunningSceneMain();
+    auto* story = scene ? dynamic_cast<LayerStoryV2*>(scene->getCurrentMainLayer()) : nullptr;
+    if (story != _story) {
+        if (_chapter > 0) endChapterRun(false);
+        _story = story;
+        if (!story) return;
+        // The chapter's archives the manifest lists newer than what its folder holds: those the
+        // story's launch fetches before it plays.
+        const engine::ValueMap& arguments = story->getArguments();
+        auto id = arguments.find(LayerStoryV2::KEY_CHAPTER_ID);
+        const int chapter = id == arguments.end() ? 0 : id->second.asInt();
+        // The main story's chapters and the side stories' stand in two lists.
+        auto type = arguments.find(LayerStoryV2::KEY_STORY_TYPE);
+        const int storyType = type == arguments.end() ? Story::TYPE_NORMAL : type->second.asInt();
+        const bool mainStory = storyType == Story::TYPE_NORMAL || storyType == Story::TYPE_NORMAL_WITHOUT_SAVE;
+        const engine::ValueMap manifest = ResourceDownloadClient::getVersionFileMap();
+        auto list =
+            manifest.find(mainStory ? ResourceDownloadClient::KEY_STORY : ResourceDownloadClient::KEY_OTHER_STORY);
+        if (chapter <= 0 || list == manifest.end() || list->second.getType() != engine::Value::Type::VECTOR) return;
+        for (const auto& value : list->second.asValueVector()) {
+            if (value.getType() != engine::Value::Type::MAP) continue;
+            const engine::ValueMap& entry = value.asValueMap();
+            if (entry.at(ResourceDownloadClient::KEY_CHAPTER_ID).asInt() != chapter) continue;
+            const int since =
+                StoryController::isExistChapter(chapter) ? ResourceDBHelper::getTimeByChapterId(chapter) : 0;
+            _chapterArchives = ResourceDownloadClient::getDownloadResourceInfoList(
+                since, entry.at(ResourceDownloadClient::KEY_CHAPTER_LIST).asValueVector());
+        }
+        double bytes = 0;
+        for (const auto& archive : _chapterArchives)
+            bytes += archive.asValueMap().at(ResourceDownloadClient::KEY_ZIP_SIZE).asInt();
+        _transcript.linef("story: the story's launch fetches chapter %d: %zu archives newer than installed, %s",
+                          chapter, _chapterArchives.size(), Transcript::bytesText(bytes).c_str());
+        if (_chapterArchives.empty()) return;
+        _chapter = chapter;
+        _transcript.beginProgress("chapters", static_cast<int>(_chapterArchives.size()), bytes);
         return;
     }
-    // Held until its answer has been handled, as the screens hold theirs.
-    client->retain();
-    client->enableErrorCallback(errorCallback);
-    client->setIsAutoRetry(autoRetry);
-    std::string url = client->getUrl(requests);
-    std::string path = url.compare(0, _apiBase.size(), _apiBase) == 0 ? url.substr(_apiBase.size()) : url;
-    _transcript.linef("%s: %s [%s]", screen, path.c_str(), actionsOf(requests).c_str());
-    client->post(
-        requests,
-        [this, client, then = std::move(then)](TNXHttpClientApi::UpdateType type, RequestError* error) {
-            if (type == TNXHttpClientApi::UPDATE_TYPE_FAILURE) {
-                std::string message = error ? error->getErrorMessage() : "";
-                long code = error ? error->getResponseCode() : -1;
-                _transcript.linef("  UpdateType 3: %s (status %d, response code %ld)",
-                                  message.empty() ? "no answer" : message.c_str(), error ? error->getStatus() : -1,
-                                  code);
-                fail(message.empty() ? "the server did not answer (response code " + std::to_string(code) + ")"
-                                     : message);
-            } else {
-                _transcript.linef("  UpdateType %d%s", type,
-                                  type == TNXHttpClientApi::UPDATE_TYPE_RESOURCE_UPDATED ? " (the manifest changed)"
-                                                                                         : "");
-                then(client);
-            }
-            client->autorelease();
-        },
-        false, LayerLoading::LOADING_TYPE_SIMPLE, QVHttpRequest::ThreadType::MAIN);
+    // The story is loaded once its chapter is in.
+    if (_chapter > 0 && story && story->getStoryModel()) endChapterRun(true);
+}
+
+void Road::endChapterRun(bool finished) {
+    const int archives = static_cast<int>(_chapterArchives.size());
+    if (finished) _transcript.progressCount(archives, archives);
+    _transcript.endProgress(finished);
+    if (finished) {
+        for (const auto& entry : _chapterArchives) {
+            const engine::ValueMap& archive = entry.asValueMap();
+            _transcript.linef("  unpacked %s (%s) into story/%d/",
+                              fileName(archive.at(ResourceDownloadClient::KEY_ZIP_URL).asString()).c_str(),
+                              Transcript::bytesText(archive.at(ResourceDownloadClient::KEY_ZIP_SIZE).asInt()).c_str(),
+                              _chapter);
+        }
+        _transcript.linef("  chapter %d: update time %d", _chapter, ResourceDBHelper::getTimeByChapterId(_chapter));
+    }
+    _chapter = 0;
+    _chapterArchives.clear();
+}
+
+void Road::abandonRuns() {
+    // A run still in flight starts nothing more.
+    SceneMain* scene = SceneMain::getRunningSceneMain();
+    BaseLayerMain* screen = scene ? scene->getCurrentMainLayer() : nullptr;
+    ResourceDownloadClient* run = nullptr;
+    if (auto* gate = dynamic_cast<LayerSplash*>(screen)) run = gate->getDownloadClient();
+    if (auto* story = dynamic_cast<LayerStoryV2*>(screen)) run = story->getDownloadClient();
+    if (run) run->stop();
+    if (_startUp) _startUp->abandon();
+    if (_chapter > 0) endChapterRun(false);
 }
 
 bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>* interrupt) {
@@ -623,10 +359,19 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
         const auto frameStart = clock::now();
         director->mainLoop(static_cast<float>(interval));
         _observer.look();
+        const double now = director->getTotalTime();
+        // The player first: what the start-up's taps open is looked at in the next frame.
+        _player->tick(now);
+        _startUp->tick(now);
+        watchChapters();
         if (_playing) _ticketPage.look();
-        if (_playing && play()) {
-            _playing = false;
-            if (_quit) return true;
+        if (!_player->failure().empty()) return fail(_player->failure());
+        if (_player->hasQuit()) {
+            _quit = true;
+            return true;
+        }
+        if (_waiting && _waiting()) {
+            _waiting = nullptr;
             nextStep();
         }
         _longestFrame = std::max(_longestFrame, std::chrono::duration<double>(clock::now() - frameStart).count());
@@ -651,10 +396,10 @@ bool Road::runFrames(const std::function<bool()>& done, const std::atomic<bool>*
 }
 
 bool Road::watchDialogs() {
-    // A platform dialog is the system asking the player. Once the player plays (from my page),
-    // one that offers a retry is answered with it, a few times a road (a fault that outlasts
-    // them ends the road with the dialog's text); any other dialog, and any before, ends the
-    // road with its text.
+    // A platform dialog is the system asking the player. The splash gate's question before a
+    // large download is answered yes. Once the player plays (from my page), one that offers a
+    // retry is answered with it, a few times a road (a fault that outlasts them ends the road
+    // with the dialog's text); any other dialog, and any before, ends the road with its text.
     for (const char* method : kDialogMethods) {
         auto shown = JavaSide::calls(std::string("UtilityAndroid.") + method);
         size_t& seen = _dialogsSeen[method];
@@ -665,8 +410,13 @@ bool Road::watchDialogs() {
             std::string buttons;
             for (size_t i = 2; i < texts.size(); ++i) buttons += (buttons.empty() ? "" : ", ") + texts[i];
             _observer.emit({RoadEvent::Kind::Dialog, 0, title, {{"message", message}, {"buttons", buttons}}});
+            if (title == LayerSplash::NOTICE_TITLE && texts.size() > 3 && texts[3] == LayerSplash::NOTICE_YES) {
+                _transcript.line("  the player presses " + texts[3]);
+                SystemDialogAndroid::reportButton(1);
+                continue;
+            }
             const bool offersRetry = std::string(method) != "showDialog" && texts.size() > 2;
-            if (offersRetry && _player && _retriesPressed < kDialogRetries && _failure.empty()) {
+            if (offersRetry && _playing && _retriesPressed < kDialogRetries && _failure.empty()) {
                 ++_retriesPressed;
                 _transcript.line("  the player presses " + texts.back());
                 // The only button of a retry dialog is 0; with a cancel beside it, retry is 1.
@@ -682,17 +432,6 @@ bool Road::watchDialogs() {
 bool Road::fail(const std::string& reason) {
     if (_failure.empty()) _failure = reason;
     return false;
-}
-
-void Road::abandonRun() {
-    // A run still in flight starts nothing more and reports to nobody.
-    if (_run) {
-        _run->stop();
-        _run->setDelegate(nullptr);
-    }
-    if (QVHttpClient::getInstance()->getDelegate() == _transfers.get())
-        QVHttpClient::getInstance()->setDelegate(nullptr);
-    _transcript.endProgress(false);
 }
 
 void Road::dropGameState() {
@@ -712,12 +451,18 @@ void Road::dropGameState() {
     StoryCurrentScene::destroyInstance();
     UserConfig::destroyInstance();
     engine::SpriteFrameCache::destroyInstance();
+    delete WebView::getWebView();
+    WebView::setWebView(nullptr);
+    // A gate left in a run that never ended keeps its movie player: no later movie reaches it.
+    VideoPlayerAndroid::setDelegate(nullptr);
+    GameApplication::_resource = smallResource;
+    GameApplication::_appVisibleSize = engine::Size();
 }
 
 void Road::stopEngine() {
     if (!_engineStarted) return;
     _engineStarted = false;
-    abandonRun();
+    abandonRuns();
     // The worker first, so that no answer is handed to an engine on its way out: what is
     // queued is dropped, and what it is doing now (a transfer, or a run's unpacking and
     // bookkeeping) it finishes before the engine goes.
@@ -728,10 +473,6 @@ void Road::stopEngine() {
         _transcript.linef("bne-host: the HTTP worker is still busy after %d s; the engine is left running",
                           kWorkerDrainSeconds);
         return;
-    }
-    if (_run) {
-        _run->release();
-        _run = nullptr;
     }
     QVHttpClient::destroyInstance();
     dropGameState();
@@ -744,6 +485,7 @@ void Road::stopEngine() {
         engine::Settings::destroyInstance();
     engine::FileUtils::destroyInstance();
     if (!_options.dataDir.empty()) engine::Settings::setFilePath("");
+    _application.reset();
 }
 
 } // namespace host

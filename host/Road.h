@@ -1,9 +1,11 @@
 #pragma once
-// The host's road through the system: the engine started headless as the launch starts it, the
+// The host's road through the system, as the phone runs it: the engine started headless, the
 // game server (the double in-process with the sample pack, or another), the JVM with the Java
-// stand-ins answering as the device, the local databases; then the start-up exchange with the
-// server and the downloads. Each step prints what it did to the transcript; the first step that
-// fails ends the road with its reason. Main thread.
+// stand-ins answering as the device, then the launch through the application object on the
+// engine loop, the start-up screens (caution notice, title, splash gate with its download,
+// movie and login) walked as the player walks them, and the player's script from there. Each
+// step prints what it did to the transcript; the first step that fails ends the road with its
+// reason. Main thread.
 
 #include <atomic>
 #include <chrono>
@@ -19,13 +21,14 @@
 #include "Player.h"
 #include "RoadEvent.h"
 #include "Script.h"
+#include "StartUp.h"
 #include "TicketCompletePage.h"
 #include "Transcript.h"
 
 #include "engine/Value.h"
 
-class ResourceDownloadClient;
-class TNXHttpClientApi;
+class GameApplication;
+class LayerStoryV2;
 
 namespace gameserver {
 class PackServer;
@@ -62,9 +65,9 @@ public:
     // The in-process double, null with --server.
     gameserver::PackServer* server() const { return _server.get(); }
 
-    // Called with each count report of a download run ("resources" or "chapters", archives
-    // finished, archives in the run), on the thread that reports it (the HTTP worker for
-    // resource runs). For a test to act at a point of a run.
+    // Called with each count of the splash gate's download run ("resources", archives finished,
+    // archives in the run) as the gate's progress shows it, on the main thread between frames.
+    // For a test to act at a point of a run.
     using ProgressObserver = std::function<void(const std::string& run, int finished, int total)>;
     void setProgressObserver(ProgressObserver observer) { _progressObserver = std::move(observer); }
 
@@ -83,49 +86,40 @@ public:
     // A script that ends without starting a story ends the road this much later.
     static constexpr double kSettleSeconds = 2;
 
+    // The simulated seconds the start-up screens may take to the gate's continue button (the
+    // notice, the title and the movie take some 15 of them) before the road gives up on them.
+    static constexpr double kStartUpSeconds = 300;
+
     // How long the end of the road waits for the HTTP worker to finish what it is doing.
     static constexpr int kWorkerDrainSeconds = 10;
-
-    // The gate asks the player before a download larger than this (bytes queued).
-    static constexpr int kDownloadNoticeSize = 20000000;
 
 private:
     bool startEngine();
     bool startServer();
     bool startJava();
     bool answerAsDevice();
-    bool openDatabases();
-    // The manifest record and the download queue, as the resource database holds them.
-    void reportQueue(const char* indent);
-    // The steps after the start: each starts its work and, once it has answered, calls
-    // nextStep() or fail().
+    // The launch as the engine makes it: the application object's, which opens the caution
+    // notice; the local databases are then open.
+    bool launch();
+    // The steps after the launch: each starts its work and, once it is over, calls nextStep()
+    // or fail(); waitFor(done) ends the step in the first frame done() holds.
     void nextStep();
-    void loginAtTitle();
-    void loginAtSplash();
-    // The splash gate's resource run, of the part of the queue the user model calls for.
-    void downloadResources();
-    // The chapters the manifest lists, fetched as the story launch fetches them.
-    void downloadChapters();
-    // What the runs left in the writable folder: files per folder, pictures decoded.
+    void waitFor(std::function<bool()> done);
+    // What the gate's run left in the writable folder: files per folder, pictures decoded.
     void inspectInstalled();
-    // The game scene on my page; the player then plays from there.
-    void enterMyPage();
-    // Once a frame while the player plays: true when the road's play is over.
-    bool play();
-    // A run's client: retry on, the progress to the transcript; held by the road until it ends.
-    ResourceDownloadClient* startRun(const std::string& label, int archives, double bytes);
-    void endRun();
-    // The run in flight, if any, stopped and its progress ended.
-    void abandonRun();
-    // Sends a batch of the start-up actions as the screen does; then(client) runs on success.
-    void send(const char* screen, engine::ValueVector requests, bool errorCallback, bool autoRetry,
-              std::function<void(TNXHttpClientApi*)> then);
+    // Once a frame from my page on: true when the road's play is over.
+    bool playIsOver(double now);
+    // A story screen's launch fetches its chapter: what it fetches and, once the story is
+    // loaded, what it unpacked.
+    void watchChapters();
+    void endChapterRun(bool finished);
 
     // Runs frames until done() holds, the time is up or the road is interrupted.
     bool runFrames(const std::function<bool()>& done, const std::atomic<bool>* interrupt);
     // True (and the road failed) when the system showed a platform dialog since the last look.
     bool watchDialogs();
     bool fail(const std::string& reason);
+    void abandonRuns();
     void stopEngine();
     void dropGameState();
 
@@ -143,21 +137,23 @@ private:
     double _longestFrame = 0;
     bool _finished = false;
     std::map<std::string, size_t> _dialogsSeen;
-    class Progress;
-    class TransferProgress;
-    std::unique_ptr<Progress> _progress;
-    std::unique_ptr<TransferProgress> _transfers;
-    ResourceDownloadClient* _run = nullptr; // one reference while a run is in flight
     ProgressObserver _progressObserver;
     Observer _observer;
     std::vector<ScriptStep> _script;
+    std::unique_ptr<GameApplication> _application;
+    std::unique_ptr<StartUp> _startUp;
     std::unique_ptr<Player> _player;
+    std::function<bool()> _waiting;
     // The web page at the end of a main ticket, as far as the host plays it.
     TicketCompletePage _ticketPage{_transcript};
-    bool _playing = false;
+    bool _playing = false; // from my page on
     bool _quit = false;
     int _retriesPressed = 0;
     double _scriptDoneAt = -1;
+    // The story screen whose chapter run is followed, and the run.
+    const LayerStoryV2* _story = nullptr; // compared, never followed
+    int _chapter = 0;
+    engine::ValueVector _chapterArchives;
 };
 
 } // namespace host

@@ -13,8 +13,9 @@
 //   until scene N       read the story along until its scene N is on stage
 //   until screen N      play on until the screen on top has LayerType N
 //   until animation NAME  play on until an animation effect plays NAME ("fieldLesson/fieldLesson_3")
-//   call URL            a web-page call ("application://?func=story&chapter_id=1"); "%BASE%"
-//                       in it stands for the game server's address
+//   call URL            a web-page call ("application://?func=story&chapter_id=1"), made once a
+//                       page past the start-up screens is on; "%BASE%" in it stands for the game
+//                       server's address
 //   settings N          the story's settings popup closed with task N
 //   quit                the process killed where it stands: nothing more is saved
 

@@ -31,6 +31,7 @@ LayerSplash* LayerSplash::createWithParentScene(SceneMain* scene) {
 
 LayerSplash::~LayerSplash() {
     if (_apiClient) _apiClient->release();
+    if (_downloadClient) _downloadClient->release();
 }
 
 bool LayerSplash::initWithParentScene(SceneMain* scene) {
@@ -101,6 +102,9 @@ void LayerSplash::downloadProcess() {
     const bool queued = ResourceDownloadClient::isExistsDownloadQue(type);
     if (queued) {
         if (ResourceDownloadClient* client = ResourceDownloadClient::create()) {
+            client->retain();
+            if (_downloadClient) _downloadClient->release();
+            _downloadClient = client;
             showProgress(true);
             std::shared_ptr<ResourceDownloadClientDelegate> progress;
             if (_parentScene) progress = _parentScene->createDownloadProgressRelay();

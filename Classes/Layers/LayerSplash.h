@@ -54,6 +54,8 @@ public:
 
     VideoPlayer* getVideoPlayer() const { return _videoPlayer; }
     TNXHttpClientApi* getApiClient() const { return _apiClient; }
+    // The gate's download run, null before it starts.
+    ResourceDownloadClient* getDownloadClient() const { return _downloadClient; }
     // The login has succeeded and the continue button is offered.
     bool isContinueOffered() const { return _isContinueOffered; }
 
@@ -74,8 +76,9 @@ private:
     // its scene does nothing.
     void _runOnMainThread(const std::function<void()>& work);
 
-    TNXHttpClientApi* _apiClient = nullptr; // one reference
-    VideoPlayer* _videoPlayer = nullptr;    // child
-    UserModel* _userModel = nullptr;        // not owned
+    TNXHttpClientApi* _apiClient = nullptr;            // one reference
+    ResourceDownloadClient* _downloadClient = nullptr; // one reference
+    VideoPlayer* _videoPlayer = nullptr;               // child
+    UserModel* _userModel = nullptr;                   // not owned
     bool _isContinueOffered = false;
 };

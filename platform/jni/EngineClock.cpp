@@ -17,16 +17,18 @@ constexpr const char* kWaitClass = "org/brivel/nativeengine/EngineClock$Wait";
 
 // Rings the wait once: when the timer fires, or when whatever held it is dropped unrun (no
 // engine, or the engine ended first), so that no Java thread waits for a clock that is gone.
+// A wait dropped is told apart from one whose time passed: what the Java side does at the end
+// of a timed wait (a movie reporting its end) belongs to the engine that timed it.
 class Ringer {
 public:
     Ringer(JNIEnv* env, jobject wait) : _wait(env, wait) {}
-    ~Ringer() { ring(); }
+    ~Ringer() { ring("drop"); }
     Ringer(const Ringer&) = delete;
     Ringer& operator=(const Ringer&) = delete;
 
-    void ring() {
+    void ring(const char* method = "ring") {
         if (!_wait) return;
-        engine::JniHelper::callMethod(_wait.get(), kWaitClass, "ring", "()V");
+        engine::JniHelper::callMethod(_wait.get(), kWaitClass, method, "()V");
         _wait.reset();
     }
 

@@ -33,10 +33,11 @@ protected:
         return options;
     }
 
-    // The screens entered: LayerType, and the route of a web screen.
+    // The screens entered from my page on: LayerType, and the route of a web screen.
     static std::vector<std::string> screens(const Outcome& o) {
         std::vector<std::string> found;
         for (const auto& event : o.eventsOf(Kind::Screen)) {
+            if (found.empty() && event.id != kMyPage) continue; // the start-up screens
             std::string screen = std::to_string(event.id);
             const size_t route = event.name.find('#');
             if (route != std::string::npos) screen += " " + event.name.substr(route);

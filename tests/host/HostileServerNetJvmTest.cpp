@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,11 @@ class HostileServerTest : public bnetest::HostRoadTest, public testing::WithPara
 protected:
     // Every file the sample pack's archives hold, where the game reads it, byte for byte.
     void expectEveryPackedFile(const TempDir& data) {
+        std::set<int> fetched;
+        for (const std::string& row : installed(data).chapterTimes) fetched.insert(std::stoi(row));
         for (const auto& archive : _pack.archives) {
-            if (archive.otherStory) continue; // a side story is fetched when it is read
+            // A side story is fetched when it is read, a chapter when a story of it is played.
+            if (archive.otherStory || (archive.chapterId > 0 && !fetched.count(archive.chapterId))) continue;
             const std::string folder =
                 archive.chapterId > 0 ? "story/" + std::to_string(archive.chapterId) + "/" : archive.type + "/";
             for (const auto& entry : archive.entries) {
@@ -82,6 +86,9 @@ std::vector<Case> hostileCases() {
           "version.json.download.tmp-Ab12Cd", "story", "temp_sound", "temp_download", "cookieFile.txt", "cache"}) {
         cases.push_back({.name = "the type " + own,
                          .pack = [own](contentpack::Pack& p) { p.archives.push_back(smallArchive(own, "own.zip")); },
+                         // A type "story" comes first in the manifest under the chapter list's
+                         // key, which it hides: the story played finds no chapter to fetch.
+                         .failure = own == "story" ? failed : "",
                          .absent = {own + "/hostile.txt"}});
     }
     cases.push_back({.name = "another type's archive name as a type", .pack = [](contentpack::Pack& p) {
@@ -123,12 +130,12 @@ std::vector<Case> hostileCases() {
                      .absent = {"deep/g"}});
     cases.push_back({.name = "100,000 chapters",
                      .pack = [](contentpack::Pack& p) { bnetest::addChapters(p, 1001, 100000); },
-                     // The first of them is missing: the chapter run ends in its dialog.
+                     // The first of them is missing: the story played fetches only its own
+                     // chapter, and the road ends well.
                      .faults =
                          [](gameserver::PackServer& s) {
                              s.setArchiveFault("chapter_1001.zip", gameserver::FileFault::NotFound, -1);
-                         },
-                     .failure = failed});
+                         }});
     cases.push_back({.name = "100,000 resources",
                      .pack = [](contentpack::Pack& p) { bnetest::addResources(p, "bulk", 100000); },
                      .failure = "interrupted",

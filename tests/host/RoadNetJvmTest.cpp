@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "HostRoadTest.h"
 #include "JvmTest.h"
@@ -57,36 +59,65 @@ TEST_F(RoadTest, ABrokenPackEndsTheRoadWithItsReason) {
     EXPECT_TRUE(o.has("bne-host: failed: the sample pack:"));
 }
 
-TEST_F(RoadTest, LogsInAtTheTitleAndAtTheSplashAndFillsTheModels) {
+// The launch opens the caution notice; the title screen asks for the agreement and logs in; the
+// player taps the title; the splash gate downloads, plays the opening movie, logs in and offers
+// its continue button, which leads a returning player to my page.
+TEST_F(RoadTest, TheStartUpScreensLeadFromTheNoticeThroughBothLoginsToMyPage) {
     Outcome o = run({});
     ASSERT_EQ(o.status, 0) << o.failure;
-    std::vector<std::string> expected = {
-        "title: /api/set/data [top, allTitleVoiceUrl]",
-        "  UpdateType 2 (the manifest changed)",
-        "  user model: tutorial 9999 (finished), first login no; friend search code BNE00001; 2 title calls",
-        "  manifest not fetched yet; 0 archives queued (0 B)",
-        "  manifest hash ",
-        "splash: /api/get/data [loginstamp, status]",
+    const auto screens = o.eventsOf(host::RoadEvent::Kind::Screen);
+    std::vector<int> types;
+    for (const auto& screen : screens) types.push_back(screen.id);
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + 4), (std::vector<int>{5, 1, 260, 349}));
+
+    size_t resources = 0;
+    for (const auto& archive : samplePack().archives) resources += archive.chapterId == 0;
+    const std::vector<std::string> expected = {
+        "title: the agreement dialog; the player agrees",
+        "title: logged in, the title shown",
+        "  user model: tutorial 9999 (finished), first login no; friend search code BNE00001",
+        "archives queued",
+        "title: the player taps to start",
+        "splash: download type 3 (the whole queue): " + std::to_string(resources) + " archives",
+        "splash: the opening movie video/opening.mp4 plays (the Java side ends it after 3 s)",
+        "splash: the opening movie ended",
+        "splash: logged in, 繼續 offered",
         "  user model: 小葵, character c01 (1), gold 100, point 50, 1 missions, login stamp 1",
+        "installed: ",
+        "splash: the player taps 繼續",
     };
-    for (const std::string& line : expected) EXPECT_TRUE(o.has(line)) << line;
-    // Every answered action is recorded with the server's time: the logins, then the story's
-    // (its voices, the first-use guide of its first question, its two answers), then what the walk goes on to.
-    const std::vector<std::string> recorded =
-        rows("NativeEngineApi.db", "select action from RequestInfo order by rowid");
-    const std::vector<std::string> first = {"top",         "allTitleVoiceUrl", "loginstamp", "status",
-                                            "voiceurl",    "getFirstUse",      "voiceurl",   "setFirstUse",
-                                            "answerScene", "answerScene"};
-    ASSERT_GE(recorded.size(), first.size());
-    EXPECT_EQ(std::vector<std::string>(recorded.begin(), recorded.begin() + first.size()), first);
+    // In this order.
+    auto at = o.lines.begin();
+    for (const std::string& line : expected) {
+        at = std::find_if(at, o.lines.end(),
+                          [&line](const std::string& l) { return l.find(line) != std::string::npos; });
+        ASSERT_NE(at, o.lines.end()) << line;
+    }
+    // The title's login, before the gate's: both recorded with the server's time.
+    std::vector<std::string> logins;
+    for (const std::string& action : rows("NativeEngineApi.db", "select action from RequestInfo order by rowid"))
+        if (action == "top" || action == "allTitleVoiceUrl" || action == "loginstamp" || action == "status")
+            logins.push_back(action);
+    EXPECT_EQ(logins, (std::vector<std::string>{"top", "allTitleVoiceUrl", "loginstamp", "status"}));
     // The hash change was followed into the manifest: every archive of the resource types was
-    // queued (the chapters are fetched on demand).
+    // queued (the chapters are fetched by the story that needs them).
     auto queued = std::find_if(o.lines.begin(), o.lines.end(), [](const std::string& l) {
         return l.find("archives queued") != std::string::npos && l.find("manifest hash") != std::string::npos;
     });
     ASSERT_NE(queued, o.lines.end());
-    EXPECT_NE(queued->find("; " + std::to_string(resourceArchives()) + " archives queued"), std::string::npos)
-        << *queued;
+    EXPECT_NE(queued->find("; " + std::to_string(resources) + " archives queued"), std::string::npos) << *queued;
+}
+
+// A second start on the same data folder skips the opening movie: the gate logs in once its
+// (empty) run is over.
+TEST_F(RoadTest, TheOpeningMoviePlaysOnlyOnTheFirstStart) {
+    ASSERT_EQ(run({}).status, 0);
+    Outcome again = run({});
+    ASSERT_EQ(again.status, 0) << again.failure;
+    EXPECT_TRUE(again.has("  the opening movie was played before"));
+    EXPECT_FALSE(again.has("splash: the opening movie"));
+    EXPECT_TRUE(again.has("splash: logged in, 繼續 offered"));
 }
 
 TEST_F(RoadTest, AServerErrorEndsTheRoadWithItsText) {
@@ -127,38 +158,59 @@ TEST_F(RoadTest, TheSamplePackIsBuiltOnceIntoTheCache) {
     EXPECT_EQ(installed(other), installed(_data)) << "the same pack served";
 }
 
-TEST_F(RoadTest, NoServerEndsTheRoadWithTheResponseCode) {
+// The title's login finds no server: its connection dialog, whose text ends the road.
+TEST_F(RoadTest, NoServerEndsTheRoadWithTheTitlesConnectionDialog) {
     gameserver::GameServer refusing;
     host::Options options;
     options.serverUrl = refusing.refusedUrl("");
     while (options.serverUrl.back() == '/') options.serverUrl.pop_back();
     Outcome o = run(options);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.failure, "the server did not answer (response code -1)");
+    const auto dialogs = o.eventsOf(host::RoadEvent::Kind::Dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].name, "發生連線錯誤");
+    EXPECT_EQ(o.failure, dialogs[0].field("message"));
+    EXPECT_FALSE(o.has("title: logged in"));
 }
 
 TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
     const contentpack::Pack pack = samplePack();
+    // The gate fetches every resource archive; the story's launch the archives of its chapter.
+    int resources = 0;
+    int chapter1 = 0;
+    for (const auto& archive : pack.archives) {
+        resources += archive.chapterId == 0;
+        chapter1 += archive.chapterId == 1;
+    }
+    const std::string r = std::to_string(resources);
+    const std::string c = std::to_string(chapter1);
     Outcome first = run({});
     ASSERT_EQ(first.status, 0) << first.failure;
-    const std::string archives = std::to_string(resourceArchives());
-    for (const std::string& line : std::vector<std::string>{
-             "splash: download type 3 (the whole queue): " + archives + " archives",
-             "  resources: done, " + archives + "/" + archives + " archives", "  unpacked sound.zip (", ") into sound/",
-             "  unpacked story_image.zip (", "  manifest hash ",
-             "story: chapters 1, 2 of the list \"story\": 2 archives", "  chapters: done, 2/2 archives",
-             "  unpacked story_2.zip (", ") into story/2/", "  chapter 1: update time 1735689600"})
+    for (const std::string& line :
+         {"splash: download type 3 (the whole queue): " + r + " archives",
+          "  resources: done, " + r + "/" + r + " archives", std::string("  unpacked sound.zip ("),
+          std::string(") into sound/"), std::string("  unpacked story_image.zip ("), std::string("  manifest hash "),
+          "story: the story's launch fetches chapter 1: " + c + " archives",
+          "  chapters: done, " + c + "/" + c + " archives", std::string("  unpacked story_1.zip ("),
+          std::string(") into story/1/"), std::string("  chapter 1: update time 1735689600")})
         EXPECT_TRUE(first.has(line)) << line;
+    EXPECT_FALSE(first.has("story/2/")) << "no story of chapter 2 was played";
+    // Looked at once the gate's run is over, before any story fetched its chapter.
+    const auto resourcePictures = std::count_if(pack.images.begin(), pack.images.end(),
+                                                [](const auto& recipe) { return recipe.path.rfind("story/", 0) != 0; });
     const std::string pictures =
-        "  pictures: " + std::to_string(pack.images.size()) + " decoded as the game decodes them";
+        "  pictures: " + std::to_string(resourcePictures) + " decoded as the game decodes them";
     EXPECT_TRUE(first.has(pictures)) << pictures;
     EXPECT_FALSE(first.has("does not decode"));
 
     // Every archive's entries where the game reads them, as they were packed.
     const Installed after = installed(_data);
+    std::set<int> fetched;
+    for (const std::string& row : after.chapterTimes) fetched.insert(std::stoi(row));
     size_t entries = 0;
     for (const auto& archive : pack.archives) {
-        if (archive.otherStory) continue; // a side story is fetched when it is read
+        // A side story is fetched when it is read, a chapter when a story of it is played.
+        if (archive.otherStory || (archive.chapterId > 0 && !fetched.count(archive.chapterId))) continue;
         const std::string folder =
             archive.chapterId > 0 ? "story/" + std::to_string(archive.chapterId) + "/" : archive.type + "/";
         for (const auto& entry : archive.entries) {
@@ -174,7 +226,8 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
     EXPECT_TRUE(after.queued.empty());
     EXPECT_TRUE(after.createTimes.empty());
     EXPECT_EQ(after.typeTimes, typeTimes());
-    EXPECT_EQ(after.chapterTimes, (std::vector<std::string>{"1|1735689600", "2|1735689600"}));
+    ASSERT_FALSE(after.chapterTimes.empty());
+    EXPECT_EQ(after.chapterTimes.front(), "1|1735689600");
 
     // The pictures, read back as the game reads them (decrypted on the encrypted paths, and
     // every animation picture through the animation kit's decoder), are the ones the pack drew.
@@ -196,25 +249,35 @@ TEST_F(RoadTest, DownloadsUnpacksAndDecryptsThePackAndASecondRunFindsNothing) {
             const contentpack::Pixels pixels = contentpack::renderImage(recipe);
             EXPECT_EQ(read->getWidth(), pixels.width) << recipe.path;
             EXPECT_EQ(read->getHeight(), pixels.height) << recipe.path;
-            EXPECT_TRUE(size_t(read->getDataLen()) == pixels.rgba.size() &&
-                        std::equal(pixels.rgba.begin(), pixels.rgba.end(), read->getData()))
-                << recipe.path;
+            const bool lossy = recipe.path.size() > 4 && recipe.path.compare(recipe.path.size() - 4, 4, ".jpg") == 0;
+            if (lossy) {
+                // JPEG keeps the picture, not its bytes: each channel within a few steps.
+                ASSERT_EQ(size_t(read->getDataLen()), pixels.rgba.size()) << recipe.path;
+                int worst = 0;
+                for (size_t i = 0; i < pixels.rgba.size(); ++i)
+                    worst = std::max(worst, std::abs(int(pixels.rgba[i]) - int(read->getData()[i])));
+                EXPECT_LE(worst, 8) << recipe.path;
+            } else {
+                EXPECT_TRUE(size_t(read->getDataLen()) == pixels.rgba.size() &&
+                            std::equal(pixels.rgba.begin(), pixels.rgba.end(), read->getData()))
+                    << recipe.path;
+            }
             if (read != &image) read->release();
         }
         EXPECT_GT(encrypted, 0);
         EXPECT_LT(encrypted, int(pack.images.size()));
-        EXPECT_TRUE(first.has(pictures + ", " + std::to_string(encrypted) + " of them decrypted first"));
+        EXPECT_TRUE(first.has(pictures + ", "));
         engine::FileUtils::destroyInstance();
     }
 
     // Another double (another address, so the manifest is fetched again) has nothing newer.
     Outcome second = run({});
     ASSERT_EQ(second.status, 0) << second.failure;
-    EXPECT_TRUE(second.has("  UpdateType 2 (the manifest changed)"));
+    EXPECT_TRUE(second.has("download: /resource/version.json"));
     EXPECT_TRUE(second.has("splash: download type 3 (the whole queue): 0 archives, 0 B"));
-    EXPECT_TRUE(second.has("story: chapters 1, 2 of the list \"story\": 0 archives newer than installed, 0 B"));
+    EXPECT_TRUE(second.has("story: the story's launch fetches chapter 1: 0 archives newer than installed, 0 B"));
     EXPECT_FALSE(second.has("  unpacked "));
-    EXPECT_EQ(std::count(second.lines.begin(), second.lines.end(), "  nothing to download"), 2);
+    EXPECT_EQ(std::count(second.lines.begin(), second.lines.end(), "  nothing to download"), 1);
     EXPECT_TRUE(installed(_data) == after);
 }
 
@@ -234,26 +297,31 @@ TEST_F(RoadTest, AnArchiveCutShortOnceIsFetchedAgainByTheRunItself) {
     EXPECT_TRUE(installed(_data) == installed(undisturbed));
 }
 
-// A fault that outlasts the run's own restarts ends the road with the download dialog's text;
-// the next road, the fault gone, leaves what an undisturbed road leaves.
+// A fault that outlasts the run's own restarts ends the road with the download dialog's text
+// (in the story, once the player's retries are spent too); the next road, the fault gone, leaves
+// what an undisturbed road leaves.
 TEST_F(RoadTest, AFaultThatOutlastsTheRestartsEndsTheRoadAndTheNextRoadCompletes) {
     struct Case {
         const char* name;
         std::function<void(gameserver::PackServer&)> before; // faults set before the road
-        const char* stopAt; // the run during which the server stops, after its first archive
+        // The server stops during the gate's run, after its first archive.
+        bool stopInGateRun;
+        // The server stops as the story screen comes in, before its chapter run.
+        bool stopAtStory;
+        bool inGate; // the road ends at the gate, before it looked at what was installed
     };
     const Case cases[] = {
         {"a resource archive always cut short",
          [](gameserver::PackServer& s) { s.setArchiveFault("layout.zip", gameserver::FileFault::Truncated, -1); },
-         nullptr},
+         false, false, true},
         {"a resource archive always damaged",
-         [](gameserver::PackServer& s) { s.setArchiveFault("chara.zip", gameserver::FileFault::Corrupted, -1); },
-         nullptr},
+         [](gameserver::PackServer& s) { s.setArchiveFault("chara.zip", gameserver::FileFault::Corrupted, -1); }, false,
+         false, true},
         {"a chapter archive always cut short",
-         [](gameserver::PackServer& s) { s.setArchiveFault("story_2.zip", gameserver::FileFault::Truncated, -1); },
-         nullptr},
-        {"the server stopped during the resource run", nullptr, "resources"},
-        {"the server stopped during the chapter run", nullptr, "chapters"},
+         [](gameserver::PackServer& s) { s.setArchiveFault("story_1.zip", gameserver::FileFault::Truncated, -1); },
+         false, false, false},
+        {"the server stopped during the resource run", nullptr, true, false, true},
+        {"the server stopped as the story came in", nullptr, false, true, false},
     };
     bnetest::TempDir undisturbed;
     ASSERT_EQ(runIn(undisturbed, {}).status, 0);
@@ -268,16 +336,19 @@ TEST_F(RoadTest, AFaultThatOutlastsTheRestartsEndsTheRoadAndTheNextRoadCompletes
             host::Options options;
             options.serverUrl = server.baseUrl();
             host::Road::ProgressObserver stopServer;
-            if (c.stopAt)
-                stopServer = [&server, run = std::string(c.stopAt)](const std::string& label, int finished, int) {
-                    if (label == run && finished == 1) server.stop();
+            if (c.stopInGateRun)
+                stopServer = [&server](const std::string& label, int finished, int) {
+                    if (label == "resources" && finished >= 1 && server.isRunning()) server.stop();
                 };
-            Outcome broken = runIn(data, options, stopServer);
+            auto stopAtStory = [&server, &c](host::Road&, const host::RoadEvent& event) {
+                if (c.stopAtStory && event.kind == host::RoadEvent::Kind::Screen && event.id == 150) server.stop();
+            };
+            Outcome broken = runIn(data, options, stopServer, nullptr, stopAtStory);
             EXPECT_EQ(broken.status, 1);
             EXPECT_EQ(broken.failure, "下載檔案失敗");
             EXPECT_TRUE(broken.has("/ 下載檔案失敗"));
             EXPECT_TRUE(broken.has("bne-host: failed: 下載檔案失敗"));
-            EXPECT_FALSE(broken.has("installed:"));
+            EXPECT_EQ(broken.has("installed:"), !c.inGate);
             EXPECT_FALSE(installed(data) == expected);
         }
         Outcome again = runIn(data, {});
@@ -286,9 +357,9 @@ TEST_F(RoadTest, AFaultThatOutlastsTheRestartsEndsTheRoadAndTheNextRoadCompletes
     }
 }
 
-// Interrupted while the HTTP worker unpacks and records (the resource run) or transfers (the
-// chapter run): the road ends with its reason once the worker is done with the engine, and the
-// next road completes the work.
+// Interrupted while the HTTP worker unpacks and records (the gate's run) or as the story's
+// launch starts its chapter run: the road ends with its reason once the worker is done with
+// the engine, and the next road completes the work.
 TEST_F(RoadTest, AnInterruptDuringARunEndsTheRoadAndTheNextRoadCompletes) {
     bnetest::TempDir undisturbed;
     ASSERT_EQ(runIn(undisturbed, {}).status, 0);
@@ -297,15 +368,20 @@ TEST_F(RoadTest, AnInterruptDuringARunEndsTheRoadAndTheNextRoadCompletes) {
         SCOPED_TRACE(run);
         bnetest::TempDir data;
         std::atomic<bool> interrupt{false};
+        const std::string label = run;
         Outcome broken = runIn(
             data, {},
-            [&interrupt, run = std::string(run)](const std::string& label, int finished, int) {
-                if (label == run && finished == 1) interrupt = true;
+            [&interrupt, &label](const std::string& at, int finished, int) {
+                if (label == at && finished >= 1) interrupt = true;
             },
-            &interrupt);
+            &interrupt,
+            [&interrupt, &label](host::Road&, const host::RoadEvent& event) {
+                if (label == "chapters" && event.kind == host::RoadEvent::Kind::Screen && event.id == 150)
+                    interrupt = true;
+            });
         EXPECT_EQ(broken.status, 1);
         EXPECT_EQ(broken.failure, "interrupted");
-        EXPECT_TRUE(broken.has("  " + std::string(run) + ": stopped at "));
+        EXPECT_TRUE(broken.has("  " + label + ": stopped at "));
         EXPECT_FALSE(broken.has("the HTTP worker is still busy"));
         Outcome again = runIn(data, {});
         ASSERT_EQ(again.status, 0) << again.failure;

@@ -81,12 +81,13 @@ TEST_F(StoryRoadTest, AReturningPlayerStartsTheTicketOnMyPageAndPlaysItToItsEnd)
         ASSERT_EQ(o.status, 0) << o.failure;
 
         const auto screens = o.eventsOf(Kind::Screen);
-        // The host's own walk goes on from there.
+        // The caution notice, the title, the splash gate, then my page; the host's own walk goes
+        // on from there.
         const std::vector<int> entered = ids(screens);
-        EXPECT_EQ(std::vector<int>(entered.begin(), entered.begin() + std::min<long>(3, long(entered.size()))),
-                  (std::vector<int>{kMyPage, kStory, kTicketComplete}));
-        ASSERT_FALSE(screens.empty());
-        EXPECT_NE(screens.front().name.find("/web/#mypage"), std::string::npos) << screens.front().name;
+        EXPECT_EQ(std::vector<int>(entered.begin(), entered.begin() + std::min<long>(6, long(entered.size()))),
+                  (std::vector<int>{5, 1, 260, kMyPage, kStory, kTicketComplete}));
+        ASSERT_GE(screens.size(), 4u);
+        EXPECT_NE(screens[3].name.find("/web/#mypage"), std::string::npos) << screens[3].name;
 
         EXPECT_EQ(ids(o.eventsOf(Kind::TitleCall)), std::vector<int>{1});
         EXPECT_EQ(ids(o.eventsOf(Kind::Scene)), c.scenes);

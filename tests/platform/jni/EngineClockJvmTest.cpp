@@ -1,5 +1,5 @@
 // The clock of the Java stand-ins: a Java thread's wait is rung by the engine's scheduler once
-// its seconds have passed on the engine's clock, and when the engine ends.
+// its seconds have passed on the engine's clock, and dropped when the engine ends.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,9 @@ protected:
     }
     static bool isOver(const engine::JniGlobalRef& wait) {
         return JniHelper::callMethod<bool>(wait.get(), kWait, "isOver", "()Z");
+    }
+    static bool isDropped(const engine::JniGlobalRef& wait) {
+        return JniHelper::callMethod<bool>(wait.get(), kWait, "isDropped", "()Z");
     }
     // A Java thread that has the engine ring the wait after the seconds and blocks on it.
     static bnetest::JavaThreadCall waitOnJavaThread(double seconds, jobject wait) {
@@ -56,6 +59,7 @@ TEST_F(EngineClockJvmTest, AWaitIsRungAfterItsSecondsOfTheEnginesClock) {
     EXPECT_FALSE(call.done());
     engine::test::runFrames(1);
     EXPECT_TRUE(isOver(wait));
+    EXPECT_FALSE(isDropped(wait)) << "its time passed";
     call.wait();
     EXPECT_EQ(call.error(), "");
 }
@@ -73,9 +77,12 @@ TEST_F(EngineClockJvmTest, TheEndOfTheEngineRingsEveryWait) {
     second.wait();
     EXPECT_TRUE(isOver(timed));
     EXPECT_TRUE(isOver(queued));
+    EXPECT_TRUE(isDropped(timed));
+    EXPECT_TRUE(isDropped(queued));
 
     // Without an engine a wait is rung at once.
     engine::JniGlobalRef alone = newWait();
     waitOnJavaThread(5.0, alone.get()).wait();
     EXPECT_TRUE(isOver(alone));
+    EXPECT_TRUE(isDropped(alone));
 }

@@ -625,10 +625,15 @@ TEST_F(SamplePack, TheResultScreensFindTheirAnimationsPicturesAndVoices) {
     for (int rarity = 4; rarity <= 5; ++rarity)
         EXPECT_TRUE(findEntry(kit, "gacha/image/rare" + std::to_string(rarity) + "_door.png")) << rarity;
 
-    // Every card's pictures, of a character the character master knows.
+    // Every character's VS lesson background (by its union), and every card's pictures, of a
+    // character the character master knows.
     std::set<std::string> characters;
-    for (const auto& row : vectorOf("chara.zip", "json/chara.json"))
+    for (const auto& row : vectorOf("chara.zip", "json/chara.json")) {
         characters.insert(row.asValueMap().at("chara_cd").asString());
+        const std::string background =
+            "vsLesson/image/background_" + std::to_string(row.asValueMap().at("union_type").asInt()) + ".jpg";
+        EXPECT_TRUE(findEntry(kit, background)) << background;
+    }
     std::vector<ZipEntry> cards = entriesOf("cards.zip");
     const engine::ValueMap cardMaster = mapOf("cards.zip", "json/mst.json");
     ASSERT_TRUE(cardMaster.count("cards"));

@@ -21,8 +21,20 @@ public final class AppActivity {
         Recorder.call(K + "sendGoogleAnalytics", category, action, label, value);
     }
 
-    /** Shows the voice-use agreement; the answer comes back through nativeAgreementCallback. */
-    public static void showAgreementDialog(long callback) { Recorder.call(K + "showAgreementDialog", callback); }
+    /**
+     * Shows the voice-use agreement; the answer comes back through nativeAgreementCallback. With
+     * an answer programmed ("AppActivity.agreementAnswer": 1 agreed, 2 refused) the player gives
+     * it at once, on a thread of the Java side as a device's dialog does; without one the dialog
+     * waits for whoever drives the stand-ins.
+     */
+    public static void showAgreementDialog(long callback) {
+        Recorder.call(K + "showAgreementDialog", callback);
+        int answer = Recorder.integer(K + "agreementAnswer");
+        if (answer != 1 && answer != 2) return;
+        Thread dialog = new Thread(() -> nativeAgreementCallback(callback, answer == 1), "agreement");
+        dialog.setDaemon(true);
+        dialog.start();
+    }
 
     public static native void nativeAgreementCallback(long callback, boolean agreed);
 
@@ -88,7 +100,8 @@ public final class AppActivity {
             EngineClock.Wait end = new EngineClock.Wait();
             EngineClock.ringAfter(seconds, end);
             end.await();
-            videoFinished("success");
+            // An engine that ended meanwhile took its movie screen with it.
+            if (!end.isDropped()) videoFinished("success");
         }, "movie");
         movie.setDaemon(true);
         movie.start();

@@ -13,13 +13,23 @@ public final class EngineClock {
     /** One wait; rung once, and over from then on. */
     public static final class Wait {
         private boolean over;
+        private boolean dropped;
 
         public synchronized void ring() {
             over = true;
             notifyAll();
         }
 
+        /** Rung because the clock is gone (no engine, or it ended) before the time passed. */
+        public synchronized void drop() {
+            dropped = true;
+            ring();
+        }
+
         public synchronized boolean isOver() { return over; }
+
+        /** The wait ended without its time having passed on an engine's clock. */
+        public synchronized boolean isDropped() { return dropped; }
 
         /** Blocks until rung; an interrupt ends the wait too. */
         public synchronized void await() {
