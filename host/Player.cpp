@@ -214,8 +214,8 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
         return true;
     }
     case Kind::Choose:
-    case Kind::UntilScene: return false;
-    case Kind::UntilScreen: return false;
+    case Kind::UntilScene:
+    case Kind::UntilScreen:
     case Kind::UntilAnimation: return false;
     case Kind::Call:
         // Web-page calls are made from the pages past the start-up screens.
