@@ -13,6 +13,7 @@
 #include "Models/Story/StoryCurrentScene.h"
 #include "Models/Story/StoryModelManager.h"
 #include "Models/Story/StorySceneModel.h"
+#include "Registration.h"
 #include "UtilClasses/UserConfig.h"
 #include "engine/Settings.h"
 #include "gameserver/PackServer.h"
@@ -46,6 +47,7 @@ const char* RoadEvent::kindName(Kind kind) {
     case Kind::Voice: return "voice";
     case Kind::EffectTap: return "effect tap";
     case Kind::Staging: return "staging";
+    case Kind::Registration: return "registration";
     case Kind::CollectionPage: return "collection page";
     case Kind::CollectionPopup: return "collection popup";
     case Kind::Music: return "music";
@@ -320,6 +322,7 @@ void Observer::_print(const RoadEvent& event) {
         _transcript.line("  staged: " + event.name + (how.empty() ? "" : ": " + how));
         return;
     }
+    case Kind::Registration: Registration::print(_transcript, event); return;
     case Kind::CollectionPage:
         _transcript.linef("collection: LayerType %d%s", event.id, event.name.empty() ? "" : (" " + event.name).c_str());
         for (const auto& [key, value] : event.fields) _transcript.line("  " + key + ": " + value);

@@ -33,6 +33,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.fast = true;
         } else if (a == "--java") {
             o.java = true;
+        } else if (a == "--new-player") {
+            o.newPlayer = true;
         } else if (a == "--seconds") {
             if (!value(text)) return false;
             char* end = nullptr;
@@ -69,7 +71,7 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
 
 const char* usage() {
     return "usage: bne-host [--seconds N] [--fast] [--java] [--data DIR] [--package DIR]\n"
-           "                [--server URL | --content DIR] [--cache DIR] [--script FILE]\n"
+           "                [--server URL | --content DIR] [--cache DIR] [--script FILE] [--new-player]\n"
            "  --seconds N    stop after N simulated seconds (default 0: when the road ends)\n"
            "  --fast         run the simulated clock as fast as possible instead of in real time\n"
            "  --java         print the version of the JVM running the Java stand-ins\n"
@@ -80,7 +82,9 @@ const char* usage() {
            "  --cache DIR    where the built sample pack is kept for the next run (default\n"
            "                 $XDG_CACHE_HOME/bne-host or ~/.cache/bne-host)\n"
            "  --script FILE  the player's steps, one a line: wait N, tap X Y, tap PATH, back,\n"
-           "                 type TEXT, choose N, call URL, settings N, quit\n";
+           "                 type TEXT, choose N, call URL, settings N, quit\n"
+           "  --new-player   the device of a new player: the double gives him no nickname and the\n"
+           "                 tutorial ahead; he registers a nickname (a \"type\" step's, else 小雪)\n";
 }
 
 } // namespace host

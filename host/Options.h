@@ -15,6 +15,7 @@ struct Options {
     std::string contentDir; // the sample pack's sources for the in-process double
     std::string cacheDir;   // where the built sample pack is kept between runs; empty: not kept
     std::string scriptFile; // the player's steps (see Script.h); empty: the host's own reading
+    bool newPlayer = false; // report the new player's device id: no nickname, the tutorial ahead
 };
 
 // The folder bne-host keeps its cache in: $XDG_CACHE_HOME/bne-host, else ~/.cache/bne-host;

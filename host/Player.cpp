@@ -115,10 +115,24 @@ LayerStoryV2* storyOnScreen() {
 
 } // namespace
 
-Player::Player(std::vector<ScriptStep> steps, Observer& observer) : _steps(std::move(steps)), _observer(observer) {}
+Player::Player(std::vector<ScriptStep> steps, Observer& observer)
+    : _steps(std::move(steps)), _observer(observer), _registration(observer) {}
 
 void Player::tick(double now) {
     if (_quit || !_failure.empty()) return;
+    // A registration popup on screen is answered first, with the script's "type" step if next.
+    const bool typeNext = _next < _steps.size() && _steps[_next].kind == ScriptStep::Kind::Type;
+    bool typed = false;
+    const bool registering = _registration.tick(now, typeNext ? &_steps[_next] : nullptr, typed);
+    if (!_registration.failure().empty()) {
+        _fail(_registration.failure());
+        return;
+    }
+    if (typed) {
+        _observer.emit({RoadEvent::Kind::Step, _steps[_next].line, Script::describe(_steps[_next]), {}});
+        ++_next;
+    }
+    if (registering) return;
     if (_next < _steps.size()) {
         const ScriptStep& step = _steps[_next];
         if (step.kind == ScriptStep::Kind::UntilScene || step.kind == ScriptStep::Kind::UntilScreen ||
@@ -202,7 +216,11 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
                 }
             level.swap(below);
         }
-        if (boxes.empty()) return _fail("line " + std::to_string(step.line) + ": nothing on screen takes typed text");
+        if (boxes.empty()) {
+            // The registration's box comes up on the splash gate, once it has logged in.
+            if (StartUp::isStartUpScreen()) return false;
+            return _fail("line " + std::to_string(step.line) + ": nothing on screen takes typed text");
+        }
         engine::EditBox* box = boxes.front();
         for (engine::EditBox* open : boxes)
             if (open->isEditing()) box = open;

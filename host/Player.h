@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EffectPlayer.h"
+#include "Registration.h"
 #include "Script.h"
 
 class LayerStoryV2;
@@ -55,6 +56,7 @@ private:
     bool _quit = false;
     std::string _failure;
     EffectPlayer _effects{_observer};
+    Registration _registration;
 };
 
 } // namespace host

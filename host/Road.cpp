@@ -21,6 +21,7 @@
 #include "Models/Story/Story.h"
 #include "Models/Story/StoryController.h"
 #include "Models/Story/StoryCurrentScene.h"
+#include "Registration.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/ModelDataBase.h"
 #include "UtilClasses/PlaySound.h"
@@ -70,7 +71,7 @@ int Road::run(const std::atomic<bool>* interrupt) {
         _transcript.line("bne-host: failed: " + scriptError);
         return 1;
     }
-    if (_options.scriptFile.empty()) _script = defaultWalk();
+    if (_options.scriptFile.empty()) _script = _options.newPlayer ? Registration::walk() : defaultWalk();
     // The JVM first: the double then keeps the JVM's SIGPIPE handler.
     bool ok = startEngine() && startJava() && startServer() && answerAsDevice() && launch();
     if (ok) {
@@ -181,7 +182,12 @@ bool Road::startJava() {
 }
 
 bool Road::answerAsDevice() {
-    JavaSide::actAsDevice(_apiBase, _apiBase + "/web/", kDeviceId, _dataRoot + "cache");
+    const char* deviceId = _options.newPlayer ? kNewPlayerDeviceId : kDeviceId;
+    JavaSide::actAsDevice(_apiBase, _apiBase + "/web/", deviceId, _dataRoot + "cache");
+    if (_options.newPlayer) {
+        if (_server) _server->players().addNewPlayer(deviceId);
+        _transcript.line(std::string("  a new player's device: ") + deviceId);
+    }
     // Dialogs of an earlier road in this process are not this road's.
     for (const char* method : kDialogMethods)
         _dialogsSeen[method] = JavaSide::calls(std::string("UtilityAndroid.") + method).size();

@@ -40,6 +40,8 @@ class Road {
 public:
     // The device identifier the host's Java side reports.
     static constexpr const char* kDeviceId = "6f1c2b8e-0d4a-4c3e-9a57-2b1d8e6f4c10";
+    // The one it reports with --new-player: a player the double does not know yet.
+    static constexpr const char* kNewPlayerDeviceId = "0b7e4d2a-5c91-4f38-a6e0-93d2c7b15e48";
     // The install identifier a build hands the title screen after the agreement.
     static constexpr const char* kInstallId = "2f9d7c41-8b3e-4a65-b0d2-71c5e8a9f306";
     // The resource set chosen at launch (its directory name).

@@ -39,6 +39,9 @@ struct RoadEvent {
         EffectTap,    // the player tapped an animation that waited for it: name the animation
         // The story's stage (StagingWatch):
         Staging, // a staging feature the stage played: id the scene, name the feature, fields how
+        // The nickname registration (Registration):
+        Registration, // a moment of the nickname registration: name "typed", "refused", "confirmed" or
+                      // "announced", fields "nickname" and (refused, announced) "message", the popup's text
         // The collection:
         CollectionPage,  // a collection screen's page: id the LayerType, name its title, fields what it lists
         CollectionPopup, // a popup over a collection screen: id the LayerType, name its title, fields its

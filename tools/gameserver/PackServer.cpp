@@ -20,6 +20,8 @@ PackServer::PackServer(contentpack::Pack pack, const GameServer::Options& option
     for (const auto& [path, bytes] : _pack.web) _server->serveFile(kWebPath + path, bytes);
     _api = std::make_shared<SampleApi>(_pack.answers, baseUrl(), std::move(voiceCodes));
     _api->setCalendar(CalendarState::fromPack(_pack));
+    _players = PlayerState::fromAnswers(_api->contentAnswers());
+    _api->setPlayers(_players);
     ApiEnvelope::Options api;
     api.paramKey = YfSecurity::getParamEncryptKey();
     api.resourceHash = _hash;

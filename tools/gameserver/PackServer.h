@@ -43,6 +43,8 @@ public:
     // The actions' answers, and what the API envelope received.
     SampleApi& api() { return *_api; }
     const ApiEnvelope& envelope() const { return *_envelope; }
+    // Each player's nickname, tutorial step and first-use guides.
+    PlayerState& players() { return *_players; }
 
     // The next `times` requests of the archive fail in that way (times < 0: all from now on).
     void setArchiveFault(const std::string& name, FileFault fault, int times = 1);
@@ -58,6 +60,7 @@ private:
     std::string _versionFile;
     std::string _hash;
     std::shared_ptr<SampleApi> _api;
+    std::shared_ptr<PlayerState> _players;
     std::unique_ptr<ApiEnvelope> _envelope;
 };
 

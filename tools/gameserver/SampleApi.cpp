@@ -44,6 +44,8 @@ ActionAnswer SampleApi::answerFor(const std::string& player, const std::string& 
     if (std::optional<ActionAnswer> scripted = _scripted(action)) return *scripted;
     if (_calendar)
         if (std::optional<ActionAnswer> calendar = _calendar->answer(player, action, dataJson)) return *calendar;
+    if (_players)
+        if (std::optional<ActionAnswer> own = _players->answer(player, action, dataJson)) return *own;
     return answer(action, dataJson);
 }
 

@@ -5,7 +5,8 @@
 // {"voices": [{"cd", "url"}, ...]} for each code asked that the pack has, in the order asked,
 // each at VOICE_PATH + code + ".mp3". A test may put its own answer in front, for a number of
 // calls. With a calendar state set, the calendar's actions answer from the player's calendar
-// (CalendarState), unless scripted.
+// (CalendarState), unless scripted; with a player state set, the player's own actions answer
+// from his account (PlayerState), unless scripted.
 
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "gameserver/ApiEnvelope.h"
 #include "gameserver/CalendarState.h"
+#include "gameserver/PlayerState.h"
 
 namespace gameserver {
 
@@ -32,6 +34,9 @@ public:
     // Back to the content's answers.
     void clearScripts();
     void setCalendar(std::shared_ptr<CalendarState> calendar) { _calendar = std::move(calendar); }
+    void setPlayers(std::shared_ptr<PlayerState> players) { _players = std::move(players); }
+    // The content's answers by action, "%BASE%" replaced.
+    const std::map<std::string, std::string>& contentAnswers() const { return _answers; }
 
     // On the server's threads.
     ActionAnswer answer(const std::string& action, const std::string& dataJson) override;
@@ -47,6 +52,7 @@ private:
     std::mutex _mutex;
     std::map<std::string, std::pair<ActionAnswer, int>> _scripts;
     std::shared_ptr<CalendarState> _calendar;
+    std::shared_ptr<PlayerState> _players;
 };
 
 } // namespace gameserver

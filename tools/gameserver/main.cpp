@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "contentpack/ContentPack.h"
 #include "gameserver/PackServer.h"
@@ -13,8 +14,11 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: bne-gameserver [--content DIR]\n"
-                 "  --content DIR  the pack's sources (default: %s)\n"
+                 "usage: bne-gameserver [--content DIR] [--new-player DEVICE_ID]...\n"
+                 "  --content DIR            the pack's sources (default: %s)\n"
+                 "  --new-player DEVICE_ID   the player of this device id starts without a nickname\n"
+                 "                           and with the tutorial ahead (bne-host --new-player prints\n"
+                 "                           the device id it reports)\n"
                  "Serves on a free port of 127.0.0.1 and prints its address; ends on SIGINT or SIGTERM.\n",
                  contentpack::kContentDir);
 }
@@ -23,10 +27,13 @@ void usage() {
 
 int main(int argc, char** argv) {
     std::string content = contentpack::kContentDir;
+    std::vector<std::string> newPlayers;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--content" && i + 1 < argc) {
             content = argv[++i];
+        } else if (a == "--new-player" && i + 1 < argc) {
+            newPlayers.emplace_back(argv[++i]);
         } else {
             usage();
             return 2;
@@ -50,6 +57,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bne-gameserver: the server did not start\n");
         return 1;
     }
+    for (const std::string& player : newPlayers) server.players().addNewPlayer(player);
     std::printf("bne-gameserver: serving %zu archives at %s\n", server.pack().archives.size(),
                 server.baseUrl().c_str());
     std::printf("  API base      %s (the start-up actions answered from the sample content)\n",

@@ -274,6 +274,13 @@ TEST_F(UtilityAndroidJvmTest, TextLengthIsTheJavaSidesCount) {
     EXPECT_EQ(lastArgs("UtilityAndroid.getLength"), Args{"全角六文字です"});
 }
 
+TEST_F(UtilityAndroidJvmTest, UnprogrammedTheJavaSideMeasuresFullWidthAsTwo) {
+    const std::pair<const char*, int> cases[] = {
+        {"abc", 3}, {"全角abc", 7}, {"ｱｲｳ", 3}, {"😀", 2}, {"", 0},
+    };
+    for (const auto& [text, width] : cases) EXPECT_EQ(UtilityAndroid::getStringLength(text), width) << text;
+}
+
 TEST_F(UtilityAndroidJvmTest, OnlyTheFlagOneIsTrue) {
     JNIEnv* env = engine::JniHelper::getEnv();
     const std::pair<const char*, bool> cases[] = {

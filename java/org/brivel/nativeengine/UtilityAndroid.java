@@ -39,7 +39,18 @@ public final class UtilityAndroid {
         }
         return Recorder.stringOr(K + "urlDecode", decoded, text);
     }
-    public static int getLength(String text) { return Recorder.integer(K + "getLength", text); }
+    /** Measures for real (full-width characters count two, half-width ones one) unless an answer is programmed. */
+    public static int getLength(String text) { return Recorder.integerOr(K + "getLength", displayWidth(text), text); }
+    private static int displayWidth(String text) {
+        if (text == null) return 0;
+        int width = 0;
+        for (int i = 0; i < text.length(); ) {
+            int c = text.codePointAt(i);
+            i += Character.charCount(c);
+            width += c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
+        }
+        return width;
+    }
     public static String encryptByAES(String key, String iv, String text) {
         return Recorder.string(K + "encryptByAES", key, iv, text);
     }
