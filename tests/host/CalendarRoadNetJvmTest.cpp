@@ -41,13 +41,6 @@ const char* const kBackToTheCalendar = "call application://?func=calendar\n"
 
 class CalendarRoadTest : public bnetest::HostRoadTest {
 protected:
-    host::Options scripted(const std::string& text) {
-        const std::string path = _scripts.path() + "/" + std::to_string(++_scriptCount) + ".script";
-        bnetest::writeFile(path, text);
-        host::Options options;
-        options.scriptFile = path;
-        return options;
-    }
     static std::string readDay(int index) {
         char text[512];
         std::snprintf(text, sizeof text, kReadTheCurrentDay, index);
@@ -84,12 +77,6 @@ protected:
                 if (name == action) bodies.push_back(data);
         return bodies;
     }
-    static std::vector<int> ids(const std::vector<RoadEvent>& events) {
-        std::vector<int> found;
-        found.reserve(events.size());
-        for (const auto& event : events) found.push_back(event.id);
-        return found;
-    }
     // The events from the first screen of the type on.
     static std::vector<RoadEvent> fromScreen(const Outcome& o, int type) {
         auto at = std::find_if(o.events.begin(), o.events.end(),
@@ -102,9 +89,6 @@ protected:
             if (event.kind == kind) found.push_back(event);
         return found;
     }
-
-    bnetest::TempDir _scripts;
-    int _scriptCount = 0;
 };
 
 // The newcomer's walk (no script): after the chapter 1 ticket my page opens the calendar, reads

@@ -25,14 +25,6 @@ constexpr int kFieldLesson = 335;
 
 class EffectRoadTest : public bnetest::HostRoadTest {
 protected:
-    host::Options scripted(const std::string& text) {
-        const std::string path = _scripts.path() + "/" + std::to_string(++_scriptCount) + ".script";
-        bnetest::writeFile(path, text);
-        host::Options options;
-        options.scriptFile = path;
-        return options;
-    }
-
     // The screens entered from my page on: LayerType, and the route of a web screen.
     static std::vector<std::string> screens(const Outcome& o) {
         std::vector<std::string> found;
@@ -57,9 +49,6 @@ protected:
             if (event.name == animation) found.push_back(std::to_string(event.id) + ": " + event.field("command"));
         return found;
     }
-
-    bnetest::TempDir _scripts;
-    int _scriptCount = 0;
 };
 
 } // namespace

@@ -26,13 +26,9 @@ constexpr int kStory = 150;
 class RegistrationRoadTest : public bnetest::HostRoadTest {
 protected:
     host::Options newPlayer(const char* script) {
-        host::Options options;
+        host::Options options = script ? scripted(script) : host::Options{};
         options.newPlayer = true;
         options.seconds = 60; // a road that loses its way fails, not hangs
-        if (script) {
-            options.scriptFile = _scripts.path() + "/" + std::to_string(++_scriptCount) + ".script";
-            bnetest::writeFile(options.scriptFile, script);
-        }
         return options;
     }
     // Each "changeName" the double received: its data, and whether "status" came along.
@@ -57,9 +53,6 @@ protected:
         for (const std::string& line : o.lines) text += line + "\n";
         return text;
     }
-
-    bnetest::TempDir _scripts;
-    int _scriptCount = 0;
 };
 
 } // namespace

@@ -24,19 +24,7 @@ constexpr int kTicketComplete = 350;
 
 class StagingTicketTest : public bnetest::HostRoadTest {
 protected:
-    Outcome play(const std::string& script) {
-        const std::string path = _scripts.path() + "/staging.script";
-        bnetest::writeFile(path, script);
-        host::Options options;
-        options.scriptFile = path;
-        return run(options);
-    }
-    static std::vector<int> ids(const std::vector<RoadEvent>& events) {
-        std::vector<int> found;
-        found.reserve(events.size());
-        for (const auto& event : events) found.push_back(event.id);
-        return found;
-    }
+    Outcome play(const std::string& script) { return run(scripted(script)); }
     // The staging events of a feature in a scene.
     static std::vector<RoadEvent> staged(const Outcome& o, int scene, const std::string& feature) {
         std::vector<RoadEvent> found;
@@ -44,8 +32,6 @@ protected:
             if (event.id == scene && event.name == feature) found.push_back(event);
         return found;
     }
-
-    bnetest::TempDir _scripts;
 };
 
 } // namespace

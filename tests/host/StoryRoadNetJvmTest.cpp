@@ -25,20 +25,6 @@ constexpr int kTicketComplete = 350;
 
 class StoryRoadTest : public bnetest::HostRoadTest {
 protected:
-    // Options whose script is the text.
-    host::Options scripted(const std::string& text) {
-        const std::string path = _scripts.path() + "/" + std::to_string(++_scriptCount) + ".script";
-        bnetest::writeFile(path, text);
-        host::Options options;
-        options.scriptFile = path;
-        return options;
-    }
-
-    static std::vector<int> ids(const std::vector<RoadEvent>& events) {
-        std::vector<int> found;
-        for (const auto& event : events) found.push_back(event.id);
-        return found;
-    }
     static const RoadEvent* scene(const Outcome& o, int id) {
         for (const auto& event : o.events)
             if (event.kind == Kind::Scene && event.id == id) return &event;
@@ -51,9 +37,6 @@ protected:
             if (!event.field("answerScene").empty()) sent.push_back(event.field("answerScene"));
         return sent;
     }
-
-    bnetest::TempDir _scripts;
-    int _scriptCount = 0;
 };
 
 } // namespace

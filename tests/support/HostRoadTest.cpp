@@ -14,6 +14,20 @@ namespace bnetest {
 
 void HostRoadTest::SetUp() { ASSERT_TRUE(ensureJvm()); }
 
+host::Options HostRoadTest::scripted(const std::string& text) {
+    host::Options options;
+    options.scriptFile = _scripts.path() + "/" + std::to_string(++_scriptCount) + ".script";
+    writeFile(options.scriptFile, text);
+    return options;
+}
+
+std::vector<int> HostRoadTest::ids(const std::vector<host::RoadEvent>& events) {
+    std::vector<int> found;
+    found.reserve(events.size());
+    for (const auto& event : events) found.push_back(event.id);
+    return found;
+}
+
 bool HostRoadTest::Outcome::has(const std::string& text) const {
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });

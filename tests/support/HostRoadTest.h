@@ -63,7 +63,14 @@ protected:
 
     static Installed installed(const TempDir& data);
 
+    // Options whose script is the text, written to a file of the test's own.
+    host::Options scripted(const std::string& text);
+    // The events' ids, in order.
+    static std::vector<int> ids(const std::vector<host::RoadEvent>& events);
+
     TempDir _data;
+    TempDir _scripts;
+    int _scriptCount = 0;
 };
 
 } // namespace bnetest
