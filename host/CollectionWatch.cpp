@@ -12,6 +12,7 @@
 #include "Models/CharacterModel.h"
 #include "Models/CollectionApiModel.h"
 #include "Models/ModelManager.h"
+#include "NodeSearch.h"
 #include "Observer.h"
 #include "UtilClasses/SoundManager.h"
 #include "engine/Director.h"
@@ -26,26 +27,6 @@ namespace {
 
 // The collection top, its map, history, relation chart, story list and glossary.
 bool isCollectionScreen(BaseLayerMain::LayerType type) { return type >= 336 && type <= 341; }
-
-template <class T> T* childOf(engine::Node* node) {
-    for (engine::Node* child : node->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
-
-// Every node below the node, breadth first.
-template <class Visit> void eachBelow(engine::Node* root, const Visit& visit) {
-    std::vector<engine::Node*> level{root};
-    while (!level.empty()) {
-        std::vector<engine::Node*> below;
-        for (engine::Node* node : level)
-            for (engine::Node* child : node->getChildren()) {
-                visit(child);
-                below.push_back(child);
-            }
-        level.swap(below);
-    }
-}
 
 // The title a screen shows: its header's, else its first label's.
 std::string titleOf(BaseLayerMain* screen) {
@@ -136,12 +117,13 @@ void CollectionWatch::_lookAtPopups(BaseLayerMain* screen) {
     engine::Label* title = popup->getTitleLabel();
     if (title) event.name = title->getString();
     eachBelow(popup, [&](engine::Node* node) {
-        if (!node->isVisible()) return;
+        if (!node->isVisible()) return false;
         if (auto* label = dynamic_cast<engine::Label*>(node)) {
             if (label != title && !label->getString().empty()) event.fields.emplace_back("text", label->getString());
         } else if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
             if (!dynamic_cast<TouchableSprite*>(node)) event.fields.emplace_back("picture", pictureName(sprite));
         }
+        return false;
     });
     _observer.emit(std::move(event));
 }

@@ -5,6 +5,7 @@
 #include "Layers/LayerSpriteStudio.h"
 #include "Layers/LayerVSLesson.h"
 #include "Layers/SceneMain.h"
+#include "NodeSearch.h"
 #include "Observer.h"
 #include "UtilClasses/ProductionManager/SSEffect.h"
 #include "animkit/Player.h"
@@ -24,9 +25,7 @@ SSEffect* effectOnScreen() {
     if (!dynamic_cast<LayerSpriteStudio*>(screen) && !dynamic_cast<LayerFieldLesson*>(screen) &&
         !dynamic_cast<LayerVSLesson*>(screen) && !dynamic_cast<LayerGacha*>(screen))
         return nullptr;
-    for (engine::Node* child : screen->getChildren())
-        if (auto* effect = dynamic_cast<SSEffect*>(child)) return effect;
-    return nullptr;
+    return childOf<SSEffect>(screen);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "JavaSide.h"
+#include "NodeSearch.h"
 #include "Observer.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -17,18 +18,7 @@ constexpr const char* kVoicePlay = "PumoMp3VoiceWrapper.play";
 
 // Calls visit with every node below the running scene, breadth first, until it returns true.
 template <class Visit> bool visitScene(const Visit& visit) {
-    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
-    std::vector<engine::Node*> level{scene};
-    while (scene && !level.empty()) {
-        std::vector<engine::Node*> below;
-        for (engine::Node* node : level)
-            for (engine::Node* child : node->getChildren()) {
-                if (visit(child)) return true;
-                below.push_back(child);
-            }
-        level.swap(below);
-    }
-    return false;
+    return eachBelow(engine::Director::getInstance()->getRunningScene(), visit);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "Models/Story/StoryCurrentScene.h"
 #include "Models/Story/StoryModelManager.h"
 #include "Models/Story/StorySceneModel.h"
+#include "NodeSearch.h"
 #include "Registration.h"
 #include "UtilClasses/UserConfig.h"
 #include "engine/Settings.h"
@@ -140,12 +141,6 @@ std::string number(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
-}
-
-template <class T> T* childOf(engine::Node* node) {
-    for (engine::Node* child : node->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "Models/Story/ChoiceModel.h"
 #include "Models/Story/StoryModelManager.h"
 #include "Models/Story/StorySceneModel.h"
+#include "NodeSearch.h"
 #include "Observer.h"
 #include "StartUp.h"
 #include "UtilClasses/ApplicationFunctionHandler.h"
@@ -35,12 +36,6 @@ const engine::Vec2 kReadingTap(375, 900);
 constexpr double kTapPause = 0.5;
 // A scene whose text is typed but that shows no tap arrow is tapped on after this long.
 constexpr double kStuckSceneSeconds = 3;
-
-template <class T> T* childOf(engine::Node* node) {
-    for (engine::Node* child : node->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
 
 engine::Vec2 middleOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
@@ -75,37 +70,14 @@ engine::Node* nodeAt(const std::string& path) {
         if (name.empty()) continue;
         engine::Node* found = nullptr;
         // A name may sit deeper than one level: the first match, breadth first.
-        std::vector<engine::Node*> level{node};
-        while (!found && !level.empty()) {
-            std::vector<engine::Node*> below;
-            for (engine::Node* parent : level)
-                for (engine::Node* child : parent->getChildren()) {
-                    if (child->getName() == name || shows(child, name) || pictureOf(child) == name) {
-                        found = child;
-                        break;
-                    }
-                    below.push_back(child);
-                }
-            level.swap(below);
-        }
+        eachBelow(node, [&](engine::Node* child) {
+            if (child->getName() != name && !shows(child, name) && pictureOf(child) != name) return false;
+            found = child;
+            return true;
+        });
         node = found;
     }
     return node;
-}
-
-// The first node of the class below the node, breadth first.
-template <class T> T* findBelow(engine::Node* root) {
-    std::vector<engine::Node*> level{root};
-    while (!level.empty()) {
-        std::vector<engine::Node*> below;
-        for (engine::Node* node : level)
-            for (engine::Node* child : node->getChildren()) {
-                if (auto* found = dynamic_cast<T*>(child)) return found;
-                below.push_back(child);
-            }
-        level.swap(below);
-    }
-    return nullptr;
 }
 
 LayerStoryV2* storyOnScreen() {
@@ -206,16 +178,10 @@ bool Player::_carryOut(const ScriptStep& step, double now) {
         // Into the box whose keyboard is open, else the first box on screen, tapped open.
         engine::Node* scene = engine::Director::getInstance()->getRunningScene();
         std::vector<engine::EditBox*> boxes;
-        std::vector<engine::Node*> level{scene};
-        while (scene && !level.empty()) {
-            std::vector<engine::Node*> below;
-            for (engine::Node* node : level)
-                for (engine::Node* child : node->getChildren()) {
-                    if (auto* box = dynamic_cast<engine::EditBox*>(child)) boxes.push_back(box);
-                    below.push_back(child);
-                }
-            level.swap(below);
-        }
+        eachBelow(scene, [&boxes](engine::Node* node) {
+            if (auto* box = dynamic_cast<engine::EditBox*>(node)) boxes.push_back(box);
+            return false;
+        });
         if (boxes.empty()) {
             // The registration's box comes up on the splash gate, once it has logged in.
             if (StartUp::isStartUpScreen()) return false;
