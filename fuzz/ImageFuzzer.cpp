@@ -20,13 +20,20 @@ namespace {
 // A path the encrypted-path list holds.
 const char* const kEncryptedName = "story_image/image/bg/fuzz.png";
 
-void setUp() { bnefuzz::Sandbox::get(); }
+// A hundred bytes of JPEG can declare a full-size progressive image: seconds of decoding and a
+// gigabyte held by the copies below. Sizes beyond this are refused on the same branch.
+constexpr int kSizeLimit = 1024;
+
+void setUp() {
+    bnefuzz::Sandbox::get();
+    engine::Image::setSizeLimit(kSizeLimit);
+}
 
 // A decoded image is whole: its size in bounds and every pixel byte there to read.
 void checkDecoded(const engine::Image& image, bool decoded) {
     if (!decoded) return;
-    FUZZ_CHECK(image.getWidth() > 0 && image.getWidth() <= engine::Image::MAX_DIMENSION);
-    FUZZ_CHECK(image.getHeight() > 0 && image.getHeight() <= engine::Image::MAX_DIMENSION);
+    FUZZ_CHECK(image.getWidth() > 0 && image.getWidth() <= kSizeLimit);
+    FUZZ_CHECK(image.getHeight() > 0 && image.getHeight() <= kSizeLimit);
     FUZZ_CHECK(image.getDataLen() == static_cast<ptrdiff_t>(image.getWidth()) * image.getHeight() * 4);
     FUZZ_CHECK(image.getData() != nullptr);
     unsigned sum = 0;

@@ -4,6 +4,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstring>
 #include <new>
@@ -140,7 +142,8 @@ void pngWarning(png_structp, png_const_charp) {}
 bool pngReadHeader(PngReader& r, png_uint_32& width, png_uint_32& height, bool& hasAlpha) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_set_read_fn(r.png, &r, pngRead);
-    png_set_user_limits(r.png, Image::MAX_DIMENSION, Image::MAX_DIMENSION);
+    const auto limit = static_cast<png_uint_32>(Image::sizeLimit());
+    png_set_user_limits(r.png, limit, limit);
     png_read_info(r.png, r.info);
     int depth = 0, colorType = 0;
     png_get_IHDR(r.png, r.info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
@@ -217,6 +220,16 @@ bool jpegReadRows(JpegReader& r, unsigned char* pixels) {
 Image::Image() = default;
 Image::~Image() = default;
 
+namespace {
+std::atomic<int> sizeLimitValue{Image::MAX_DIMENSION};
+} // namespace
+
+int Image::sizeLimit() { return sizeLimitValue.load(std::memory_order_relaxed); }
+
+void Image::setSizeLimit(int limit) {
+    sizeLimitValue.store(std::clamp(limit, 1, MAX_DIMENSION), std::memory_order_relaxed);
+}
+
 Image::Format Image::detectFormat(const unsigned char* data, size_t size) {
     if (!data) return Format::UNKNOWN;
     if (startsWith(data, size, kPngSignature, sizeof kPngSignature)) return Format::PNG;
@@ -282,7 +295,8 @@ bool Image::decode(const unsigned char* data, size_t size) {
 }
 
 bool Image::allocate(int width, int height) {
-    if (width <= 0 || height <= 0 || width > MAX_DIMENSION || height > MAX_DIMENSION) {
+    const int limit = sizeLimit();
+    if (width <= 0 || height <= 0 || width > limit || height > limit) {
         log("Image: %d x %d is outside the supported size", width, height);
         return false;
     }

@@ -7,8 +7,9 @@
 //     anything else are reported with "unsupport image format!".
 // Pixels are always kept as RGBA8888, rows from the top, not premultiplied; the render format
 // tells what the source held (RGB888 for images without alpha). Images wider or higher than
-// MAX_DIMENSION, and inflated data larger than MAX_INFLATED_SIZE, are refused. Failures are
-// logged to the engine log and return false; an image is safe to use from any thread on its own.
+// sizeLimit() (MAX_DIMENSION unless lowered), and inflated data larger than MAX_INFLATED_SIZE,
+// are refused. Failures are logged to the engine log and return false; an image is safe to use
+// from any thread on its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,12 @@ public:
 
     static constexpr int MAX_DIMENSION = 8192;
     static constexpr size_t MAX_INFLATED_SIZE = size_t(256) << 20;
+
+    // The largest width or height an image takes, for the whole process. A few bytes of JPEG
+    // can declare a full-size progressive image, so a fuzzer lowers it to keep every input cheap.
+    static int sizeLimit();
+    // Clamped to [1, MAX_DIMENSION].
+    static void setSizeLimit(int limit);
 
     Image();
     ~Image() override;

@@ -147,6 +147,56 @@ TEST(ImageTest, BadDataIsRefusedWithALogLine) {
     }
 }
 
+// A progressive JPEG of 8192 x 8192 in 128 bytes: its scan ends at once, and libjpeg fills the
+// rest, so only the declared size bounds what decoding it costs.
+std::string tinyProgressiveJpeg(uint16_t side) {
+    auto segment = [](unsigned char marker, const std::string& body) {
+        const size_t length = body.size() + 2;
+        return std::string{'\xFF', char(marker), char(length >> 8), char(length & 0xFF)} + body;
+    };
+    const std::string sideBytes{char(side >> 8), char(side & 0xFF)};
+    std::string jpeg = "\xFF\xD8";
+    jpeg += segment(0xDB, std::string(1, '\0') + std::string(64, '\x01'));
+    jpeg += segment(0xC2, "\x08" + sideBytes + sideBytes + std::string("\x03\x01\x11\0\x02\x11\0\x03\x11\0", 10));
+    jpeg += segment(0xC4, std::string("\0\x01", 2) + std::string(16, '\0'));
+    jpeg += segment(0xDA, std::string("\x03\x01\0\x02\0\x03\0\0\0\0", 10));
+    return jpeg + "\xFF\xD9";
+}
+
+TEST(ImageTest, ALoweredSizeLimitRefusesLargerImagesBeforeDecodingThem) {
+    struct Restore {
+        ~Restore() { Image::setSizeLimit(Image::MAX_DIMENSION); }
+    } restore;
+    ASSERT_EQ(Image::sizeLimit(), Image::MAX_DIMENSION);
+    {
+        Decoded small(tinyProgressiveJpeg(64));
+        ASSERT_TRUE(small.ok);
+        EXPECT_EQ(small.image->getWidth(), 64);
+    }
+    Image::setSizeLimit(32);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* log;
+    } cases[] = {
+        {"JPEG", tinyProgressiveJpeg(8192), "8192 x 8192 is outside the supported size"},
+        {"PNG", bnetest::encodePng(bnetest::makePixels(33, 1, [](int, int) { return 0u; })), "PNG decoding failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture capture({engine::LogSink::Engine});
+        Decoded d(c.bytes);
+        EXPECT_FALSE(d.ok);
+        EXPECT_TRUE(capture.contains(c.log));
+    }
+    Decoded atLimit(bnetest::encodePng(bnetest::makePixels(32, 32, [](int, int) { return 0u; })));
+    EXPECT_TRUE(atLimit.ok);
+    Image::setSizeLimit(0);
+    EXPECT_EQ(Image::sizeLimit(), 1);
+    Image::setSizeLimit(1 << 20);
+    EXPECT_EQ(Image::sizeLimit(), Image::MAX_DIMENSION);
+}
+
 TEST(ImageTest, NullBytesAreNoImage) {
     engine::LogCapture capture({engine::LogSink::Engine});
     auto* image = new Image();
