@@ -42,6 +42,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 Sprite::Sprite() { _anchorPoint = Vec2::ANCHOR_MIDDLE; }
 
 Sprite::~Sprite() {
+    if (_spriteFrame) _spriteFrame->release();
     if (_texture) _texture->release();
     if (_glProgram) _glProgram->release();
 }
@@ -135,7 +136,10 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    frame->retain(); // the frame may be held by nothing else but this sprite's caller
+    // Held while shown (the frame may be held by nothing else but this sprite's caller).
+    frame->retain();
+    if (_spriteFrame) _spriteFrame->release();
+    _spriteFrame = frame;
     _unflippedOffsetFromCenter = frame->getOffset();
     Texture2D* texture = frame->getTexture();
     if (texture != _texture) {
@@ -144,7 +148,6 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
         _texture = texture;
     }
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
-    frame->release();
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {

@@ -93,6 +93,8 @@ protected:
 
     Texture2D* _texture = nullptr;   // retained
     GLProgram* _glProgram = nullptr; // retained
+    // The last frame set, retained: a frame on show stays in the frame cache's unused sweep.
+    SpriteFrame* _spriteFrame = nullptr;
     Rect _rect;
     bool _rectRotated = false;
     Vec2 _unflippedOffsetFromCenter;

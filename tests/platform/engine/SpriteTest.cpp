@@ -5,6 +5,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
@@ -204,6 +205,30 @@ TEST_F(SpriteTest, SpritesFromAFileATextureAFrameAndNothing) {
     EXPECT_NE(framed->dumpTree().find("texture=\"" + _package + "sheets/atlas.png\""), std::string::npos)
         << framed->dumpTree();
     EXPECT_EQ(empty->dumpTree().find("texture="), std::string::npos);
+}
+
+// The sweep of unused frames keeps those a sprite shows, so that the sprite can be set to its
+// frame again by name (a button's normal picture after its disabled one); a frame nothing
+// shows any more goes.
+TEST_F(SpriteTest, TheUnusedFrameSweepKeepsTheFramesSpritesShow) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("sheets/atlas.plist");
+    Sprite* shown = Sprite::createWithSpriteFrameName("upright.png");
+    ASSERT_NE(shown, nullptr);
+    shown->retain();
+    engine::AutoreleasePool::getInstance()->clear();
+    frames->removeUnusedSpriteFrames();
+    EXPECT_NE(frames->getSpriteFrameByName("upright.png"), nullptr) << "shown";
+    EXPECT_EQ(frames->getSpriteFrameByName("turned.png"), nullptr) << "shown by nothing";
+
+    engine::LogCapture log;
+    shown->setSpriteFrame("upright.png");
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(shown->getContentSize(), Size(2, 2));
+
+    shown->release();
+    frames->removeUnusedSpriteFrames();
+    EXPECT_EQ(frames->getSpriteFrameByName("upright.png"), nullptr) << "its sprite gone";
 }
 
 TEST_F(SpriteTest, AnUprightAndATurnedFrameDrawTheSamePicture) {
