@@ -22,6 +22,7 @@
 #include "Models/Story/StoryController.h"
 #include "Models/Story/StoryCurrentScene.h"
 #include "Registration.h"
+#include "UtilClasses/CommonUtility.h"
 #include "UtilClasses/DBHelper.h"
 #include "UtilClasses/ModelDataBase.h"
 #include "UtilClasses/PlaySound.h"
@@ -441,6 +442,10 @@ void Road::dropGameState() {
     EventControl::isTouching = false;
     EventControl::backButtonEnabled = true;
     if (ZVVoiceManager::getListSize() > 0) ZVVoiceManager::getInstance()->discardAll();
+    // The device's identifier and the Java side's fetched voices are kept in memory: a new
+    // launch asks for them again (the next road may play another device).
+    ZVVoiceManager::clearCache();
+    CommonUtility::resetCacheUUID();
     SoundManager::destroyInstance();
     PlaySound::destroyInstance();
     if (auto* scene = engine::Director::getInstance()->getRunningScene()) scene->removeAllChildren();

@@ -147,8 +147,10 @@ TEST(ImageTest, BadDataIsRefusedWithALogLine) {
     }
 }
 
-// A progressive JPEG of 8192 x 8192 in 128 bytes: its scan ends at once, and libjpeg fills the
-// rest, so only the declared size bounds what decoding it costs.
+namespace {
+
+// A progressive JPEG of side x side in 128 bytes: its one scan ends at once and libjpeg fills
+// the rest, so only the declared size bounds what decoding it costs.
 std::string tinyProgressiveJpeg(uint16_t side) {
     auto segment = [](unsigned char marker, const std::string& body) {
         const size_t length = body.size() + 2;
@@ -162,6 +164,8 @@ std::string tinyProgressiveJpeg(uint16_t side) {
     jpeg += segment(0xDA, std::string("\x03\x01\0\x02\0\x03\0\0\0\0", 10));
     return jpeg + "\xFF\xD9";
 }
+
+} // namespace
 
 TEST(ImageTest, ALoweredSizeLimitRefusesLargerImagesBeforeDecodingThem) {
     struct Restore {
