@@ -43,8 +43,12 @@ void setUp() {
         DBHelper::executeSQL(name, "PRAGMA journal_mode = MEMORY");
         DBHelper::executeSQL(name, "PRAGMA synchronous = OFF");
     }
+    // The replay test runs every target in one process: another target's scene may be on.
     engine::Director* director = engine::Director::getInstance();
-    director->runWithScene(SceneMain::create(260, {}));
+    if (director->getRunningScene())
+        director->replaceScene(SceneMain::create(260, {}));
+    else
+        director->runWithScene(SceneMain::create(260, {}));
     director->mainLoop(1.0f / 60);
 }
 
