@@ -1,6 +1,9 @@
 #include "JvmTest.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 
@@ -30,6 +33,15 @@ void JNICALL probeRun(JNIEnv*, jclass, jlong closure) {
     delete fn;
 }
 
+// The JVM is never destroyed while its threads run, and libjvm's own static destructors free
+// what its threads still read (the checked JVM's signal watcher reads its saved handlers, and
+// once aborted with "Using JNIEnv in non-Java thread" at exit). A binary that started it ends
+// right after the test report, before any static destructor, as an Android app is killed.
+void endBeforeDestructors() {
+    std::fflush(nullptr);
+    std::_Exit(::testing::UnitTest::GetInstance()->Passed() ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
 bool start() {
     engine::JvmOptions options;
     options.options = {"-Xcheck:jni", "-XX:+UseSerialGC", "-Xmx256m", "-XX:-UsePerfData"};
@@ -48,6 +60,8 @@ bool start() {
         engine::JniHelper::clearException(env, "RegisterNatives");
         return false;
     }
+    // Registered after libjvm was loaded, so it runs before libjvm's destructors.
+    std::atexit(endBeforeDestructors);
     return true;
 }
 
