@@ -106,10 +106,8 @@ void CollectionWatch::_lookAtPage(BaseLayerMain* screen) {
 
 void CollectionWatch::_lookAtPopups(BaseLayerMain* screen) {
     // Popups sit on the running scene above the screens; the newest is the last.
-    Popup* popup = nullptr;
-    if (engine::Node* scene = engine::Director::getInstance()->getRunningScene())
-        for (engine::Node* child : scene->getChildren())
-            if (auto* shown = dynamic_cast<Popup*>(child)) popup = shown;
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    Popup* popup = scene ? lastChildOf<Popup>(scene) : nullptr;
     if (popup == _popup) return;
     _popup = popup;
     if (!popup || !isCollectionScreen(screen->getLayerType())) return;

@@ -15,6 +15,14 @@ template <class T> T* childOf(engine::Node* node) {
     return nullptr;
 }
 
+// The last child of the class, the one drawn on top; null when there is none.
+template <class T> T* lastChildOf(engine::Node* node) {
+    T* found = nullptr;
+    for (engine::Node* child : node->getChildren())
+        if (auto* shown = dynamic_cast<T*>(child)) found = shown;
+    return found;
+}
+
 // Calls visit with every node below root, breadth first, until it returns true; true then.
 template <class Visit> bool eachBelow(engine::Node* root, const Visit& visit) {
     std::vector<engine::Node*> level;

@@ -276,9 +276,7 @@ bool Player::_closeGuide(double now) {
         if (!above) return false;
     }
     if (_lastTap >= 0 && now - _lastTap < kTapPause) return true;
-    Popup* popup = nullptr;
-    for (engine::Node* child : guide->getChildren())
-        if (auto* shown = dynamic_cast<Popup*>(child)) popup = shown;
+    Popup* popup = lastChildOf<Popup>(guide);
     if (!popup || popup->getNumberOfRunningActions() > 0) return true;
     engine::Node* frame = popup->getFrameNode();
     if (!frame) return true;

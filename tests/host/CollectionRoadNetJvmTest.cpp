@@ -28,14 +28,6 @@ constexpr int kGlossary = 341;
 
 class CollectionRoadTest : public bnetest::HostRoadTest {
 protected:
-    host::Options scripted(const std::string& text) {
-        const std::string path = _scripts.path() + "/" + std::to_string(++_scriptCount) + ".script";
-        bnetest::writeFile(path, text);
-        host::Options options;
-        options.scriptFile = path;
-        return options;
-    }
-
     // The events of the kind from the first screen of the collection on.
     static std::vector<RoadEvent> inCollection(const Outcome& o, Kind kind) {
         auto start = std::find_if(o.events.begin(), o.events.end(), [](const RoadEvent& event) {
@@ -44,11 +36,6 @@ protected:
         std::vector<RoadEvent> found;
         for (auto it = start; it != o.events.end(); ++it)
             if (it->kind == kind) found.push_back(*it);
-        return found;
-    }
-    static std::vector<int> ids(const std::vector<RoadEvent>& events) {
-        std::vector<int> found;
-        for (const auto& event : events) found.push_back(event.id);
         return found;
     }
     // The categories the collection top showed, in order.
@@ -63,9 +50,6 @@ protected:
         for (const auto& event : o.eventsOf(Kind::Request)) count += event.name == action;
         return count;
     }
-
-    bnetest::TempDir _scripts;
-    int _scriptCount = 0;
 };
 
 } // namespace
